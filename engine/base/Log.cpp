@@ -1,0 +1,44 @@
+#include "engine/base/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+
+namespace ember {
+namespace {
+std::mutex g_mutex;
+std::vector<std::string> g_lines;
+bool g_echo = true;
+}  // namespace
+
+void logLine(const std::string& line) {
+    std::lock_guard lock(g_mutex);
+    g_lines.push_back(line);
+    if (g_echo) std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+void logFormat(const char* fmt, ...) {
+    char buf[1024];
+    va_list ap;
+    va_start(ap, fmt);
+    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    va_end(ap);
+    logLine(buf);
+}
+
+std::vector<std::string> capturedLog() {
+    std::lock_guard lock(g_mutex);
+    return g_lines;
+}
+
+void clearCapturedLog() {
+    std::lock_guard lock(g_mutex);
+    g_lines.clear();
+}
+
+void setLogEcho(bool toStderr) {
+    std::lock_guard lock(g_mutex);
+    g_echo = toStderr;
+}
+
+}  // namespace ember

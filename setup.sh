@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# One-step set-up: install what is missing, build, then start the game (default) or run every test (--test).
+#   bash setup.sh           build and play
+#   bash setup.sh --test    build and run all tests (what CI runs)
+set -euo pipefail
+cd "$(dirname "$0")"
+
+mode=play
+[ "${1:-}" = "--test" ] && mode=test
+
+# 1. Packages.
+mapfile -t wanted < <(grep -v '^\s*#' deps/apt-packages.txt | sed '/^\s*$/d')
+missing=()
+for p in "${wanted[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" = 0 ]; then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -q
+    apt-get install -y -q --no-install-recommends "${missing[@]}"
+  else
+    echo "Missing packages. Install them with:"
+    echo "  sudo apt-get install -y ${missing[*]}"
+    exit 1
+  fi
+fi
+
+# 2. Build.
+jobs=$(nproc)
+if [ "$mode" = test ]; then
+  # Tests run under AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors.
+  build=build/test
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DMINE_SANITIZE=ON -DMINE_WERROR=ON
+else
+  build=build/release
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release
+fi
+cmake --build "$build" -j "$jobs"
+
+# 3. Play or test.
+if [ "$mode" = test ]; then
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  ctest --test-dir "$build" --output-on-failure -j "$jobs"
+else
+  exec "$build/hosts/mine" "$@"
+fi
