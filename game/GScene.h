@@ -1,0 +1,233 @@
+// The play screen (one board of one stage) and, as a second never-shown instance, the game manager
+// that carries state between screens.
+//
+// Index of the files that implement GScene, one concern each:
+//   GScene.cpp             construction, create/scene, the game manager, init, update, sound, clock
+//   GScene_Board.cpp       board set-up: layout, shuffle, mine placement, numbers, replaceImage
+//   GScene_Open.cpp        the tap action, opening panels, the flood fill, the win test
+//   GScene_Flags.cpp       open/flag toggle, flags, the flag animation, the hint flag, mine counter
+//   GScene_Touch.cpp       touch began/ended, the hit test, scroll tracking
+//   GScene_Zoom.cpp        scroll area, the whole-board overview and back, image swap
+//   GScene_Buttons.cpp     the bottom/top bar buttons and the heading
+//   GScene_End.cpp         stage clear and game over
+//   GScene_Statistics.cpp  per-mode statistics, points and title, read on the manager's mode
+//
+// Board data (index = row * m_cols + col, row 0 at the bottom, col 0 at the left):
+//   panel sprite tag      1 closed, 2 opened, 3 mine (a mine keeps 3 until the stage ends)
+//   m_panelNumber[i]      0 no mine around, 1..8 mines around, 99 this panel is a mine
+//   m_panelMark[i]        0 unmarked, 1 flagged
+//   m_bombTable[i]        before the first open tap a shuffle of 1..rows*cols; then 999 mine, 0 safe
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/ScrollView.h"
+
+namespace ember {
+class Node;
+class Sprite;
+class Label;
+class MenuItemToggle;
+class ParticleSystem;
+}  // namespace ember
+
+class Stage;
+class Performance;
+
+class GScene : public ember::Layer, public ember::ScrollViewDelegate {
+public:
+    // Panel states, kept in each panel sprite's tag.
+    static constexpr int kPanelClosed = 1;
+    static constexpr int kPanelOpened = 2;
+    static constexpr int kPanelMine = 3;
+    static constexpr int kMineNumber = 99;
+    // Overlay sprites (opened face, number, flag) of panel i carry this tag plus i.
+    static constexpr int kOverlayTagBase = 10000;
+    // Tags of nodes other screens and the host look up.
+    static constexpr int kTagHeading = 0;
+    static constexpr int kTagFlagToggle = 101;
+    static constexpr int kTagZoomToggle = 103;
+    static constexpr int kTagShareMenu = 104;
+    static constexpr int kTagShareBalloon = 105;
+    static constexpr int kTagButtonMenu = 106;
+    static constexpr int kTagBarIcon = 150;
+    static constexpr int kTagMineCounter = 151;
+    static constexpr int kTagPlayTime = 153;
+    // Geometry of a large board's scroll area, in design units.
+    static constexpr float kPanelPitch = 90.f;
+    static constexpr float kBoardBottom = 270.f;
+    static constexpr float kViewportWidth = 810.f;
+    static constexpr float kViewportHeight = 900.f;
+
+    GScene();
+    ~GScene() override;
+
+    // The process-wide game manager: made on first use with the plain constructor (no init),
+    // never shown, never freed.
+    static GScene* sharedGameManager();
+    // A new play screen for the manager's mode and the mode's stored stage; null if init fails.
+    static std::shared_ptr<GScene> create();
+    // A new scene holding a new play screen.
+    static std::shared_ptr<ember::Scene> scene();
+
+    // ---- per-mode statistics, always on the manager's current m_mode -----------------------
+    static int getPlayCount();
+    static void setPlayCount();
+    static int getClearCount();
+    static void setClearCount();
+    static int getBestTime();
+    static void setBestTime(int seconds);
+    static int getVictoryCount();
+    static int getDefeatCount();
+    static int getVictorySave();
+    static void setVictorySave(int value);
+    static int getDefeatSave();
+    static void setDefeatSave(int value);
+    static void setVictoryDefeatCount(int result);  // 1 a clear, anything else a defeat
+    static int getStage();
+    static void setStage(int stage);
+    // ---- points and title --------------------------------------------------------------------
+    static int getPoint();
+    static void setPoint(int points);
+    static int getTitleNo();
+    static void setTitleNo(int titleNo);
+
+    // Wall-clock time in whole seconds since the epoch.
+    static int gettimeofday_sec();
+    // Plays a sound effect once when the sound switch is on.
+    static void playSe(const char* file);
+
+    // ---- engine overrides ---------------------------------------------------------------------
+    bool init() override;
+    void update(float dt) override;
+    bool onTouchBegan(ember::Touch& touch) override;
+    void onTouchEnded(ember::Touch& touch) override;
+    void scrollViewDidScroll(ember::ScrollView* view) override;
+    void scrollViewDidZoom(ember::ScrollView* view) override;
+    std::string className() const override { return "GScene"; }
+
+    // ---- board set-up -------------------------------------------------------------------------
+    void initPanels();
+    void makePanels();
+    void randPanels();
+    void chk9Panels(int col, int row);
+    void setZero9Panels(int col, int row);
+    void placeMines(int col, int row);  // the whole placement at the first open tap
+    bool isBomb(const ember::Sprite* panel) const;
+    int searchBomb(const ember::Sprite* panel) const;
+    void setNumber();
+    static void replaceImage(ember::Sprite* sprite, const std::string& fileName);
+
+    // ---- opening --------------------------------------------------------------------------------
+    void tapPanel(ember::Sprite* panel, int index);
+    std::shared_ptr<ember::Sprite> openPanel(ember::Sprite* panel);
+    void openPanelAuto(ember::Sprite* panel);
+    bool isStageClear() const;
+    bool isFlagOrHatena(const ember::Sprite* panel) const;  // true: the panel is NOT marked
+
+    // ---- flags and the mine counter -----------------------------------------------------------
+    void FlagCallback(ember::Node* sender);
+    void setFlag(ember::Sprite* panel);
+    void setAnimeFlag(ember::Sprite* panel);
+    bool chkFlag() const;
+    bool chkFlagPresent() const;
+    void setFlagPresent();
+    void showBombLabel();
+
+    // ---- touch, scrolling and zoom ------------------------------------------------------------
+    // Index of the panel whose hit square holds the design point, or -1.
+    int panelIndexAt(ember::Vec2 point) const;
+    void scrollControl(float dt);
+    void makeScrollArea();
+    void KakudaiCallback(ember::Node* sender);
+    void scKakudai(bool overview);
+    void swapPanelImages(bool overview);
+
+    // ---- the rest of the screen ---------------------------------------------------------------
+    void setButton();
+    void showPlayTimeLabel();
+    void PauseCallback(ember::Node* sender);
+
+    // ---- end of a stage -----------------------------------------------------------------------
+    void makeClear();
+    void makeGameOver(ember::Sprite* panel);
+
+    // Index of a panel sprite in m_panels, or -1.
+    int indexOfPanel(const ember::Sprite* panel) const;
+    ember::Node* overlayParent();
+    // Position of a panel in its parent (screen or container).
+    ember::Vec2 panelPosition(int index) const;
+
+    // ==== game manager fields (meaningful on sharedGameManager()) ===============================
+    int m_mode = 0;                 // 1 EASY, 2 NORMAL, 3 HARD, 4 CRAZY (others read as CRAZY)
+    uint8_t m_recordPage = 0;       // page of the record screen
+    bool m_paused = false;          // pause popup open
+    bool m_hintOpen = false;        // hint popup open
+    int m_hintKind = 0;             // which hint popup, 1..4
+    bool m_popupClosed = false;     // result-popup hand-off
+    uint8_t m_popupKind = 0;        // 0 achievement / points summary, 1 title
+    std::string m_popupText;
+    int m_popupPoint = 0;           // 999999 marks the points summary
+    int m_popupTotal = 0;
+    // m_gameOver, m_started, m_cleared, m_smallBoard below double as the manager's copies.
+
+    // ==== play screen: stage and board ==========================================================
+    std::unique_ptr<Stage> m_stage;
+    int m_stageNo = 0;
+    int m_cols = 0, m_rows = 0;
+    int m_bombCount = 0;
+    int m_restBomb = 0;             // mines minus flags placed; may go negative
+    bool m_smallBoard = false;      // cols <= 9 and rows <= 9: laid straight on the screen
+    std::vector<std::shared_ptr<ember::Sprite>> m_panels;
+    std::vector<int> m_panelNumber;
+    std::vector<int> m_panelMark;
+    std::vector<int> m_bombTable;   // rows * cols, row-major
+    int m_bombLine = 0;
+    int m_openTaps = 0;
+    int m_bombSetTap = 1;
+    bool m_started = false;
+    int m_chain = 0, m_maxChain = 0;
+    std::shared_ptr<ember::Node> m_container;       // large board: holds panels and overlays
+    std::shared_ptr<ember::ScrollView> m_scrollView;  // large board only
+    bool m_openMode = true, m_flagMode = false;
+    bool m_flagUsed = false;
+    bool m_zoomedOut = false;
+    float m_zoomScale = 1.f;
+    ember::Vec2 m_savedContainerPos;
+    bool m_touching = false, m_scrolled = false;
+
+    // ==== play screen: surroundings =============================================================
+    ember::Size m_visibleSize;
+    ember::Vec2 m_visibleOrigin;
+    float m_playTime = 0.f;
+    bool m_gameOver = false, m_cleared = false;
+    float m_adOffsetY = 0.f;
+    int m_startTitleNo = 0, m_startPoint = 0;
+    std::unique_ptr<Performance> m_performance;
+    std::vector<int32_t> m_achievementResults;
+    std::shared_ptr<ember::MenuItemToggle> m_zoomToggle, m_flagToggle, m_hintToggle, m_pauseToggle;
+
+    // ==== end of a stage and the result sequence ================================================
+    std::shared_ptr<ember::Sprite> m_gameOverBanner, m_clearBanner;
+    std::shared_ptr<ember::ParticleSystem> m_fireworks;
+    bool m_popupScheduled = false;
+    int m_popupStep = 0;
+    int m_popupCount = 0;
+    int m_pointsEarned = 0;
+    int m_titlesGained = 0;
+    bool m_titleChanged = false;
+    int m_newAchievements = 0;
+    int m_titlePopupIndex = 0;
+
+private:
+    static GScene* m_mySingleton;
+    void resetBoardState();
+    void loadStage();
+    void layOutPanels(bool large);
+    void addOverlay(const std::shared_ptr<ember::Sprite>& overlay, int index, bool tagged);
+};
