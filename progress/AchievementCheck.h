@@ -1,0 +1,25 @@
+// The end-of-game achievement check of EASY, NORMAL and HARD: which achievements this game
+// met, and whether meeting them unlocked them now (1) or they were unlocked before (2).
+#pragma once
+#include <vector>
+
+class Performance;
+
+// What the play screen knows about a finished game.
+struct GameFacts {
+    int mode = 1;              // 1 EASY, 2 NORMAL, 3 HARD; any other value runs no check
+    bool cleared = false;
+    bool gameOver = false;
+    float playTime = 0.f;      // elapsed seconds; truncated to whole seconds for the limits
+    int maxChain = 0;          // most panels opened by one open tap (before the last tap)
+    bool flagUsed = false;     // a flag was placed during the game (by the player or the hint)
+};
+
+// Time limits in whole seconds (inclusive) of achievement ids 1..8 for modes 1..3.
+int clearTimeLimit(int mode, int id);
+
+// Runs the check. Reads the mode's statistics (already updated for this game), unlocks the
+// achievements met in the mode's flag string, and writes 1 or 2 into results[id] for each id
+// met; entries of ids not met are left as they are. results is grown to the table's count
+// if it is shorter. Ids the table does not list are skipped.
+void checkAchievements(const GameFacts& game, const Performance& table, std::vector<int>& results);
