@@ -1,0 +1,58 @@
+// Panel positions and hit squares.
+#include <gtest/gtest.h>
+
+#include "game/rules/Layout.h"
+
+using namespace board;
+
+TEST(Layout, PanelPositionsForEvenAndOddRowCounts) {
+    struct Case {
+        const char* what;
+        int cols, rows, col, row;
+        float x, y;
+    };
+    const Case cases[] = {
+        // Small boards on the screen, centred on (405, 719); an even row count shifts by half
+        // a panel on both axes, also with an odd column count.
+        {"small 9x9 centre", 9, 9, 4, 4, 405, 719},
+        {"small 9x9 corner", 9, 9, 0, 0, 45, 359},
+        {"small 9x8 corner", 9, 8, 0, 0, 45 + 45, 359 + 45},
+        {"small 9x8 top right", 9, 8, 8, 7, 765 + 45, 989 + 45},
+        // Large, wide boards in their container: W = 30*90+180 = 2880, H = 16*90+180 = 1620.
+        {"large 30x16 origin", 30, 16, 0, 0, -1350 + 45 + 1440, 810 - 720 + 45},
+        {"large 30x15 origin", 30, 15, 0, 0, -1350 + 1440, 765 - 630},
+        // Large but at most nine columns: placed like the small board, in the container.
+        {"large 9x16", 9, 16, 4, 8, 405 + 45, 719 + 45},
+    };
+    for (const Case& c : cases) {
+        const Point p = panelPosition({c.cols, c.rows}, c.col, c.row, 90, 90);
+        EXPECT_FLOAT_EQ(p.x, c.x) << c.what;
+        EXPECT_FLOAT_EQ(p.y, c.y) << c.what;
+    }
+}
+
+TEST(Layout, OverviewFitsTheContainerIntoTheViewport) {
+    EXPECT_FLOAT_EQ(overviewScale({16, 16}), 810.f / 1620.f);
+    EXPECT_FLOAT_EQ(overviewScale({30, 16}), 810.f / 2880.f);
+    EXPECT_FLOAT_EQ(overviewScale({9, 30}), 900.f / 2880.f);
+}
+
+TEST(Layout, LargeBoardHitSquareFollowsTheScrollOffset) {
+    const HitRect r = largeBoardHit({100, 200}, 90, 1.f, -30.7f, -400.2f);
+    // The offset is truncated toward zero: -30 and -130 (270 - 400.2 = -130.2).
+    EXPECT_FLOAT_EQ(r.left, 100 - 45 - 30);
+    EXPECT_FLOAT_EQ(r.bottom, 200 - 45 - 130);
+    EXPECT_FLOAT_EQ(r.width, 90);
+    EXPECT_FLOAT_EQ(r.height, 90);
+}
+
+TEST(Layout, OverviewHitSquareIsThePanelAsDrawn) {
+    const float s = 0.5f;
+    const HitRect r = largeBoardHit({135, 135}, 90, s, 0, 0);
+    EXPECT_FLOAT_EQ(r.width, 45);
+    EXPECT_FLOAT_EQ(r.left, 67.5f - 22.5f);
+    EXPECT_FLOAT_EQ(r.bottom, 67.5f - 22.5f + 270);
+    EXPECT_TRUE(r.contains({r.left, r.bottom}));
+    EXPECT_TRUE(r.contains({r.left + 45, r.bottom + 45}));
+    EXPECT_FALSE(r.contains({r.left + 45.01f, r.bottom}));
+}
