@@ -1,0 +1,36 @@
+// Decoded images keyed by file name. The first request for a name finds the file through
+// FileUtils, decodes it (SDL2_image) into RGBA8 and keeps it; later requests are a hash
+// lookup. A name that cannot be found or decoded logs one line the first time and answers
+// nullptr from then on without touching the disk again (until removeAll).
+#pragma once
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/render/Texture.h"
+
+namespace ember {
+
+class TextureCache {
+public:
+    static TextureCache& shared();
+
+    TexturePtr addImage(const std::string& fileName);
+    // An already decoded image under a name of the caller's choice (render targets, tests).
+    void addTexture(const std::string& key, TexturePtr texture);
+    TexturePtr textureForKey(const std::string& fileName) const;
+    void removeTextureForKey(const std::string& fileName);
+    void removeAll();
+    // Every texture held, e.g. to upload them again after the GL context was lost.
+    std::vector<TexturePtr> allTextures() const;
+
+    // Decodes PNG (or any format SDL2_image reads) bytes; nullptr when they are not an image.
+    static TexturePtr decode(const std::string& name, const std::string& bytes);
+
+private:
+    std::unordered_map<std::string, TexturePtr> textures_;
+    std::unordered_set<std::string> missing_;
+};
+
+}  // namespace ember

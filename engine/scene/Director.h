@@ -1,0 +1,148 @@
+// The director: one per process. It holds the running scene, the view (frame size in pixels,
+// design resolution under the show-all policy), the scheduler, the action manager and the
+// touch dispatcher, and runs one frame per mainLoop call:
+//   frame hooks -> scheduler (actions, updates, timers; skipped while paused)
+//   -> pending scene change -> drawing through the current renderer.
+//
+// Pixel coordinates (frame) have their origin at the TOP-left, y down, as windows report
+// mouse positions. The viewport rectangle is centred, so its y is the same counted from the
+// top or from the bottom (GL's viewport counts from the bottom).
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/action/ActionManager.h"
+#include "engine/base/Geometry.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Scheduler.h"
+
+namespace ember {
+
+enum class ResolutionPolicy {
+    ShowAll = 2,  // uniform scale by the smaller ratio, centred, bars on two sides
+};
+
+class Director {
+public:
+    static Director& shared();
+    // nullptr once the director has been destroyed at process exit (node destructors check it).
+    static Director* instanceIfAlive();
+    ~Director();
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
+
+    // ---- View ----
+    void setFrameSize(Size pixels);
+    Size getFrameSize() const { return frameSize_; }
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy = ResolutionPolicy::ShowAll);
+    Size getDesignResolutionSize() const { return designSize_; }
+    Size getWinSize() const { return designSize_; }
+    Size getVisibleSize() const { return designSize_; }
+    Vec2 getVisibleOrigin() const { return {0, 0}; }
+    // Pixels per design unit.
+    float getFrameScale() const { return scale_; }
+    // The design area inside the frame, pixels (x from the left, y from the top/bottom).
+    Rect getViewportInPixels() const { return viewport_; }
+    // A frame pixel (top-left origin) to design units; nullopt in the letterbox bars.
+    std::optional<Vec2> frameToDesign(Vec2 pixel) const;
+    // Design units to a frame pixel (top-left origin).
+    Vec2 designToFrame(Vec2 design) const;
+
+    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+    double getAnimationInterval() const { return animationInterval_; }
+    void setDisplayStats(bool on) { displayStats_ = on; }
+    bool isDisplayStats() const { return displayStats_; }
+    void setClearColor(Color4F c) { clearColor_ = c; }
+    Color4F getClearColor() const { return clearColor_; }
+
+    // ---- Scenes ----
+    void runWithScene(ScenePtr scene);
+    // Takes effect at the next frame (after its scheduler step). A transition scene of
+    // duration 0 is a plain replacement by its incoming scene.
+    void replaceScene(ScenePtr scene);
+    // The scene being drawn (a transition scene while one runs); nullptr before the first.
+    Scene* getRunningScene() const { return running_.get(); }
+    ScenePtr getRunningScenePtr() const { return running_; }
+    bool hasPendingScene() const { return next_ != nullptr; }
+
+    // ---- Running ----
+    // Actions and scheduled updates stop; drawing goes on.
+    void pause();
+    void resume();
+    bool isPaused() const { return paused_; }
+    // No frames at all (mainLoop returns at once) until startAnimation.
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    // Leaves the running scene (exit, cleanup) and stops; hosts end their loop on isEnded().
+    void end();
+    bool isEnded() const { return ended_; }
+
+    // One frame of dt seconds. Returns false when nothing was done (animation stopped).
+    bool mainLoop(float dt);
+    // Draws the running scene and the overlay (part of mainLoop; callable for screenshots).
+    void drawScene();
+    unsigned long getTotalFrames() const { return totalFrames_; }
+
+    // Called at the start of every frame, in the order added (e.g. HTTP response delivery).
+    // The returned id removes it again.
+    int addFrameHook(std::function<void()> hook);
+    void removeFrameHook(int id);
+
+    // Drawn after the running scene each frame (a host's overlay); it is running while set.
+    void setOverlay(NodePtr overlay);
+    const NodePtr& getOverlay() const { return overlay_; }
+
+    // nullptr goes back to the NullRenderer.
+    void setRenderer(std::shared_ptr<Renderer> renderer);
+    Renderer& getRenderer() const { return *renderer_; }
+
+    Scheduler& getScheduler() { return scheduler_; }
+    ActionManager& getActionManager() { return actionManager_; }
+    TouchDispatcher& getTouchDispatcher() { return touchDispatcher_; }
+
+    // Host input in design units (forwards to the touch dispatcher).
+    void touchesBegan(int id, Vec2 designPoint) { touchDispatcher_.touchesBegan(id, designPoint); }
+    void touchesMoved(int id, Vec2 designPoint) { touchDispatcher_.touchesMoved(id, designPoint); }
+    void touchesEnded(int id, Vec2 designPoint) { touchDispatcher_.touchesEnded(id, designPoint); }
+    void touchesCancelled(int id, Vec2 designPoint) { touchDispatcher_.touchesCancelled(id, designPoint); }
+
+private:
+    Director();
+    void updateViewport();
+    void setNextScene();
+
+    // Declared first so they outlive the scenes below (node destructors unregister from them).
+    Scheduler scheduler_;
+    ActionManager actionManager_;
+    TouchDispatcher touchDispatcher_;
+    std::shared_ptr<Renderer> renderer_;
+
+    Size frameSize_{810, 1438};
+    Size designSize_{810, 1438};
+    float scale_ = 1;
+    Rect viewport_;
+    double animationInterval_ = 1.0 / 60;
+    bool displayStats_ = false;
+    Color4F clearColor_{0, 0, 0, 1};
+    bool paused_ = false, animating_ = true, ended_ = false;
+    unsigned long totalFrames_ = 0;
+
+    struct Hook {
+        int id;
+        std::function<void()> fn;
+    };
+    std::vector<Hook> hooks_;
+    std::vector<Hook> hookScratch_;
+    int nextHookId_ = 1;
+
+    NodePtr overlay_;
+    ScenePtr running_;
+    ScenePtr next_;
+};
+
+}  // namespace ember

@@ -1,0 +1,125 @@
+// Menus of buttons. A Menu takes touches at priority -128 (settable) and swallows those it
+// claims: the item under the finger is selected on touch began, unselected when the finger
+// moves off it (the item it moves onto is selected instead), and activated when the touch ends
+// on it. Items: image buttons and toggles that cycle through sub-items.
+#pragma once
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
+
+namespace ember {
+
+class MenuItem;
+using MenuItemPtr = std::shared_ptr<MenuItem>;
+// The sender is the item that was activated.
+using MenuCallback = std::function<void(Node* sender)>;
+
+class MenuItem : public Node {
+public:
+    MenuItem();
+    const char* kindName() const override { return "MenuItem"; }
+    void setCallback(MenuCallback cb) { callback_ = std::move(cb); }
+    virtual void activate();
+    virtual void selected() { selected_ = true; }
+    virtual void unselected() { selected_ = false; }
+    bool isSelected() const { return selected_; }
+    virtual void setEnabled(bool on) { enabled_ = on; }
+    bool isEnabled() const { return enabled_; }
+    // The image shown now (scene dumps); empty for items without images.
+    virtual std::string imageName() const { return {}; }
+    // The touchable rectangle in the parent's space.
+    Rect rect() const { return boundingBox(); }
+
+protected:
+    MenuCallback callback_;
+    bool selected_ = false;
+    bool enabled_ = true;
+};
+
+// A button of a normal and a pressed image (and optionally a disabled one).
+class MenuItemImage : public MenuItem {
+public:
+    static std::shared_ptr<MenuItemImage> create(const std::string& normalImage,
+                                                 const std::string& selectedImage,
+                                                 MenuCallback callback = nullptr);
+    static std::shared_ptr<MenuItemImage> create(const std::string& normalImage,
+                                                 const std::string& selectedImage,
+                                                 const std::string& disabledImage,
+                                                 MenuCallback callback);
+    bool initWithImages(const std::string& normalImage, const std::string& selectedImage,
+                        const std::string& disabledImage, MenuCallback callback);
+    std::string imageName() const override;
+    const SpritePtr& normalSprite() const { return normal_; }
+    const SpritePtr& selectedSprite() const { return selectedSprite_; }
+    void draw(Renderer& renderer, const Affine& world) override;
+
+private:
+    const SpritePtr& shown() const;
+    SpritePtr normal_, selectedSprite_, disabled_;
+};
+
+// Cycles through sub-items: a tap advances the selected index (wrapping) and THEN calls the
+// callback; setSelectedIndex does not call it. Its size is the shown sub-item's.
+class MenuItemToggle : public MenuItem {
+public:
+    static std::shared_ptr<MenuItemToggle> create(MenuCallback callback, std::vector<MenuItemPtr> items);
+    static std::shared_ptr<MenuItemToggle> create(MenuCallback callback,
+                                                  std::initializer_list<MenuItemPtr> items) {
+        return create(std::move(callback), std::vector<MenuItemPtr>(items));
+    }
+    bool initWithItems(MenuCallback callback, std::vector<MenuItemPtr> items);
+    const char* kindName() const override { return "Toggle"; }
+    void activate() override;
+    void selected() override;
+    void unselected() override;
+    void setEnabled(bool on) override;
+    void setSelectedIndex(unsigned index);
+    unsigned getSelectedIndex() const { return index_; }
+    MenuItem* selectedItem() const;
+    const std::vector<MenuItemPtr>& subItems() const { return items_; }
+    std::string imageName() const override;
+    void draw(Renderer& renderer, const Affine& world) override;
+
+private:
+    std::vector<MenuItemPtr> items_;
+    unsigned index_ = 0;
+};
+
+class Menu : public Layer {
+public:
+    static constexpr int kDefaultPriority = -128;
+    static std::shared_ptr<Menu> create(std::vector<MenuItemPtr> items);
+    static std::shared_ptr<Menu> create(std::initializer_list<MenuItemPtr> items) {
+        return create(std::vector<MenuItemPtr>(items));
+    }
+    static std::shared_ptr<Menu> create() { return create(std::vector<MenuItemPtr>{}); }
+    bool initWithItems(std::vector<MenuItemPtr> items);
+    const char* kindName() const override { return "Menu"; }
+
+    void addItem(MenuItemPtr item) { addChild(std::move(item)); }
+    void setHandlerPriority(int priority) { setTouchPriority(priority); }
+    void setEnabled(bool on) { enabled_ = on; }
+    bool isEnabled() const { return enabled_; }
+    // Lays the items out in a column/row centred on the menu's origin, with padding between.
+    void alignItemsVertically(float padding = 5);
+    void alignItemsHorizontally(float padding = 5);
+
+    bool onTouchBegan(Touch& touch) override;
+    void onTouchMoved(Touch& touch) override;
+    void onTouchEnded(Touch& touch) override;
+    void onTouchCancelled(Touch& touch) override;
+    void onExit() override;
+
+private:
+    // The topmost visible, enabled item under the point, or nullptr.
+    MenuItem* itemAt(Vec2 worldPoint) const;
+
+    bool enabled_ = true;
+    std::shared_ptr<MenuItem> current_;
+};
+
+}  // namespace ember

@@ -1,0 +1,207 @@
+// The scene-graph node: a tree ordered by z, with a local transform, colour and opacity,
+// running state (actions and timers run only while the node is in the running scene) and
+// the accessors a scene dump needs.
+//
+// Ownership: children are held by std::shared_ptr in their parent; the parent pointer is raw.
+// Create nodes with the static create() of their class (nullptr when init fails).
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+namespace ember {
+
+class Renderer;
+class Action;
+class Node;
+using NodePtr = std::shared_ptr<Node>;
+using ActionPtr = std::shared_ptr<Action>;
+
+class Node : public std::enable_shared_from_this<Node> {
+public:
+    static constexpr int kInvalidTag = -1;
+
+    static std::shared_ptr<Node> create();
+    Node();
+    virtual ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    // One-time set-up run by create(); subclasses chain to their base and return false on failure.
+    virtual bool init();
+
+    // --- Kind and class names (scene dump) ---
+    virtual const char* kindName() const { return "Node"; }
+    // The game's own class name, e.g. "GScene"; empty for plain engine nodes.
+    virtual std::string className() const { return {}; }
+
+    // --- Tree ---
+    // Equal z keeps arrival order: a child added later draws after its equals.
+    void addChild(NodePtr child);
+    void addChild(NodePtr child, int z);
+    void addChild(NodePtr child, int z, int tag);
+    Node* getParent() const { return parent_; }
+    // Children in draw order (ascending z, then arrival).
+    const std::vector<NodePtr>& getChildren() const { return children_; }
+    size_t getChildrenCount() const { return children_.size(); }
+    // First child with this tag, or nullptr.
+    NodePtr getChildByTag(int tag) const;
+    template <class T>
+    std::shared_ptr<T> getChildByTagAs(int tag) const {
+        return std::dynamic_pointer_cast<T>(getChildByTag(tag));
+    }
+    // cleanup = true stops the actions and timers of the child and all its descendants.
+    void removeChild(Node* child, bool cleanup = true);
+    void removeChild(const NodePtr& child, bool cleanup = true) { removeChild(child.get(), cleanup); }
+    void removeChildByTag(int tag, bool cleanup = true);
+    void removeFromParent(bool cleanup = true);
+    void removeFromParentAndCleanup(bool cleanup) { removeFromParent(cleanup); }
+    void removeAllChildren(bool cleanup = true);
+    void reorderChild(Node* child, int z);
+    int getZOrder() const { return z_; }
+    int getTag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+
+    // --- Geometry (parent space, design units) ---
+    void setPosition(Vec2 p);
+    void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+    Vec2 getPosition() const { return position_; }
+    float getPositionX() const { return position_.x; }
+    float getPositionY() const { return position_.y; }
+    void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
+    void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
+    // Normalised (0..1) point of the content that sits at the position and that scale and
+    // rotation turn around.
+    void setAnchorPoint(Vec2 a);
+    Vec2 getAnchorPoint() const { return anchor_; }
+    Vec2 getAnchorPointInPoints() const;
+    // Layers and scenes keep their bottom-left corner at the position whatever the anchor
+    // (they still scale and rotate around the anchor).
+    void setIgnoreAnchorPointForPosition(bool ignore);
+    bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
+    virtual void setContentSize(Size s);
+    virtual Size getContentSize() const { return contentSize_; }
+    void setScale(float s);
+    void setScale(float sx, float sy);
+    void setScaleX(float s);
+    void setScaleY(float s);
+    float getScale() const { return scaleX_; }
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+    // Degrees, clockwise.
+    void setRotation(float degrees);
+    float getRotation() const { return rotation_; }
+
+    // --- Appearance ---
+    void setVisible(bool v) { visible_ = v; }
+    bool isVisible() const { return visible_; }
+    virtual void setOpacity(uint8_t o) { opacity_ = o; }
+    uint8_t getOpacity() const { return opacity_; }
+    virtual void setColor(Color3B c) { color_ = c; }
+    Color3B getColor() const { return color_; }
+    // When on, children multiply their opacity/colour by this node's displayed one.
+    void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
+    bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
+    void setCascadeColorEnabled(bool on) { cascadeColor_ = on; }
+    bool isCascadeColorEnabled() const { return cascadeColor_; }
+    // Opacity and colour after cascading, as of the last draw.
+    uint8_t getDisplayedOpacity() const { return displayedOpacity_; }
+    Color3B getDisplayedColor() const { return displayedColor_; }
+
+    // --- Transforms ---
+    const Affine& nodeToParentTransform() const;
+    Affine nodeToWorldTransform() const;
+    Affine worldToNodeTransform() const { return nodeToWorldTransform().inverted(); }
+    Vec2 convertToNodeSpace(Vec2 worldPoint) const;
+    Vec2 convertToWorldSpace(Vec2 nodePoint) const;
+    // The content rectangle (0, 0, w, h) in the parent's space (axis-aligned bounds).
+    Rect boundingBox() const;
+
+    // --- Running state ---
+    virtual void onEnter();
+    virtual void onEnterTransitionDidFinish();
+    virtual void onExitTransitionDidStart();
+    virtual void onExit();
+    bool isRunning() const { return running_; }
+    // Stops this node's and its descendants' actions and timers (removal with cleanup).
+    virtual void cleanup();
+
+    // --- Actions ---
+    // Returns the action (started at the next frame's action step).
+    ActionPtr runAction(ActionPtr action);
+    void stopAllActions();
+    void stopAction(const ActionPtr& action);
+    void stopActionByTag(int tag);
+    ActionPtr getActionByTag(int tag) const;
+    size_t getNumberOfRunningActions() const;
+    std::vector<std::string> runningActionNames() const;
+
+    // --- Scheduling (see Scheduler for the timing rules) ---
+    // update(dt) every frame while running.
+    void scheduleUpdate();
+    void unscheduleUpdate();
+    virtual void update(float dt);
+    // A timed callback under a key; interval 0 = every frame; repeat = extra runs after the
+    // first (kRepeatForever); the first run comes after delay (or after interval when delay is 0).
+    void schedule(std::function<void(float)> callback, float interval, const std::string& key);
+    void schedule(std::function<void(float)> callback, float interval, unsigned repeat, float delay,
+                  const std::string& key);
+    void scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key);
+    void unschedule(const std::string& key);
+    bool isScheduled(const std::string& key) const;
+    void unscheduleAllSelectors();
+
+    // --- Drawing ---
+    // Draws this node and its subtree: children with negative z, itself, then the others.
+    virtual void visit(Renderer& renderer, const Affine& parentTransform);
+    // Submits this node's own quads; world is its node-to-screen transform.
+    virtual void draw(Renderer& renderer, const Affine& world);
+
+    // A free slot for the game's own data.
+    void setUserData(void* p) { userData_ = p; }
+    void* getUserData() const { return userData_; }
+
+protected:
+    // Recomputes displayed opacity and colour from what the parent passes down.
+    void updateDisplayed(uint8_t parentOpacity, Color3B parentColor);
+    void visitChildren(Renderer& renderer, const Affine& world, bool negative);
+    void markTransformDirty() { transformDirty_ = true; }
+
+    Size contentSize_;
+    Vec2 position_;
+    Vec2 anchor_;
+    float scaleX_ = 1, scaleY_ = 1, rotation_ = 0;
+    bool visible_ = true;
+    bool ignoreAnchor_ = false;
+    uint8_t opacity_ = 255, displayedOpacity_ = 255;
+    Color3B color_, displayedColor_;
+    bool cascadeOpacity_ = false, cascadeColor_ = false;
+
+private:
+    void insertChild(NodePtr child, int z);
+    void detachChild(size_t index, bool cleanup);
+    size_t indexOfChild(const Node* child) const;
+
+    Node* parent_ = nullptr;
+    std::vector<NodePtr> children_;
+    int z_ = 0;
+    int tag_ = kInvalidTag;
+    bool running_ = false;
+    bool updateScheduled_ = false;
+    void* userData_ = nullptr;
+    mutable Affine localTransform_;
+    mutable bool transformDirty_ = true;
+};
+
+// Builds a node of type T with constructor arguments, runs init(), returns nullptr on failure.
+template <class T, class... Args>
+std::shared_ptr<T> makeNode(Args&&... args) {
+    auto node = std::make_shared<T>(std::forward<Args>(args)...);
+    if (!node->init()) return nullptr;
+    return node;
+}
+
+}  // namespace ember

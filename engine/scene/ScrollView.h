@@ -1,0 +1,102 @@
+// A scroll view: a viewport of viewSize over a container node that the finger drags.
+//
+// - Content offset = the container's position (its bottom-left corner; the container's anchor
+//   is set to (0, 0)). Without bouncing the offset is kept within [viewSize - contentSize, 0]
+//   on each axis. On an axis where the content is smaller than the view there is nothing to
+//   scroll: the content keeps its left edge at the view's left (x = 0) and its top edge at the
+//   view's top (y = viewHeight - contentHeight).
+// - Touch priority 0; a touch that begins inside the view is claimed but NOT swallowed, so the
+//   layer beneath still receives began/ended and can tell a tap from a drag by did-scroll.
+// - Dragging moves the content by the finger's delta along the allowed directions and calls
+//   scrollViewDidScroll whenever the offset changes. After release the content glides on with
+//   the last drag speed, decaying each frame until it is slow, calling did-scroll every frame
+//   it moves. setContentOffset always calls did-scroll.
+// - The viewport is clipped when drawn.
+#pragma once
+#include "engine/scene/Layer.h"
+
+namespace ember {
+
+class ScrollView;
+
+class ScrollViewDelegate {
+public:
+    virtual ~ScrollViewDelegate() = default;
+    virtual void scrollViewDidScroll(ScrollView* view) = 0;
+    virtual void scrollViewDidZoom(ScrollView* view) = 0;
+};
+
+enum class ScrollDirection { None, Horizontal, Vertical, Both };
+
+class ScrollView : public Layer {
+public:
+    // Glide: speed kept per 1/60 s, and the speed (units per 1/60 s) under which it stops.
+    static constexpr float kGlideDecay = 0.95f;
+    static constexpr float kGlideStopSpeed = 0.5f;
+
+    // A container is made (a plain node) when none is given.
+    static std::shared_ptr<ScrollView> create(Size viewSize, NodePtr container = nullptr);
+    bool initWithViewSize(Size viewSize, NodePtr container);
+    ~ScrollView() override;
+    const char* kindName() const override { return "ScrollView"; }
+
+    void setDelegate(ScrollViewDelegate* d) { delegate_ = d; }
+    ScrollViewDelegate* getDelegate() const { return delegate_; }
+
+    // Replaces the container (anchor (0, 0), at offset (0, 0)).
+    void setContainer(NodePtr container);
+    const NodePtr& getContainer() const { return container_; }
+    // The content size is the container's size.
+    void setContentSize(Size s) override;
+    Size getContentSize() const override;
+    void setViewSize(Size s);
+    Size getViewSize() const { return viewSize_; }
+
+    void setContentOffset(Vec2 offset, bool animated = false);
+    Vec2 getContentOffset() const;
+    Vec2 minContainerOffset() const;
+    Vec2 maxContainerOffset() const;
+
+    void setDirection(ScrollDirection d) { direction_ = d; }
+    ScrollDirection getDirection() const { return direction_; }
+    void setBounceable(bool on) { bounceable_ = on; }
+    bool isBounceable() const { return bounceable_; }
+    // Scales the container and calls scrollViewDidZoom.
+    void setZoomScale(float s);
+    float getZoomScale() const;
+
+    bool isDragging() const { return dragging_; }
+    bool isTouchMoved() const { return touchMoved_; }
+    bool isGliding() const { return gliding_; }
+    // The viewport in world (design) coordinates.
+    Rect viewRectInWorld() const;
+
+    void visit(Renderer& renderer, const Affine& parentTransform) override;
+    void update(float dt) override;
+    void onEnter() override;
+    void onExit() override;
+    bool onTouchBegan(Touch& touch) override;
+    void onTouchMoved(Touch& touch) override;
+    void onTouchEnded(Touch& touch) override;
+    void onTouchCancelled(Touch& touch) override;
+
+private:
+    Vec2 clamped(Vec2 offset) const;
+    // Moves the container; true when the offset changed.
+    bool moveTo(Vec2 offset);
+    void didScroll();
+    void stopGlide();
+
+    ScrollViewDelegate* delegate_ = nullptr;
+    NodePtr container_;
+    Size viewSize_;
+    ScrollDirection direction_ = ScrollDirection::Both;
+    bool bounceable_ = true;
+    bool dragging_ = false, touchMoved_ = false, gliding_ = false, animating_ = false;
+    int touchId_ = -1;
+    Vec2 glideSpeed_;      // units per 1/60 s
+    Vec2 animateTarget_;
+};
+using ScrollViewPtr = std::shared_ptr<ScrollView>;
+
+}  // namespace ember
