@@ -1,0 +1,96 @@
+// File lookup through the search path, binary-safe reads and the writable directory.
+#include "engine/platform/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "TempDir.h"
+
+namespace ember {
+namespace {
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class FileUtilsTest : public ::testing::Test {
+protected:
+    test::TempDir tmp;
+    FileUtils files;
+};
+
+TEST_F(FileUtilsTest, FirstSearchDirectoryHoldingTheNameWins) {
+    writeFile(tmp.file("mods/a.txt"), "mod");
+    writeFile(tmp.file("base/a.txt"), "base");
+    writeFile(tmp.file("base/only.txt"), "x");
+    files.setSearchPaths({tmp.file("mods"), tmp.file("base") + "/"});
+
+    EXPECT_EQ(files.fullPathForFilename("a.txt"), tmp.file("mods/a.txt"));
+    EXPECT_EQ(files.fullPathForFilename("only.txt"), tmp.file("base/only.txt"));
+    EXPECT_EQ(files.fullPathForFilename("missing.txt"), "");
+    EXPECT_EQ(files.fullPathForFilename(""), "");
+    EXPECT_EQ(files.fullPathForFilename(tmp.file("base/a.txt")), tmp.file("base/a.txt"));
+    EXPECT_EQ(files.fullPathForFilename(tmp.file("base/none.txt")), "");
+    // A directory is no file, even when its name matches.
+    EXPECT_EQ(files.fullPathForFilename("mods"), "");
+    EXPECT_TRUE(files.isFileExist("only.txt"));
+    EXPECT_FALSE(files.isFileExist("missing.txt"));
+}
+
+TEST_F(FileUtilsTest, ReadsEveryByteAndReportsWhatItCannotRead) {
+    const std::string bytes("\x89PNG\0\r\n\x1a\xff\0end", 13);
+    writeFile(tmp.file("img.bin"), bytes);
+    files.setSearchPaths({tmp.path()});
+
+    EXPECT_EQ(files.readFile("img.bin"), bytes);
+    EXPECT_EQ(files.getStringFromFile("img.bin"), bytes);
+    EXPECT_EQ(files.readFile(tmp.file("img.bin")), bytes);
+    EXPECT_EQ(files.readFile("nope.bin"), std::nullopt);
+    EXPECT_EQ(files.getStringFromFile("nope.bin"), "");
+    writeFile(tmp.file("empty.txt"), "");
+    EXPECT_EQ(files.readFile("empty.txt"), std::string());
+}
+
+TEST_F(FileUtilsTest, WritablePathIsCreatedOnFirstUse) {
+    files.setWritablePath(tmp.file("a/b"));
+    EXPECT_EQ(files.writablePath(), tmp.file("a/b/"));
+    EXPECT_TRUE(std::filesystem::is_directory(tmp.file("a/b")));
+}
+
+TEST_F(FileUtilsTest, DefaultWritablePathFollowsTheUsersDataDirectory) {
+    std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const char* savedXdg = std::getenv("XDG_DATA_HOME");
+    std::string xdgCopy = savedXdg ? savedXdg : "";
+
+    setenv("XDG_DATA_HOME", tmp.file("xdg").c_str(), 1);
+    EXPECT_EQ(files.writablePath(), tmp.file("xdg/vellumo-mine/"));
+    EXPECT_TRUE(std::filesystem::is_directory(tmp.file("xdg/vellumo-mine")));
+
+    unsetenv("XDG_DATA_HOME");
+    setenv("HOME", tmp.path().c_str(), 1);
+    EXPECT_EQ(files.writablePath(), tmp.file(".local/share/vellumo-mine/"));
+    EXPECT_TRUE(std::filesystem::is_directory(tmp.file(".local/share/vellumo-mine")));
+
+    setenv("HOME", savedHome.c_str(), 1);
+    if (savedXdg) setenv("XDG_DATA_HOME", xdgCopy.c_str(), 1);
+}
+
+TEST_F(FileUtilsTest, WritableFileNamesCannotLeaveTheWritableDirectory) {
+    files.setWritablePath(tmp.file("w"));
+    struct Case { const char* name; bool allowed; };
+    for (const Case& c : {Case{"screenshot.jpg", true}, Case{"shots/1.jpg", true}, Case{"../escape.jpg", false},
+                          Case{"shots/../../escape.jpg", false}, Case{"/etc/passwd", false}, Case{"", false}}) {
+        std::string path = files.writableFilePath(c.name);
+        if (c.allowed)
+            EXPECT_EQ(path, tmp.file("w/") + c.name) << c.name;
+        else
+            EXPECT_EQ(path, "") << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace ember
