@@ -1,0 +1,420 @@
+// GlRenderer: batching, premultiplied uploads, show-all viewport, scissor clips, context loss.
+//
+// Sections: shaders | set-up and context loss | textures | frame | clips | targets and read-back
+#include "engine/gl/GlRenderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <mutex>
+
+#include "engine/base/Log.h"
+#include "engine/gl/GlProgram.h"
+
+namespace ember {
+
+namespace {
+
+// 16-bit indices reach 65536 vertices: one draw call covers at most this many quads.
+constexpr size_t kMaxQuadsPerDraw = 65536 / 4;
+
+constexpr GLuint kPositionAttrib = 0, kUvAttrib = 1, kColorAttrib = 2;
+
+// ---- shaders ----
+// The texture holds premultiplied colour; the vertex colour is straight alpha, so it is
+// premultiplied here. Flat quads sample a 1x1 white texture and use the same program.
+const char* kVertexShader = R"(
+attribute vec2 a_position;
+attribute vec2 a_uv;
+attribute vec4 a_color;
+uniform vec4 u_transform;  // xy: scale, zw: offset, design units -> clip space
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = vec4(a_color.rgb * a_color.a, a_color.a);
+    gl_Position = vec4(a_position * u_transform.xy + u_transform.zw, 0.0, 1.0);
+}
+)";
+
+const char* kFragmentShader = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_uv) * v_color;
+}
+)";
+
+GlRenderer* g_current = nullptr;
+
+}  // namespace
+
+struct GlRenderer::ReleaseQueue {
+    std::mutex mutex;
+    std::vector<std::pair<uint32_t, uint32_t>> handles;  // (GL name, context generation)
+};
+
+GlRenderer* GlRenderer::current() { return g_current; }
+void GlRenderer::setCurrent(GlRenderer* renderer) { g_current = renderer; }
+
+// ---- set-up and context loss ----
+
+GlRenderer::GlRenderer(Size designSize)
+    : design_(designSize), releaseQueue_(std::make_shared<ReleaseQueue>()) {
+    if (!createGlObjects()) logLine("ember: GL renderer could not be set up; nothing will be drawn");
+    setFrame(frameW_, frameH_, framebuffer_);
+}
+
+GlRenderer::~GlRenderer() {
+    if (g_current == this) g_current = nullptr;
+    if (program_ == 0) return;
+    releaseDeadTextures();
+    glDeleteProgram(program_);
+    glDeleteBuffers(1, &vertexBuffer_);
+    glDeleteBuffers(1, &indexBuffer_);
+    glDeleteTextures(1, &whiteTexture_);
+}
+
+bool GlRenderer::createGlObjects() {
+    program_ = linkProgram(kVertexShader, kFragmentShader,
+                           {{kPositionAttrib, "a_position"}, {kUvAttrib, "a_uv"}, {kColorAttrib, "a_color"}});
+    if (program_ == 0) return false;
+    projectionLocation_ = glGetUniformLocation(program_, "u_transform");
+    glUseProgram(program_);
+    glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
+
+    // One index pattern serves every batch: quad corners bl, br, tl, tr as two triangles.
+    std::vector<GLushort> indices(kMaxQuadsPerDraw * 6);
+    for (size_t q = 0; q < kMaxQuadsPerDraw; ++q) {
+        GLushort base = static_cast<GLushort>(q * 4);
+        GLushort* i = &indices[q * 6];
+        i[0] = base; i[1] = base + 1; i[2] = base + 2;
+        i[3] = base + 2; i[4] = base + 1; i[5] = base + 3;
+    }
+    glGenBuffers(1, &indexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
+                 indices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &vertexBuffer_);
+    vertexBufferQuads_ = 0;
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return glGetError() == GL_NO_ERROR;
+}
+
+void GlRenderer::forgetGlObjects() {
+    program_ = vertexBuffer_ = indexBuffer_ = whiteTexture_ = 0;
+    vertexBufferQuads_ = 0;
+    projectionLocation_ = -1;
+}
+
+void GlRenderer::contextLost() {
+    // The names belonged to the destroyed context: never pass them to the new one.
+    forgetGlObjects();
+    ++generation_;
+    quads_.clear();
+    batches_.clear();
+    targets_.clear();
+    inFrame_ = false;
+    std::lock_guard lock(releaseQueue_->mutex);
+    releaseQueue_->handles.clear();
+}
+
+bool GlRenderer::contextRestored() {
+    if (program_ != 0) contextLost();  // restored without a loss report: treat the old names as gone
+    bool ok = createGlObjects();
+    if (!ok) logLine("ember: GL renderer could not be set up again after the context was lost");
+    setFrame(frameW_, frameH_, framebuffer_);
+    return ok;
+}
+
+// ---- textures ----
+
+void GlRenderer::releaseDeadTextures() {
+    std::vector<std::pair<uint32_t, uint32_t>> dead;
+    {
+        std::lock_guard lock(releaseQueue_->mutex);
+        dead.swap(releaseQueue_->handles);
+    }
+    for (auto [name, generation] : dead)
+        if (generation == generation_ && program_ != 0) glDeleteTextures(1, &name);
+}
+
+uint32_t GlRenderer::textureHandle(const Texture& constTexture) {
+    if (program_ == 0) return 0;
+    if (constTexture.gpuHandle != 0 && constTexture.gpuGeneration == generation_) return constTexture.gpuHandle;
+    // The renderer owns the GPU side of every texture (the fields exist for it).
+    Texture& texture = const_cast<Texture&>(constTexture);
+    size_t expected = static_cast<size_t>(std::max(texture.width, 0)) * std::max(texture.height, 0) * 4;
+    if (texture.width <= 0 || texture.height <= 0 || texture.rgba.size() != expected) {
+        logFormat("ember: texture %s has no usable pixels (%dx%d); drawn white", texture.name.c_str(),
+                  texture.width, texture.height);
+        texture.gpuRelease.reset();
+        texture.gpuHandle = whiteTexture_;
+        texture.gpuGeneration = generation_;
+        return whiteTexture_;
+    }
+
+    // Premultiply so that filtering between an opaque and a transparent texel never darkens edges.
+    uploadScratch_.resize(expected);
+    const uint8_t* src = texture.rgba.data();
+    uint8_t* dst = uploadScratch_.data();
+    for (size_t i = 0; i < expected; i += 4) {
+        unsigned a = src[i + 3];
+        dst[i] = static_cast<uint8_t>((src[i] * a + 127) / 255);
+        dst[i + 1] = static_cast<uint8_t>((src[i + 1] * a + 127) / 255);
+        dst[i + 2] = static_cast<uint8_t>((src[i + 2] * a + 127) / 255);
+        dst[i + 3] = static_cast<uint8_t>(a);
+    }
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.width, texture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, dst);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    texture.gpuHandle = name;
+    texture.gpuGeneration = generation_;
+    // When the texture goes, its GL name is queued and deleted on this renderer's thread.
+    std::weak_ptr<ReleaseQueue> queue = releaseQueue_;
+    uint32_t generation = generation_;
+    texture.gpuRelease = std::shared_ptr<void>(nullptr, [queue, name, generation](void*) {
+        if (auto q = queue.lock()) {
+            std::lock_guard lock(q->mutex);
+            q->handles.emplace_back(name, generation);
+        }
+    });
+    return name;
+}
+
+void GlRenderer::reloadTextures(const std::vector<TexturePtr>& textures) {
+    for (const auto& t : textures)
+        if (t) textureHandle(*t);
+}
+
+// ---- frame ----
+
+void GlRenderer::setDesignSize(Size design) {
+    design_ = design;
+    setFrame(frameW_, frameH_, framebuffer_);
+}
+
+void GlRenderer::setFrame(int widthPx, int heightPx, uint32_t framebuffer) {
+    frameW_ = std::max(widthPx, 1);
+    frameH_ = std::max(heightPx, 1);
+    framebuffer_ = framebuffer;
+    viewport_ = showAllViewport(design_, frameW_, frameH_);
+}
+
+void GlRenderer::beginFrame(const Color4F& clear) {
+    releaseDeadTextures();
+    quads_.clear();
+    batches_.clear();
+    clips_.clear();
+    clipStack_.clear();
+    drawCallsThisFrame_ = 0;
+    clear_ = clear;
+    inFrame_ = true;
+
+    PixelRect area = designToPixels(Rect(0, 0, design_.width, design_.height));
+    clips_.push_back(area);
+    clipStack_.push_back(0);
+    if (program_ == 0) return;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glViewport(0, 0, frameW_, frameH_);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);  // the letterbox bars
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    applyScissor(area);
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GlRenderer::drawQuads(const Texture* texture, const Quad* quads, size_t count, Blend blend) {
+    if (!inFrame_ || count == 0 || quads == nullptr || program_ == 0) return;
+    uint32_t name = texture ? textureHandle(*texture) : whiteTexture_;
+    int clip = clipStack_.back();
+    if (!batches_.empty()) {
+        Batch& last = batches_.back();
+        if (last.texture == name && last.blend == blend && sameClip(last.clipIndex, clip)) {
+            last.quadCount += count;
+            quads_.insert(quads_.end(), quads, quads + count);
+            return;
+        }
+    }
+    batches_.push_back({name, blend, clip, quads_.size(), count});
+    quads_.insert(quads_.end(), quads, quads + count);
+}
+
+void GlRenderer::endFrame() {
+    if (!inFrame_) return;
+    flush();
+    inFrame_ = false;
+    drawCallsLastFrame_ = drawCallsThisFrame_;
+    if (program_ != 0) glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::flush() {
+    if (program_ == 0 || quads_.empty()) {
+        quads_.clear();
+        batches_.clear();
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glViewport(0, 0, frameW_, frameH_);
+    glUseProgram(program_);
+    float sx = 2 * viewport_.scale / frameW_, sy = 2 * viewport_.scale / frameH_;
+    glUniform4f(projectionLocation_, sx, sy, 2 * viewport_.pixels.minX() / frameW_ - 1,
+                2 * viewport_.pixels.minY() / frameH_ - 1);
+
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    GLsizeiptr bytes = static_cast<GLsizeiptr>(quads_.size() * sizeof(Quad));
+    if (quads_.size() > vertexBufferQuads_) {
+        // Grow by doubling; after warm-up the buffer is only rewritten.
+        vertexBufferQuads_ = std::max<size_t>(std::bit_ceil(quads_.size()), 1024);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBufferQuads_ * sizeof(Quad)), nullptr,
+                     GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, quads_.data());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glEnableVertexAttribArray(kPositionAttrib);
+    glEnableVertexAttribArray(kUvAttrib);
+    glEnableVertexAttribArray(kColorAttrib);
+    glEnable(GL_BLEND);
+    glEnable(GL_SCISSOR_TEST);
+    glActiveTexture(GL_TEXTURE0);
+
+    int boundClip = -1;
+    uint32_t boundTexture = 0;
+    int boundBlend = -1;
+    for (const Batch& b : batches_) {
+        if (b.clipIndex != boundClip) {
+            applyScissor(clips_[static_cast<size_t>(b.clipIndex)]);
+            boundClip = b.clipIndex;
+        }
+        if (b.texture != boundTexture) {
+            glBindTexture(GL_TEXTURE_2D, b.texture);
+            boundTexture = b.texture;
+        }
+        if (static_cast<int>(b.blend) != boundBlend) {
+            glBlendFunc(GL_ONE, b.blend == Blend::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+            boundBlend = static_cast<int>(b.blend);
+        }
+        for (size_t first = b.firstQuad, left = b.quadCount; left > 0;) {
+            size_t n = std::min(left, kMaxQuadsPerDraw);
+            const char* base = reinterpret_cast<const char*>(first * sizeof(Quad));
+            constexpr GLsizei stride = sizeof(Vertex);
+            glVertexAttribPointer(kPositionAttrib, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(Vertex, x));
+            glVertexAttribPointer(kUvAttrib, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(Vertex, u));
+            glVertexAttribPointer(kColorAttrib, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + offsetof(Vertex, color));
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, nullptr);
+            ++drawCallsThisFrame_;
+            first += n;
+            left -= n;
+        }
+    }
+    quads_.clear();
+    batches_.clear();
+}
+
+// ---- clips ----
+
+GlRenderer::PixelRect GlRenderer::designToPixels(const Rect& r) const {
+    float x0 = viewport_.pixels.minX() + r.minX() * viewport_.scale;
+    float y0 = viewport_.pixels.minY() + r.minY() * viewport_.scale;
+    float x1 = viewport_.pixels.minX() + r.maxX() * viewport_.scale;
+    float y1 = viewport_.pixels.minY() + r.maxY() * viewport_.scale;
+    PixelRect p;
+    p.x = static_cast<int>(std::lround(x0));
+    p.y = static_cast<int>(std::lround(y0));
+    p.w = std::max(0, static_cast<int>(std::lround(x1)) - p.x);
+    p.h = std::max(0, static_cast<int>(std::lround(y1)) - p.y);
+    return p;
+}
+
+bool GlRenderer::sameClip(int a, int b) const {
+    const PixelRect& x = clips_[static_cast<size_t>(a)];
+    const PixelRect& y = clips_[static_cast<size_t>(b)];
+    return x.x == y.x && x.y == y.y && x.w == y.w && x.h == y.h;
+}
+
+void GlRenderer::applyScissor(const PixelRect& r) const { glScissor(r.x, r.y, r.w, r.h); }
+
+void GlRenderer::pushClip(const Rect& designRect) {
+    if (!inFrame_) return;
+    PixelRect outer = clips_[static_cast<size_t>(clipStack_.back())];
+    PixelRect inner = designToPixels(designRect);
+    // Nested clips intersect: a scroll view inside another never draws outside either.
+    int x0 = std::max(outer.x, inner.x), y0 = std::max(outer.y, inner.y);
+    int x1 = std::min(outer.x + outer.w, inner.x + inner.w), y1 = std::min(outer.y + outer.h, inner.y + inner.h);
+    clips_.push_back({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+    clipStack_.push_back(static_cast<int>(clips_.size() - 1));
+}
+
+void GlRenderer::popClip() {
+    if (clipStack_.size() > 1) clipStack_.pop_back();  // the viewport itself is never popped
+}
+
+// ---- targets and read-back ----
+
+void GlRenderer::pushTarget(uint32_t framebuffer, int widthPx, int heightPx, Size design) {
+    if (inFrame_) flush();
+    TargetState saved{framebuffer_, frameW_, frameH_, design_, inFrame_, clear_, clips_, clipStack_,
+                      drawCallsThisFrame_};
+    targets_.push_back(std::move(saved));
+    inFrame_ = false;
+    design_ = design;
+    setFrame(widthPx, heightPx, framebuffer);
+}
+
+void GlRenderer::popTarget() {
+    if (targets_.empty()) return;
+    if (inFrame_) endFrame();
+    TargetState s = std::move(targets_.back());
+    targets_.pop_back();
+    design_ = s.design;
+    setFrame(s.frameW, s.frameH, s.framebuffer);
+    inFrame_ = s.inFrame;
+    clear_ = s.clear;
+    clips_ = std::move(s.clips);
+    clipStack_ = std::move(s.clipStack);
+    drawCallsThisFrame_ = s.drawCalls;
+    if (program_ != 0) glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+}
+
+std::vector<uint8_t> GlRenderer::readPixels() const {
+    std::vector<uint8_t> pixels(static_cast<size_t>(frameW_) * frameH_ * 4);
+    if (program_ == 0) return {};
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, frameW_, frameH_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL's rows run bottom-up; images run top-down.
+    size_t row = static_cast<size_t>(frameW_) * 4;
+    std::vector<uint8_t> line(row);
+    for (int y = 0; y < frameH_ / 2; ++y) {
+        uint8_t* a = &pixels[static_cast<size_t>(y) * row];
+        uint8_t* b = &pixels[static_cast<size_t>(frameH_ - 1 - y) * row];
+        std::memcpy(line.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, line.data(), row);
+    }
+    return pixels;
+}
+
+}  // namespace ember

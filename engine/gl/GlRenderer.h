@@ -1,0 +1,123 @@
+// The GLES2 renderer: draws every node's quads into the current GL context's framebuffer.
+//
+// Quads are kept on the CPU for the whole frame and drawn at endFrame from one dynamic vertex
+// buffer; consecutive quads that share texture, blend and clip rectangle become one draw call. Textures are
+// uploaded on first use with premultiplied alpha (blend ONE, ONE_MINUS_SRC_ALPHA), so scaled art
+// and font edges filter without dark fringes. The design area is placed in the frame with the
+// show-all policy; the bars are cleared black.
+//
+// Context loss: call contextLost() once the old context is gone (its objects are forgotten, never
+// deleted), make the new context current, then contextRestored(): shaders and buffers are made
+// again and the context generation goes up, so every Texture's old handle is recognised as stale
+// and re-uploaded from Texture::rgba (eagerly by reloadTextures, otherwise on next use).
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+#include "engine/gl/ShowAll.h"
+#include "engine/render/Renderer.h"
+
+namespace ember {
+
+class GlRenderer final : public Renderer {
+public:
+    // Needs a current GL context; isReady() tells whether shaders compiled.
+    explicit GlRenderer(Size designSize = {810, 1438});
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    bool isReady() const { return program_ != 0; }
+
+    // The frame in pixels and the framebuffer it lives in (0 = the window's). Recomputes the
+    // viewport; call on every resize.
+    void setFrame(int widthPx, int heightPx, uint32_t framebuffer = 0);
+    void setDesignSize(Size design);
+    Size designSize() const { return design_; }
+    int frameWidth() const { return frameW_; }
+    int frameHeight() const { return frameH_; }
+    const ShowAllViewport& viewport() const { return viewport_; }
+
+    // Renderer
+    void beginFrame(const Color4F& clear) override;
+    void drawQuads(const Texture* texture, const Quad* quads, size_t count, Blend blend) override;
+    void pushClip(const Rect& designRect) override;
+    void popClip() override;
+    void endFrame() override;
+
+    // Draw calls issued by the last endFrame (the batching figure).
+    int drawCallsLastFrame() const { return drawCallsLastFrame_; }
+    uint32_t contextGeneration() const { return generation_; }
+
+    // Draw into another target in the middle of anything: the current frame's quads so far are
+    // drawn first, and the frame state is restored by popTarget. Used by render textures.
+    void pushTarget(uint32_t framebuffer, int widthPx, int heightPx, Size design);
+    void popTarget();
+
+    // RGBA8 pixels of the bound framebuffer's frame, top row first (after endFrame).
+    std::vector<uint8_t> readPixels() const;
+
+    void contextLost();
+    bool contextRestored();
+    // Upload these textures now (after a restore): the next frame needs no uploads.
+    void reloadTextures(const std::vector<TexturePtr>& textures);
+    // GL handle of a texture in this context, uploading it when it has none or a stale one.
+    uint32_t textureHandle(const Texture& texture);
+
+    // The GL renderer in use, if any (render textures draw through it). Set by whoever made it.
+    static GlRenderer* current();
+    static void setCurrent(GlRenderer* renderer);
+
+private:
+    struct Batch {
+        uint32_t texture;
+        Blend blend;
+        int clipIndex;
+        size_t firstQuad, quadCount;
+    };
+    struct PixelRect { int x = 0, y = 0, w = 0, h = 0; };
+    struct TargetState {
+        uint32_t framebuffer;
+        int frameW, frameH;
+        Size design;
+        bool inFrame;
+        Color4F clear;
+        std::vector<PixelRect> clips;
+        std::vector<int> clipStack;
+        int drawCalls;
+    };
+
+    bool createGlObjects();
+    void forgetGlObjects();
+    void flush();
+    PixelRect designToPixels(const Rect& r) const;
+    void applyScissor(const PixelRect& r) const;
+    bool sameClip(int a, int b) const;  // equal rectangles batch together, whoever pushed them
+    void releaseDeadTextures();
+
+    Size design_;
+    int frameW_ = 1, frameH_ = 1;
+    uint32_t framebuffer_ = 0;
+    ShowAllViewport viewport_;
+    bool inFrame_ = false;
+    Color4F clear_{0, 0, 0, 1};
+
+    uint32_t program_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0, whiteTexture_ = 0;
+    int projectionLocation_ = -1;
+    size_t vertexBufferQuads_ = 0;
+    uint32_t generation_ = 1;
+
+    std::vector<Quad> quads_;           // this frame's quads, reused (no per-frame allocation)
+    std::vector<Batch> batches_;
+    std::vector<PixelRect> clips_;      // every clip rectangle used this frame; batches index it
+    std::vector<int> clipStack_;        // indices into clips_; the bottom is the viewport
+    std::vector<uint8_t> uploadScratch_;
+    std::vector<TargetState> targets_;
+    int drawCallsLastFrame_ = 0, drawCallsThisFrame_ = 0;
+
+    // Textures freed by their owners; their GL names are deleted at the next frame on this thread.
+    struct ReleaseQueue;
+    std::shared_ptr<ReleaseQueue> releaseQueue_;
+};
+
+}  // namespace ember

@@ -1,0 +1,44 @@
+// Drawing with no display: a surfaceless EGL context, an off-screen frame of a given pixel size and
+// the GL renderer drawing into it. Screenshots read the frame back; surfaceLost() throws the whole
+// context away and makes a new one, as a device does when its GL surface goes.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/gl/EglContext.h"
+#include "engine/gl/Framebuffer.h"
+#include "engine/gl/GlRenderer.h"
+
+namespace ember {
+
+class HeadlessGl {
+public:
+    // Null, with one log line, when no GL context can be had (the caller then draws with a
+    // NullRenderer). The new renderer becomes GlRenderer::current().
+    static std::unique_ptr<HeadlessGl> create(int frameWidth, int frameHeight, Size design = {810, 1438});
+    ~HeadlessGl();
+
+    GlRenderer& renderer() { return *renderer_; }
+    int frameWidth() const { return framebuffer_->width(); }
+    int frameHeight() const { return framebuffer_->height(); }
+    bool resize(int frameWidth, int frameHeight);
+
+    // The last frame drawn, RGBA8 top row first.
+    std::vector<uint8_t> readPixels() const { return renderer_->readPixels(); }
+    // Writes the last frame drawn; PNG unless the name ends in .jpg/.jpeg.
+    bool screenshot(const std::string& path) const;
+
+    // Destroys the GL context and makes a new one; the renderer reloads its shaders and uploads
+    // these textures again (any other texture is uploaded when next drawn). False when no new
+    // context could be made: the renderer then draws nothing.
+    bool surfaceLost(const std::vector<TexturePtr>& textures);
+
+private:
+    HeadlessGl() = default;
+    std::unique_ptr<EglContext> context_;
+    std::unique_ptr<Framebuffer> framebuffer_;
+    std::unique_ptr<GlRenderer> renderer_;
+};
+
+}  // namespace ember

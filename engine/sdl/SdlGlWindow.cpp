@@ -1,0 +1,71 @@
+#include "engine/sdl/SdlGlWindow.h"
+
+#include <SDL.h>
+
+#include "engine/base/Log.h"
+
+namespace ember {
+
+std::unique_ptr<SdlGlWindow> SdlGlWindow::create(const WindowSettings& settings) {
+    // SDL's EGL path gives the same GLES2 as the headless runs (and works where GLX would not).
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        logFormat("ember: no window: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    std::unique_ptr<SdlGlWindow> w(new SdlGlWindow());
+    w->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  settings.width, settings.height,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w->window_) {
+        logFormat("ember: no window: %s", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    w->context_ = SDL_GL_CreateContext(w->window_);
+    if (!w->context_) {
+        logFormat("ember: the window has no GLES2 context: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_GL_SetSwapInterval(1);  // vsync where there is one; the loop sleeps as well
+    return w;
+}
+
+SdlGlWindow::~SdlGlWindow() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+void SdlGlWindow::drawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
+
+void SdlGlWindow::windowSize(int& width, int& height) const { SDL_GetWindowSize(window_, &width, &height); }
+
+void SdlGlWindow::swap() { SDL_GL_SwapWindow(window_); }
+
+bool SdlGlWindow::recreateContext() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        logFormat("ember: the window's GLES2 context cannot be made again: %s", SDL_GetError());
+        return false;
+    }
+    SDL_GL_SetSwapInterval(1);
+    return true;
+}
+
+Vec2 windowToFramePixels(Vec2 mouse, int windowWidth, int windowHeight, int frameWidth, int frameHeight) {
+    if (windowWidth <= 0 || windowHeight <= 0) return {};
+    float sx = static_cast<float>(frameWidth) / windowWidth, sy = static_cast<float>(frameHeight) / windowHeight;
+    return {mouse.x * sx, (windowHeight - mouse.y) * sy};
+}
+
+}  // namespace ember

@@ -1,0 +1,46 @@
+// The desktop window: SDL2, resizable and high-DPI aware, with a GLES2 context made through EGL
+// (the same GL the headless runs use, so one renderer serves both).
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/base/Geometry.h"
+
+struct SDL_Window;
+
+namespace ember {
+
+struct WindowSettings {
+    std::string title = "Minesweeper";
+    int width = 405, height = 719;  // window units: half the design area
+};
+
+class SdlGlWindow {
+public:
+    // Null, with one log line, when there is no display or no GLES2 context.
+    static std::unique_ptr<SdlGlWindow> create(const WindowSettings& settings);
+    ~SdlGlWindow();
+    SdlGlWindow(const SdlGlWindow&) = delete;
+    SdlGlWindow& operator=(const SdlGlWindow&) = delete;
+
+    // The GL frame in pixels (larger than the window size on high-DPI screens).
+    void drawableSize(int& width, int& height) const;
+    // The window in the units of mouse events.
+    void windowSize(int& width, int& height) const;
+    void swap();
+    // Throws the GL context away and makes a new one (what a lost surface does to a device).
+    bool recreateContext();
+
+    SDL_Window* sdlWindow() const { return window_; }
+
+private:
+    SdlGlWindow() = default;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+};
+
+// A mouse position (window units, y down) as a frame pixel position with y up, the way the GL
+// frame and the show-all viewport count.
+Vec2 windowToFramePixels(Vec2 mouse, int windowWidth, int windowHeight, int frameWidth, int frameHeight);
+
+}  // namespace ember

@@ -1,0 +1,184 @@
+// The GL renderer drawn headless and read back: colours, blending, batching, clips, letterboxing.
+#include "GlTestSupport.h"
+
+#include "engine/base/Log.h"
+
+namespace ember::test {
+namespace {
+
+const Color4F kBlue{0, 0, 1, 1};
+
+using GlRendererPixels = HeadlessFrame;
+
+TEST_F(GlRendererPixels, FlatAndTexturedQuadsTakeTintAndOpacity) {
+    auto grey = solidTexture(4, 4, {200, 200, 200, 255});
+    r().beginFrame(kBlue);
+    Quad flat = rectQuad(Rect(0, 0, 30, 30), {255, 0, 0, 255});
+    Quad tinted = rectQuad(Rect(30, 0, 30, 30), {255, 128, 0, 255});  // texture x tint
+    Quad halfOpaque = rectQuad(Rect(60, 0, 30, 30), {255, 255, 255, 128});
+    r().drawQuads(nullptr, &flat, 1, Blend::Alpha);
+    r().drawQuads(grey.get(), &tinted, 1, Blend::Alpha);
+    r().drawQuads(nullptr, &halfOpaque, 1, Blend::Alpha);
+    r().endFrame();
+    Pixels p = read();
+    EXPECT_TRUE(near(p.at(15, 15), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(p.at(45, 15), {200, 100, 0, 255}));
+    EXPECT_TRUE(near(p.at(75, 15), {128, 128, 255, 255}));  // half white over blue
+    EXPECT_TRUE(near(p.at(45, 100), {0, 0, 255, 255}));     // untouched: the clear colour
+}
+
+TEST_F(GlRendererPixels, ImageTopRowIsDrawnAtTheQuadsTop) {
+    auto t = std::make_shared<Texture>();
+    t->width = 1;
+    t->height = 2;
+    t->rgba = {255, 0, 0, 255, /* bottom row */ 0, 255, 0, 255};
+    r().beginFrame(kBlue);
+    Quad q = rectQuad(Rect(0, 0, 90, 160));
+    r().drawQuads(t.get(), &q, 1, Blend::Alpha);
+    r().endFrame();
+    Pixels p = read();
+    EXPECT_TRUE(near(p.at(45, 150), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(p.at(45, 10), {0, 255, 0, 255}));
+}
+
+// Scaled-up art whose opaque texels sit next to fully transparent black ones: with straight-alpha
+// filtering the edge blends towards black (a dark fringe); premultiplied, it stays red.
+TEST_F(GlRendererPixels, ScaledTransparentEdgeHasNoDarkFringe) {
+    auto t = std::make_shared<Texture>();
+    t->width = 2;
+    t->height = 1;
+    t->rgba = {255, 0, 0, 255, 0, 0, 0, 0};
+    r().beginFrame({1, 1, 1, 1});
+    Quad q = rectQuad(Rect(0, 0, 90, 160));
+    r().drawQuads(t.get(), &q, 1, Blend::Alpha);
+    r().endFrame();
+    Color4B middle = read().at(45, 80);  // halfway between the two texel centres
+    EXPECT_GE(middle.r, 250) << "dark fringe: red fell to " << +middle.r;
+    EXPECT_NEAR(middle.g, 128, 8);
+}
+
+TEST_F(GlRendererPixels, AdditiveBlendAddsToWhatIsBelow) {
+    r().beginFrame({0.25f, 0, 0, 1});
+    Quad q = rectQuad(Rect(0, 0, 90, 160), {128, 0, 0, 255});
+    r().drawQuads(nullptr, &q, 1, Blend::Additive);
+    r().drawQuads(nullptr, &q, 1, Blend::Additive);
+    r().endFrame();
+    EXPECT_TRUE(near(read().at(45, 80), {255, 0, 0, 255}));  // 64 + 128 + 128, saturated
+}
+
+TEST_F(GlRendererPixels, ClipKeepsDrawingInsideItsRectangleAndNests) {
+    r().beginFrame(kBlue);
+    Quad all = rectQuad(Rect(0, 0, 90, 160), {255, 255, 255, 255});
+    r().pushClip(Rect(10, 20, 50, 50));
+    r().pushClip(Rect(30, 0, 100, 100));  // intersected with the outer clip: 30..60 x 20..70
+    r().drawQuads(nullptr, &all, 1, Blend::Alpha);
+    r().popClip();
+    r().popClip();
+    Quad corner = rectQuad(Rect(80, 150, 10, 10), {255, 0, 0, 255});
+    r().drawQuads(nullptr, &corner, 1, Blend::Alpha);  // after the pops: unclipped
+    r().endFrame();
+    Pixels p = read();
+    EXPECT_TRUE(near(p.at(45, 45), {255, 255, 255, 255}));
+    for (auto [x, y] : {std::pair{15, 45}, {45, 75}, {45, 15}, {65, 45}})
+        EXPECT_TRUE(near(p.at(x, y), {0, 0, 255, 255})) << "at " << x << "," << y;
+    EXPECT_TRUE(near(p.at(85, 155), {255, 0, 0, 255}));
+}
+
+TEST_F(GlRendererPixels, ShowAllLetterboxesWithBlackBars) {
+    ASSERT_TRUE(gl->resize(180, 400));  // design 90x160 scaled by 2 = 180x320, bars of 40 above and below
+    r().beginFrame(kBlue);
+    Quad beyond = rectQuad(Rect(-50, -50, 300, 300), {255, 0, 0, 255});  // drawn past the design area
+    r().drawQuads(nullptr, &beyond, 1, Blend::Alpha);
+    r().endFrame();
+    Pixels p = read();
+    EXPECT_TRUE(near(p.at(90, 20), {0, 0, 0, 255}));
+    EXPECT_TRUE(near(p.at(90, 380), {0, 0, 0, 255}));
+    EXPECT_TRUE(near(p.at(90, 45), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(p.at(90, 355), {255, 0, 0, 255}));
+    EXPECT_FLOAT_EQ(r().viewport().scale, 2.f);
+}
+
+TEST(ShowAllViewport, UsesTheSmallerRatioAndCentres) {
+    auto v = showAllViewport({810, 1438}, 1080, 1920);
+    EXPECT_FLOAT_EQ(v.scale, 1080.f / 810.f);
+    EXPECT_FLOAT_EQ(v.pixels.minX(), 0.f);
+    EXPECT_NEAR(v.pixels.minY(), (1920 - 1438 * 1080.f / 810.f) / 2, 1e-3);
+    auto wide = showAllViewport({810, 1438}, 2000, 719);
+    EXPECT_FLOAT_EQ(wide.scale, 0.5f);
+    EXPECT_NEAR(wide.pixels.minX(), (2000 - 405) / 2.f, 1e-3);
+}
+
+// ---- batching ----
+
+struct BatchCase {
+    const char* name;
+    int quads;
+    bool alternateTexture, alternateBlend, clipEach, clipsDiffer;
+    int expectedDrawCalls;
+};
+
+class GlRendererBatching : public HeadlessFrame, public ::testing::WithParamInterface<BatchCase> {};
+
+TEST_P(GlRendererBatching, CountsDrawCalls) {
+    const BatchCase& c = GetParam();
+    auto a = solidTexture(2, 2, {255, 0, 0, 255}, "a");
+    auto b = solidTexture(2, 2, {0, 255, 0, 255}, "b");
+    for (int frame = 0; frame < 2; ++frame) {  // the count is per frame, not cumulative
+        r().beginFrame(kBlue);
+        for (int i = 0; i < c.quads; ++i) {
+            Quad q = rectQuad(Rect(static_cast<float>(i % 9) * 10, static_cast<float>(i / 9 % 16) * 10, 10, 10));
+            const Texture* t = c.alternateTexture && i % 2 ? b.get() : a.get();
+            Blend blend = c.alternateBlend && i % 2 ? Blend::Additive : Blend::Alpha;
+            if (c.clipEach) r().pushClip(Rect(0, 0, 90, c.clipsDiffer ? 100.f + static_cast<float>(i) : 160.f));
+            r().drawQuads(t, &q, 1, blend);
+            if (c.clipEach) r().popClip();
+        }
+        r().endFrame();
+        EXPECT_EQ(r().drawCallsLastFrame(), c.expectedDrawCalls) << c.name << " frame " << frame;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GlRendererBatching,
+    ::testing::Values(BatchCase{"one texture", 144, false, false, false, false, 1},
+                      BatchCase{"alternating textures", 12, true, false, false, false, 12},
+                      BatchCase{"alternating blends", 12, false, true, false, false, 12},
+                      BatchCase{"the same clip around each", 6, false, false, true, false, 1},
+                      BatchCase{"a different clip around each", 6, false, false, true, true, 6},
+                      BatchCase{"more than one index range", 20000, false, false, false, false, 2},
+                      BatchCase{"nothing", 0, false, false, false, false, 0}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+TEST_F(GlRendererPixels, FlatQuadsBatchWithEachOtherAcrossCalls) {
+    r().beginFrame(kBlue);
+    Quad q = rectQuad(Rect(0, 0, 10, 10), {255, 0, 0, 255});
+    for (int i = 0; i < 5; ++i) r().drawQuads(nullptr, &q, 1, Blend::Alpha);
+    r().endFrame();
+    EXPECT_EQ(r().drawCallsLastFrame(), 1);
+}
+
+TEST_F(GlRendererPixels, TextureWithoutPixelsDrawsWhiteAndLogsOnce) {
+    setLogEcho(false);
+    clearCapturedLog();
+    auto broken = std::make_shared<Texture>();
+    broken->name = "broken.png";
+    broken->width = 4;
+    broken->height = 4;  // no pixels at all
+    for (int frame = 0; frame < 3; ++frame) {
+        r().beginFrame(kBlue);
+        Quad q = rectQuad(Rect(0, 0, 90, 160), {255, 255, 0, 255});
+        r().drawQuads(broken.get(), &q, 1, Blend::Alpha);
+        r().endFrame();
+    }
+    setLogEcho(true);
+    EXPECT_TRUE(near(read().at(45, 80), {255, 255, 0, 255}));
+    EXPECT_EQ(capturedLog().size(), 1u);
+}
+
+}  // namespace
+}  // namespace ember::test
