@@ -1,0 +1,41 @@
+#include "game/AppDelegate.h"
+
+#include <typeinfo>
+
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/FirstScene.h"
+#include "game/GScene.h"
+#include "settings/Init.h"
+
+namespace {
+constexpr float kDesignWidth = 810, kDesignHeight = 1438;
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    auto& director = ember::Director::shared();
+    // The host's GL view is the director's frame; nothing more to attach here.
+    director.setDisplayStats(false);
+    director.setAnimationInterval(1.0 / 60);
+    director.setDesignResolutionSize(kDesignWidth, kDesignHeight, ember::ResolutionPolicy::ShowAll);
+    Init::initProcess();
+    director.runWithScene(firstScene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    auto& director = ember::Director::shared();
+    director.stopAnimation();
+    director.pause();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    auto& director = ember::Director::shared();
+    director.resume();
+    director.startAnimation();
+    auto scene = director.getRunningScene();
+    if (!scene || scene->getChildren().empty()) return;
+    ember::Node* top = scene->getChildren().back().get();
+    // Exactly the play screen, not a subclass of it.
+    if (typeid(*top) == typeid(GScene)) static_cast<GScene*>(top)->reDispRectangle();
+}

@@ -1,0 +1,34 @@
+#include "hosts/mine/GameSetup.h"
+
+#include <cstdio>
+
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace minehost {
+
+std::string defaultAssetDir() { return MINE_DEFAULT_ASSET_DIR; }
+
+std::string defaultStorePath() { return ember::FileUtils::shared().writablePath() + "mine.sqlite"; }
+
+bool prepareGame(const Options& o) {
+    if (!o.lang.empty()) ember::Device::setLanguage(o.lang);
+    if (o.seed) ember::seedRandom(*o.seed);
+
+    std::string assets = o.data.empty() ? defaultAssetDir() : o.data;
+    if (!ember::FileUtils::shared().isFileExist(assets)) {
+        std::fprintf(stderr, "mine: the asset directory %s does not exist (build the game, or give --data DIR)\n",
+                     assets.c_str());
+        return false;
+    }
+    ember::FileUtils::shared().setSearchPaths({assets});
+
+    // A store that cannot be opened is logged by the store, which then keeps progress in memory.
+    ember::KeyValueStore::shared().open(o.store.empty() ? defaultStorePath() : o.store);
+    return true;
+}
+
+}  // namespace minehost

@@ -1,0 +1,15 @@
+// What every host does before the game starts: language, random source, asset search path,
+// the saved-progress store, and the build settings a run may override.
+#pragma once
+#include "hosts/mine/Options.h"
+
+namespace minehost {
+
+// Returns false (after printing why) when the run cannot go on.
+bool prepareGame(const Options& options);
+// The store file used when --store is not given.
+std::string defaultStorePath();
+// The asset directory used when --data is not given.
+std::string defaultAssetDir();
+
+}  // namespace minehost

@@ -1,0 +1,68 @@
+#include "hosts/mine/HeadlessHost.h"
+
+#include <cstdio>
+
+#include "engine/app/Application.h"
+#include "engine/app/GraphicsReload.h"
+#include "engine/gl/HeadlessGl.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "platform/RendererInit.h"
+
+namespace minehost {
+namespace {
+constexpr int kFingerId = 0;
+}
+
+HeadlessHost::HeadlessHost(const Options& options) : options_(options) {}
+
+HeadlessHost::~HeadlessHost() {
+    ember::setGraphicsReloadHandler(nullptr);
+    ember::Director::shared().setRenderer(nullptr);
+}
+
+void HeadlessHost::start() {
+    auto& director = ember::Director::shared();
+    gl_ = ember::HeadlessGl::create(options_.frameWidth, options_.frameHeight);
+    if (gl_) {
+        // The director shares the renderer that this host owns.
+        director.setRenderer(std::shared_ptr<ember::Renderer>(&gl_->renderer(), [](ember::Renderer*) {}));
+    }
+    mine::rendererInit(options_.frameWidth, options_.frameHeight);
+}
+
+void HeadlessHost::runFrame() { ember::Director::shared().mainLoop(1.0f / kFramesPerSecond); }
+
+void HeadlessHost::touchDown(ember::Vec2 p) { ember::Director::shared().touchesBegan(kFingerId, p); }
+void HeadlessHost::touchMove(ember::Vec2 p) { ember::Director::shared().touchesMoved(kFingerId, p); }
+void HeadlessHost::touchUp(ember::Vec2 p) { ember::Director::shared().touchesEnded(kFingerId, p); }
+
+bool HeadlessHost::screenshot(const std::string& path) {
+    if (!gl_) {
+        std::fprintf(stderr, "mine: no GL context, so no screenshot\n");
+        return false;
+    }
+    return gl_->screenshot(path);
+}
+
+void HeadlessHost::surfaceLost() {
+    if (!gl_) return;
+    // The context goes and comes back; the game's later renderer init then rebuilds
+    // shaders and textures, as on a device.
+    ember::setGraphicsReloadHandler([this] { gl_->surfaceLost(ember::TextureCache::shared().allTextures()); });
+    mine::rendererInit(options_.frameWidth, options_.frameHeight);
+}
+
+void HeadlessHost::background() {
+    if (auto* app = ember::Application::shared()) app->applicationDidEnterBackground();
+}
+
+void HeadlessHost::foreground() {
+    if (auto* app = ember::Application::shared()) app->applicationWillEnterForeground();
+}
+
+bool HeadlessHost::overrideHostAnswer(const std::string&, const std::string&) { return false; }
+
+DumpExtras HeadlessHost::dumpExtras() { return {}; }
+
+}  // namespace minehost

@@ -1,0 +1,40 @@
+// The headless host: no window, simulated time (every frame is 1/60 s of game time, run as fast
+// as the machine goes), every frame drawn off-screen so scripts can take pictures.
+#pragma once
+#include <memory>
+
+#include "hosts/mine/Options.h"
+#include "hosts/mine/ScriptRunner.h"
+
+namespace ember {
+class HeadlessGl;
+}
+
+namespace minehost {
+
+class HeadlessHost : public ScriptTarget {
+public:
+    explicit HeadlessHost(const Options& options);
+    ~HeadlessHost() override;
+
+    // Makes the GL context (or falls back to drawing nothing) and starts the game through the
+    // same renderer-init step a device runs.
+    void start();
+
+    void runFrame() override;
+    void touchDown(ember::Vec2 p) override;
+    void touchMove(ember::Vec2 p) override;
+    void touchUp(ember::Vec2 p) override;
+    bool screenshot(const std::string& path) override;
+    void surfaceLost() override;
+    void background() override;
+    void foreground() override;
+    bool overrideHostAnswer(const std::string& name, const std::string& value) override;
+    DumpExtras dumpExtras() override;
+
+private:
+    Options options_;
+    std::unique_ptr<ember::HeadlessGl> gl_;
+};
+
+}  // namespace minehost

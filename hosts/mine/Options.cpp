@@ -1,0 +1,73 @@
+#include "hosts/mine/Options.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace minehost {
+
+std::string usageText() {
+    return
+        "usage: mine [options]\n"
+        "  A Minesweeper game. Without --headless it opens a window.\n"
+        "\n"
+        "  --headless          run without a window on simulated time (60 frames a second of game time)\n"
+        "  --script FILE       run the commands of FILE; see README for the script lines\n"
+        "  --store PATH        the saved-progress file (default: under the user's data directory)\n"
+        "  --lang ja|en        text language (default: from the locale)\n"
+        "  --seed N            make the board shuffle and every other random choice repeatable\n"
+        "  --data DIR          the assets directory (default: the built assets)\n"
+        "  --frame WxH         frame size in pixels (default 810x1438 headless, window 405x719)\n"
+        "  --ad-server URL     base address of the ad-value server (default: the build setting)\n"
+        "  --offline           report no network connection\n"
+        "  --build play|amazon the store build the host reports\n"
+        "  --no-ads            draw no advertisement placeholders (the game's ad calls are still answered)\n"
+        "  --help              show this text\n";
+}
+
+OptionsResult parseOptions(int argc, const char* const* argv) {
+    OptionsResult r;
+    Options& o = r.options;
+    auto fail = [&](std::string msg) { r.error = std::move(msg); return r; };
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--offline") o.offline = true;
+        else if (a == "--no-ads") o.noAds = true;
+        else if (a == "--script") { if (!value(o.script)) return fail("--script needs a file"); }
+        else if (a == "--store") { if (!value(o.store)) return fail("--store needs a path"); }
+        else if (a == "--data") { if (!value(o.data)) return fail("--data needs a directory"); }
+        else if (a == "--ad-server") { if (!value(o.adServer)) return fail("--ad-server needs a URL"); }
+        else if (a == "--lang") {
+            if (!value(o.lang) || (o.lang != "ja" && o.lang != "en")) return fail("--lang takes ja or en");
+        } else if (a == "--build") {
+            if (!value(o.build) || (o.build != "play" && o.build != "amazon")) return fail("--build takes play or amazon");
+        } else if (a == "--seed") {
+            if (!value(v)) return fail("--seed needs a number");
+            char* end = nullptr;
+            unsigned long long n = std::strtoull(v.c_str(), &end, 10);
+            if (v.empty() || *end || v[0] == '-') return fail("--seed takes a whole number");
+            o.seed = n;
+        } else if (a == "--frame") {
+            if (!value(v)) return fail("--frame needs WxH");
+            int w = 0, h = 0;
+            char x = 0, extra = 0;
+            if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 16 || h < 16 || w > 8192 || h > 8192)
+                return fail("--frame takes WxH, each 16 to 8192 pixels");
+            o.frameWidth = w;
+            o.frameHeight = h;
+            o.frameGiven = true;
+        } else {
+            return fail("unknown option '" + a + "'");
+        }
+    }
+    return r;
+}
+
+}  // namespace minehost

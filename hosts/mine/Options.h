@@ -1,0 +1,33 @@
+// Command-line options of the `mine` host.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace minehost {
+
+struct Options {
+    bool headless = false;
+    std::string script;              // --script FILE (headless)
+    std::string store;               // --store PATH; empty: the default under the user's data directory
+    std::string lang;                // --lang ja|en; empty: from the locale
+    std::optional<uint64_t> seed;    // --seed N
+    std::string data;                // --data DIR: the assets root; empty: the built assets
+    int frameWidth = 810, frameHeight = 1438;  // --frame WxH (pixels)
+    bool frameGiven = false;
+    std::string adServer;            // --ad-server URL
+    bool offline = false;            // --offline
+    std::string build = "play";      // --build play|amazon
+    bool noAds = false;              // --no-ads
+    bool help = false;
+};
+
+struct OptionsResult {
+    Options options;
+    std::string error;  // non-empty: the message to print before the usage
+};
+
+OptionsResult parseOptions(int argc, const char* const* argv);
+std::string usageText();
+
+}  // namespace minehost

@@ -1,0 +1,96 @@
+#include "hosts/mine/Script.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace minehost {
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+bool parseNumber(const std::string& word, double& out) {
+    if (word.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(word.c_str(), &end);
+    return errno == 0 && end && *end == '\0' && std::isfinite(out);
+}
+
+std::vector<std::string> words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+// Parses one non-empty, non-comment line; returns an error text or "".
+std::string parseLine(const std::vector<std::string>& w, ScriptCommand& cmd) {
+    const std::string& verb = w[0];
+    auto want = [&](size_t n, const char* usage) -> std::string {
+        return w.size() == n + 1 ? "" : std::string("expected '") + usage + "'";
+    };
+    if (verb == "wait") {
+        if (auto e = want(1, "wait SECONDS"); !e.empty()) return e;
+        if (!parseNumber(w[1], cmd.seconds) || cmd.seconds < 0 || cmd.seconds > 86400)
+            return "wait takes seconds from 0 to 86400";
+        cmd.kind = Kind::Wait;
+    } else if (verb == "frames") {
+        if (auto e = want(1, "frames N"); !e.empty()) return e;
+        double n;
+        if (!parseNumber(w[1], n) || n < 0 || n > 10'000'000 || n != std::floor(n))
+            return "frames takes a whole number from 0 to 10000000";
+        cmd.kind = Kind::Frames;
+        cmd.frames = static_cast<long>(n);
+    } else if (verb == "tap" || verb == "down" || verb == "move" || verb == "up") {
+        if (auto e = want(2, (verb + " X Y").c_str()); !e.empty()) return e;
+        double x, y;
+        if (!parseNumber(w[1], x) || !parseNumber(w[2], y) || std::fabs(x) > 1e6 || std::fabs(y) > 1e6)
+            return verb + " takes two numbers (design units)";
+        cmd.kind = verb == "tap" ? Kind::Tap : verb == "down" ? Kind::Down : verb == "move" ? Kind::Move : Kind::Up;
+        cmd.x = static_cast<float>(x);
+        cmd.y = static_cast<float>(y);
+    } else if (verb == "dump" || verb == "screenshot") {
+        if (auto e = want(1, (verb + " FILE").c_str()); !e.empty()) return e;
+        cmd.kind = verb == "dump" ? Kind::Dump : Kind::Screenshot;
+        cmd.file = w[1];
+    } else if (verb == "host") {
+        if (auto e = want(2, "host NAME VALUE"); !e.empty()) return e;
+        cmd.kind = Kind::Host;
+        cmd.name = w[1];
+        cmd.value = w[2];
+    } else if (verb == "background" || verb == "foreground" || verb == "surface-lost" || verb == "quit") {
+        if (auto e = want(0, verb.c_str()); !e.empty()) return e;
+        cmd.kind = verb == "background" ? Kind::Background
+                 : verb == "foreground" ? Kind::Foreground
+                 : verb == "surface-lost" ? Kind::SurfaceLost : Kind::Quit;
+    } else {
+        return "unknown command '" + verb + "'";
+    }
+    return "";
+}
+
+}  // namespace
+
+ScriptParseResult parseScript(const std::string& text) {
+    ScriptParseResult result;
+    std::istringstream in(text);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        auto w = words(line);
+        if (w.empty()) continue;
+        ScriptCommand cmd{};
+        cmd.line = number;
+        if (std::string error = parseLine(w, cmd); !error.empty()) {
+            result.error = "line " + std::to_string(number) + ": " + error + ": " + line;
+            result.commands.clear();
+            return result;
+        }
+        result.commands.push_back(cmd);
+    }
+    return result;
+}
+
+}  // namespace minehost

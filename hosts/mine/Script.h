@@ -1,0 +1,31 @@
+// The headless host's script language: one command a line, '#' starts a comment.
+//   wait SECONDS | frames N | tap X Y | down X Y | move X Y | up X Y | dump FILE | screenshot FILE
+//   host NAME VALUE | background | foreground | surface-lost | quit
+// Coordinates are design units (810 x 1438, origin bottom left).
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace minehost {
+
+struct ScriptCommand {
+    enum class Kind { Wait, Frames, Tap, Down, Move, Up, Dump, Screenshot, Host, Background, Foreground, SurfaceLost, Quit };
+    Kind kind;
+    int line = 0;         // 1-based line number in the script
+    double seconds = 0;   // wait
+    long frames = 0;      // frames
+    float x = 0, y = 0;   // tap/down/move/up
+    std::string file;     // dump/screenshot
+    std::string name;     // host
+    std::string value;    // host
+};
+
+struct ScriptParseResult {
+    std::vector<ScriptCommand> commands;
+    std::string error;    // empty when the whole script was read; else "line N: ..." naming the line
+};
+
+ScriptParseResult parseScript(const std::string& text);
+
+}  // namespace minehost

@@ -1,0 +1,62 @@
+#include "hosts/mine/ScriptRunner.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+namespace minehost {
+namespace {
+
+bool writeFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text << '\n';
+    return static_cast<bool>(out.flush());
+}
+
+int fail(const ScriptCommand& c, const std::string& what) {
+    std::fprintf(stderr, "mine: script line %d: %s\n", c.line, what.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int runScript(const std::vector<ScriptCommand>& commands, ScriptTarget& target) {
+    using Kind = ScriptCommand::Kind;
+    for (const auto& c : commands) {
+        switch (c.kind) {
+            case Kind::Wait: {
+                long frames = std::lround(c.seconds * kFramesPerSecond);
+                for (long i = 0; i < frames; ++i) target.runFrame();
+                break;
+            }
+            case Kind::Frames:
+                for (long i = 0; i < c.frames; ++i) target.runFrame();
+                break;
+            case Kind::Tap:
+                target.touchDown({c.x, c.y});
+                target.touchUp({c.x, c.y});
+                break;
+            case Kind::Down: target.touchDown({c.x, c.y}); break;
+            case Kind::Move: target.touchMove({c.x, c.y}); break;
+            case Kind::Up: target.touchUp({c.x, c.y}); break;
+            case Kind::Dump:
+                if (!writeFile(c.file, dumpRunningScene(target.dumpExtras())))
+                    return fail(c, "cannot write " + c.file);
+                break;
+            case Kind::Screenshot:
+                if (!target.screenshot(c.file)) return fail(c, "cannot write the screenshot " + c.file);
+                break;
+            case Kind::Host:
+                if (!target.overrideHostAnswer(c.name, c.value))
+                    return fail(c, "the host has no answer named '" + c.name + "'");
+                break;
+            case Kind::Background: target.background(); break;
+            case Kind::Foreground: target.foreground(); break;
+            case Kind::SurfaceLost: target.surfaceLost(); break;
+            case Kind::Quit: return 0;
+        }
+    }
+    return 0;
+}
+
+}  // namespace minehost

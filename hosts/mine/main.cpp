@@ -1,0 +1,68 @@
+// mine: plays the game in a window, or headless on simulated time under a script.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/scene/Director.h"
+#include "hosts/mine/GameSetup.h"
+#include "hosts/mine/HeadlessHost.h"
+#include "hosts/mine/Options.h"
+#include "hosts/mine/Script.h"
+#include "hosts/mine/ScriptRunner.h"
+
+namespace {
+
+constexpr int kBadUsage = 2;
+// Without a script the headless host plays this many frames and stops.
+constexpr long kHeadlessDefaultFrames = 60;
+
+bool readScript(const std::string& path, std::vector<minehost::ScriptCommand>& commands) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "mine: cannot read the script %s\n", path.c_str());
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    auto parsed = minehost::parseScript(text.str());
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "mine: %s: %s\n", path.c_str(), parsed.error.c_str());
+        return false;
+    }
+    commands = std::move(parsed.commands);
+    return true;
+}
+
+int runHeadless(const minehost::Options& options, const std::vector<minehost::ScriptCommand>& commands) {
+    minehost::HeadlessHost host(options);
+    host.start();
+    if (options.script.empty()) {
+        minehost::ScriptCommand frames{};
+        frames.kind = minehost::ScriptCommand::Kind::Frames;
+        frames.frames = kHeadlessDefaultFrames;
+        return minehost::runScript({frames}, host);
+    }
+    return minehost::runScript(commands, host);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto parsed = minehost::parseOptions(argc, argv);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "mine: %s\n\n%s", parsed.error.c_str(), minehost::usageText().c_str());
+        return kBadUsage;
+    }
+    const auto& options = parsed.options;
+    if (options.help) {
+        std::fputs(minehost::usageText().c_str(), stdout);
+        return 0;
+    }
+    std::vector<minehost::ScriptCommand> commands;
+    if (!options.script.empty() && !readScript(options.script, commands)) return kBadUsage;
+    if (!minehost::prepareGame(options)) return 1;
+
+    if (options.headless) return runHeadless(options, commands);
+    std::fprintf(stderr, "mine: the window is not built in this version; run with --headless\n");
+    return 1;
+}

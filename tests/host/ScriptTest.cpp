@@ -1,0 +1,66 @@
+// The headless host's script reader: every line kind, and the bad lines that must stop a run.
+#include "hosts/mine/Script.h"
+
+#include <gtest/gtest.h>
+
+using minehost::parseScript;
+using Kind = minehost::ScriptCommand::Kind;
+
+TEST(Script, ReadsEveryCommandWithCommentsAndBlankLines) {
+    auto r = parseScript(
+        "# a play\n"
+        "\n"
+        "wait 1.5\n"
+        "frames 3   # three frames\n"
+        "tap 405 719\n"
+        "down 10 20\r\n"
+        "move -5 20.25\n"
+        "up 10 20\n"
+        "dump out.json\n"
+        "screenshot shot.png\n"
+        "host isZaiko 0\n"
+        "background\nforeground\nsurface-lost\nquit\n");
+    ASSERT_EQ(r.error, "");
+    std::vector<Kind> kinds;
+    for (auto& c : r.commands) kinds.push_back(c.kind);
+    EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Wait, Kind::Frames, Kind::Tap, Kind::Down, Kind::Move, Kind::Up,
+                                        Kind::Dump, Kind::Screenshot, Kind::Host, Kind::Background,
+                                        Kind::Foreground, Kind::SurfaceLost, Kind::Quit}));
+    EXPECT_DOUBLE_EQ(r.commands[0].seconds, 1.5);
+    EXPECT_EQ(r.commands[0].line, 3);
+    EXPECT_EQ(r.commands[1].frames, 3);
+    EXPECT_FLOAT_EQ(r.commands[4].x, -5);
+    EXPECT_FLOAT_EQ(r.commands[4].y, 20.25f);
+    EXPECT_EQ(r.commands[6].file, "out.json");
+    EXPECT_EQ(r.commands[8].name, "isZaiko");
+    EXPECT_EQ(r.commands[8].value, "0");
+}
+
+TEST(Script, BadLinesNameTheLineAndKeepNothing) {
+    struct Case { const char* text; const char* errorStart; };
+    const Case cases[] = {
+        {"wait 1\njump 3 4\n", "line 2: unknown command 'jump'"},
+        {"tap 1\n", "line 1: expected 'tap X Y'"},
+        {"tap 1 2 3\n", "line 1: expected 'tap X Y'"},
+        {"tap x 2\n", "line 1: tap takes two numbers"},
+        {"tap nan 2\n", "line 1: tap takes two numbers"},
+        {"wait -1\n", "line 1: wait takes seconds"},
+        {"wait 1e300\n", "line 1: wait takes seconds"},
+        {"frames 2.5\n", "line 1: frames takes a whole number"},
+        {"frames 99999999999\n", "line 1: frames takes a whole number"},
+        {"dump\n", "line 1: expected 'dump FILE'"},
+        {"\n\nquit now\n", "line 3: expected 'quit'"},
+        {"host isZaiko\n", "line 1: expected 'host NAME VALUE'"},
+    };
+    for (const auto& c : cases) {
+        auto r = parseScript(c.text);
+        EXPECT_EQ(r.error.rfind(c.errorStart, 0), 0u) << "script: " << c.text << "\ngot: " << r.error;
+        EXPECT_TRUE(r.commands.empty()) << c.text;
+    }
+}
+
+TEST(Script, EmptyScriptIsFine) {
+    auto r = parseScript("# nothing\n\n");
+    EXPECT_EQ(r.error, "");
+    EXPECT_TRUE(r.commands.empty());
+}
