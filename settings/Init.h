@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+namespace ember { struct HttpResponse; }
+
 class Init {
 public:
     // The process-wide instance, created on first call and never destroyed. Creating it sets
@@ -68,6 +70,17 @@ public:
 
     // The ad-value response handlers and the rectangle-ad hiding are added beside these
     // by the ad-ratio service (settings/AdRatio*).
+    // Hides the rectangle advertisement, with or without a network (settings/AdRatioService.cpp).
+    static void setAdRectHidden();
+    // Response handlers of the eight ad-value requests ("?id=11" … "?id=18").
+    static void onHttpRequestAdCompleted(const ember::HttpResponse& response);
+    static void onHttpRequestAd2Completed(const ember::HttpResponse& response);
+    static void onHttpRequestAd3Completed(const ember::HttpResponse& response);
+    static void onHttpRequestAd4Completed(const ember::HttpResponse& response);
+    static void onHttpRequestAd5Completed(const ember::HttpResponse& response);
+    static void onHttpRequestAd6Completed(const ember::HttpResponse& response);
+    static void onHttpRequestAd7Completed(const ember::HttpResponse& response);
+    static void onHttpRequestAd8Completed(const ember::HttpResponse& response);
 
     virtual ~Init() = default;
 

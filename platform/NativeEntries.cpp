@@ -1,0 +1,67 @@
+// The native entries the Java host calls on its class jp.vellumo.android.mine.Tolvarin, and the
+// library-load entry. They run on whatever thread the host uses and touch only the key-value
+// store (thread-safe), the audio engine (thread-safe) and the notification centre. Their JNI
+// arguments are not used.
+#include <jni.h>
+
+#include <cstdlib>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/jni/JniHost.h"
+#include "engine/platform/NotificationCenter.h"
+#include "engine/store/KeyValueStore.h"
+#include "platform/InterfaceJNI.h"
+#include "settings/Init.h"
+
+
+namespace {
+void postNotification(const char* name) { ember::NotificationCenter::shared().postNotification(name); }
+}  // namespace
+
+#define MINE_ENTRY(ret, name) extern "C" JNIEXPORT ret JNICALL Java_jp_vellumo_android_mine_Tolvarin_##name(JNIEnv*, jclass)
+
+// Library load: hands the VM to the engine's JNI support. MINE_STORE_PATH, when set, names the
+// store file to open at once (a Java host under test has no launch step that would open it).
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+    ember::setJavaVM(vm, InterfaceJNI::kHostClass);
+    if (const char* store = std::getenv("MINE_STORE_PATH"); store && *store)
+        ember::KeyValueStore::shared().open(store);
+    return JNI_VERSION_1_4;
+}
+
+MINE_ENTRY(jint, nativeAdRatio) { return Init::getAdRatio(); }
+MINE_ENTRY(jint, nativeAdRatio3) { return Init::getAd3Ratio(); }
+MINE_ENTRY(jint, nativeAdRatio4) { return Init::getAd4Ratio(); }
+MINE_ENTRY(jint, nativeAdRatio5) { return Init::getAd5Ratio(); }
+MINE_ENTRY(jint, nativeAdRatio7) { return Init::getAd7Ratio(); }
+MINE_ENTRY(jint, nativeAdRatio8) { return Init::getAd8Ratio(); }
+
+// 0..99 from an unsigned 32-bit random number.
+MINE_ENTRY(jint, nativeAdRandom) { return static_cast<jint>(ember::randomU32() % 100u); }
+
+MINE_ENTRY(jint, nativeGetHiScore) { return ember::KeyValueStore::shared().getIntegerForKey("HighScore", 0); }
+MINE_ENTRY(jint, nativeGetHiStage) { return ember::KeyValueStore::shared().getIntegerForKey("HighStage", 0); }
+
+MINE_ENTRY(jint, nativeSetGreeCnt) {
+    Init::setGreeRewardCnt();
+    return 1;
+}
+
+MINE_ENTRY(jint, nativePlayBgm) {
+    ember::AudioEngine::shared().playBackgroundMusic("seisen.mp3", true);
+    return 1;
+}
+
+// Heard whatever the sound switch says: the host plays it for its own buttons.
+MINE_ENTRY(void, nativePushSE) { ember::AudioEngine::shared().playEffect("button.mp3"); }
+MINE_ENTRY(void, nativePushSERank) { ember::AudioEngine::shared().playEffect("button.mp3"); }
+
+MINE_ENTRY(void, nativeCloseWebView) { postNotification("Close"); }
+
+MINE_ENTRY(void, nativeCloseWebViewRank) {
+    ember::logLine("--- CLOSEオブザーバー呼び出し1");
+    postNotification("CloseRank");
+    ember::logLine("--- CLOSEオブザーバー呼び出し2");
+}

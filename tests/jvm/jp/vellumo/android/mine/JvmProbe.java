@@ -1,0 +1,38 @@
+package jp.vellumo.android.mine;
+
+/**
+ * Test-only native helpers (libmine_jvm_probe.so, linked against the game library): they make
+ * the game's host calls on the calling thread or on a native thread the JVM did not start, and
+ * read and write the game's store.
+ */
+final class JvmProbe {
+    private JvmProbe() {}
+
+    /** Sentinel for a call that left a Java exception pending. */
+    static final int EXCEPTION_LEFT_PENDING = -12345;
+
+    /**
+     * Every host call of the game in the order of the host's table; answers the six int results
+     * (network, build, banner offset, banner content, video ready, video watched).
+     */
+    static native int[] callEveryHostCall(boolean onNativeThread);
+
+    /** One int host call by name and signature, as the game's bridge makes it (0 on failure). */
+    static native int callHostInt(String name, String signature, boolean onNativeThread);
+    /** One void host call; true when it reached the host. */
+    static native boolean callHostVoid(String name, String signature, boolean onNativeThread);
+
+    /** The game hiding the rectangle advertisement (asks for the network, then hides). */
+    static native void hideRectangleAd();
+
+    static native void storeSetInt(String key, int value);
+    static native int storeGetInt(String key, int absent);
+    static native boolean storeHasKey(String key);
+
+    /** Starts a native thread that writes count keys of its own, like the game thread does. */
+    static native void startGameWriter(String prefix, int count);
+    static native void joinGameWriter();
+
+    /** Sound effects and music started so far, by file name. */
+    static native String[] playedSounds();
+}

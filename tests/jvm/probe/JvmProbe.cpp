@@ -1,0 +1,135 @@
+// Test-only native helpers for the JVM test. Linked against the game library (libmine.so), so
+// the bridge, the store and the audio engine are the game's own instances.
+#include <jni.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/jni/JavaHost.h"
+#include "engine/jni/JniHost.h"
+#include "engine/store/KeyValueStore.h"
+#include "platform/InterfaceJNI.h"
+#include "settings/Init.h"
+
+#define PROBE(ret, name) extern "C" JNIEXPORT ret JNICALL Java_jp_vellumo_android_mine_JvmProbe_##name
+
+namespace {
+
+constexpr int kExceptionLeftPending = -12345;
+
+std::string text(JNIEnv* env, jstring s) {
+    const char* chars = env->GetStringUTFChars(s, nullptr);
+    std::string out = chars ? chars : "";
+    if (chars) env->ReleaseStringUTFChars(s, chars);
+    return out;
+}
+
+// Runs fn on this thread or on a fresh native thread; then checks, on the thread that ran it,
+// that no Java exception was left pending.
+template <class Fn>
+void run(bool onNativeThread, bool& leftPending, Fn fn) {
+    auto body = [&] {
+        fn();
+        JNIEnv* env = ember::attachedEnv();
+        leftPending = !env || env->ExceptionCheck();
+    };
+    if (onNativeThread)
+        std::thread(body).join();
+    else
+        body();
+}
+
+std::thread g_writer;
+
+}  // namespace
+
+PROBE(jintArray, callEveryHostCall)(JNIEnv* env, jclass, jboolean onNativeThread) {
+    std::vector<jint> r;
+    bool leftPending = false;
+    run(onNativeThread, leftPending, [&] {
+        r.push_back(InterfaceJNI::isNetConnected());
+        r.push_back(InterfaceJNI::isAndroidPackageName());
+        r.push_back(InterfaceJNI::getDensity());
+        r.push_back(InterfaceJNI::isAdResponse());
+        InterfaceJNI::imobileAdHidden();
+        InterfaceJNI::imobileAdReDisp();
+        InterfaceJNI::imobileAdRectHidden();
+        InterfaceJNI::imobileAdRectReDisp();
+        InterfaceJNI::imobileInterSMenuAdDisp();
+        InterfaceJNI::imobileWallAdDisp();
+        r.push_back(InterfaceJNI::isZaiko());
+        InterfaceJNI::showMovieAd();
+        r.push_back(InterfaceJNI::isMovieShow());
+        InterfaceJNI::setMovieAdShowOFF();
+    });
+    if (leftPending) r.assign(r.size(), kExceptionLeftPending);
+    jintArray out = env->NewIntArray(static_cast<jsize>(r.size()));
+    env->SetIntArrayRegion(out, 0, static_cast<jsize>(r.size()), r.data());
+    return out;
+}
+
+PROBE(jint, callHostInt)(JNIEnv* env, jclass, jstring name, jstring sig, jboolean onNativeThread) {
+    std::string n = text(env, name), s = text(env, sig);
+    int value = 0;
+    bool leftPending = false;
+    run(onNativeThread, leftPending, [&] {
+        value = ember::currentJavaHost()->callStaticInt(InterfaceJNI::kHostClass, n.c_str(), s.c_str()).value_or(0);
+    });
+    return leftPending ? kExceptionLeftPending : value;
+}
+
+PROBE(jboolean, callHostVoid)(JNIEnv* env, jclass, jstring name, jstring sig, jboolean onNativeThread) {
+    std::string n = text(env, name), s = text(env, sig);
+    bool reached = false, leftPending = false;
+    run(onNativeThread, leftPending, [&] {
+        reached = ember::currentJavaHost()->callStaticVoid(InterfaceJNI::kHostClass, n.c_str(), s.c_str());
+    });
+    return reached && !leftPending;
+}
+
+PROBE(void, hideRectangleAd)(JNIEnv*, jclass) { Init::setAdRectHidden(); }
+
+PROBE(void, storeSetInt)(JNIEnv* env, jclass, jstring key, jint value) {
+    auto& store = ember::KeyValueStore::shared();
+    store.setIntegerForKey(text(env, key), value);
+    store.flush();
+}
+
+PROBE(jint, storeGetInt)(JNIEnv* env, jclass, jstring key, jint absent) {
+    return ember::KeyValueStore::shared().getIntegerForKey(text(env, key), absent);
+}
+
+PROBE(jboolean, storeHasKey)(JNIEnv* env, jclass, jstring key) {
+    return ember::KeyValueStore::shared().hasKey(text(env, key));
+}
+
+PROBE(void, startGameWriter)(JNIEnv* env, jclass, jstring prefix, jint count) {
+    std::string p = text(env, prefix);
+    g_writer = std::thread([p, count] {
+        auto& store = ember::KeyValueStore::shared();
+        for (int i = 0; i < count; ++i) {
+            store.setIntegerForKey(p + std::to_string(i), i);
+            store.flush();
+            Init::setAdRatio(1000 + i);  // what the host's ratio reads race with
+        }
+    });
+}
+
+PROBE(void, joinGameWriter)(JNIEnv*, jclass) {
+    if (g_writer.joinable()) g_writer.join();
+}
+
+PROBE(jobjectArray, playedSounds)(JNIEnv* env, jclass) {
+    std::vector<std::string> played = ember::AudioEngine::shared().played();
+    jclass stringClass = env->FindClass("java/lang/String");
+    jobjectArray out = env->NewObjectArray(static_cast<jsize>(played.size()), stringClass, nullptr);
+    for (size_t i = 0; i < played.size(); ++i) {
+        jstring s = env->NewStringUTF(played[i].c_str());
+        env->SetObjectArrayElement(out, static_cast<jsize>(i), s);
+        env->DeleteLocalRef(s);
+    }
+    env->DeleteLocalRef(stringClass);
+    return out;
+}
