@@ -1,0 +1,77 @@
+// Sets up one libcurl transfer with the client's limits and turns its outcome into a response.
+#include "engine/net/CurlTransfer.h"
+
+namespace ember {
+
+CurlTransfer::CurlTransfer(HttpRequest req, const TransferLimits& limits)
+    : request(std::move(req)), maxBody_(limits.maxBody) {
+    response.tag = request.tag;
+    response.request = &request;
+    easy_ = curl_easy_init();
+    if (!easy_) return;
+    curl_easy_setopt(easy_, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(easy_, CURLOPT_PRIVATE, this);
+    curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, error_);
+    curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);  // signals and worker threads do not mix
+    curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect.count()));
+    curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.total.count()));
+    // Only plain and secure web addresses; redirects are not followed, so a 3xx is a failure and
+    // an answer can never steer the client to another scheme or host.
+#if LIBCURL_VERSION_NUM >= 0x075500
+    curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+#else
+    curl_easy_setopt(easy_, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+    curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+#endif
+    curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
+    // A declared length over the limit stops the transfer before any body is read.
+    curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBody_));
+    curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::onBody);
+    curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(easy_, CURLOPT_USERAGENT, "vellumo-mine");
+    if (request.method == HttpRequest::Method::Post) {
+        curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.postData.size()));
+        curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, request.postData.data());
+    }
+}
+
+CurlTransfer::~CurlTransfer() {
+    if (easy_) curl_easy_cleanup(easy_);
+}
+
+size_t CurlTransfer::onBody(char* data, size_t size, size_t count, void* self) {
+    auto* t = static_cast<CurlTransfer*>(self);
+    size_t n = size * count;
+    if (t->response.body.size() + n > t->maxBody_) {
+        t->tooLarge_ = true;
+        return 0;  // stops reading at once: libcurl reports a write error
+    }
+    t->response.body.append(data, n);
+    return n;
+}
+
+void CurlTransfer::finish(CURLcode result) {
+    long code = 0;
+    curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code);
+    response.responseCode = code;
+    if (tooLarge_ || result == CURLE_FILESIZE_EXCEEDED) {
+        fail("response body larger than " + std::to_string(maxBody_) + " bytes");
+    } else if (result != CURLE_OK) {
+        fail(error_[0] ? error_ : curl_easy_strerror(result));  // a partial body means nothing
+    } else if (code != 200) {
+        response.errorBuffer = "HTTP status " + std::to_string(code);  // the body is kept for logs
+    } else {
+        response.succeeded = true;
+    }
+}
+
+void CurlTransfer::fail(const std::string& why) {
+    response.succeeded = false;
+    response.errorBuffer = why;
+    response.body.clear();
+}
+
+}  // namespace ember

@@ -1,0 +1,43 @@
+// One transfer's libcurl handle with the client's limits, and the response it produced.
+#pragma once
+#include <curl/curl.h>
+
+#include <chrono>
+#include <string>
+
+#include "engine/net/HttpRequest.h"
+
+namespace ember {
+
+struct TransferLimits {
+    std::chrono::milliseconds connect{5000};
+    std::chrono::milliseconds total{15000};
+    size_t maxBody = 64 * 1024;
+};
+
+class CurlTransfer {
+public:
+    CurlTransfer(HttpRequest request, const TransferLimits& limits);
+    ~CurlTransfer();
+    CurlTransfer(const CurlTransfer&) = delete;
+    CurlTransfer& operator=(const CurlTransfer&) = delete;
+
+    CURL* handle() const { return easy_; }
+    // Fills the response from the transfer's result code; called once it has finished.
+    void finish(CURLcode result);
+    // A response for a request that never ran.
+    void fail(const std::string& why);
+
+    HttpRequest request;
+    HttpResponse response;
+
+private:
+    static size_t onBody(char* data, size_t size, size_t count, void* self);
+
+    CURL* easy_ = nullptr;
+    size_t maxBody_;
+    bool tooLarge_ = false;
+    char error_[CURL_ERROR_SIZE] = {};
+};
+
+}  // namespace ember

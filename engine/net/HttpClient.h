@@ -1,0 +1,43 @@
+// The HTTP client: send() hands a request to a worker thread that runs the transfers; finished
+// responses wait until dispatchPending() delivers them, one per call, on the caller's (GL) thread.
+#pragma once
+#include <chrono>
+#include <cstddef>
+#include <memory>
+
+#include "engine/net/HttpRequest.h"
+
+namespace ember {
+
+class HttpClient {
+public:
+    static constexpr size_t kMaxBodyBytes = 64 * 1024;  // a longer body fails the request
+    static constexpr size_t kMaxParallel = 8;           // transfers at once; more wait their turn
+    static constexpr size_t kMaxWaiting = 256;          // beyond this a request fails at once
+
+    static HttpClient& shared();
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    void send(HttpRequest request);
+    // Delivers the oldest finished response, if any, to its handler. Returns whether one was.
+    // The director calls it once per frame.
+    bool dispatchPending();
+    // Finished responses not yet delivered.
+    size_t readyCount() const;
+
+    // Defaults 5 s to connect and 15 s for the whole transfer; applies to requests sent later.
+    void setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total);
+
+    // Cancels running and waiting transfers, drops undelivered responses (releasing their targets
+    // on this thread) and joins the worker. A later send() starts a new worker.
+    void shutdown();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace ember

@@ -1,0 +1,215 @@
+// The HTTP client against servers the tests run on 127.0.0.1: answers, failures and limits,
+// delivery one response per dispatch, targets kept alive, shutdown with transfers still running.
+#include "engine/net/HttpClient.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include "LoopbackServer.h"
+
+namespace ember {
+namespace {
+using test::LoopbackServer;
+using namespace std::chrono_literals;
+
+// Waits (bounded) until the client holds n finished responses.
+bool waitReady(const HttpClient& client, size_t n, std::chrono::milliseconds limit = 10s) {
+    auto until = std::chrono::steady_clock::now() + limit;
+    while (client.readyCount() < n) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
+
+template <typename Pred>
+bool waitFor(Pred pred, std::chrono::milliseconds limit = 10s) {
+    auto until = std::chrono::steady_clock::now() + limit;
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
+
+// Sends one GET and returns its delivered response.
+std::optional<HttpResponse> fetch(HttpClient& client, const std::string& url) {
+    std::optional<HttpResponse> got;
+    HttpRequest req;
+    req.url = url;
+    req.tag = "GET addebug";
+    req.onResponse = [&](const HttpResponse& r) {
+        got = r;
+        got->request = nullptr;
+    };
+    client.send(std::move(req));
+    if (!waitReady(client, 1)) return std::nullopt;
+    client.dispatchPending();
+    return got;
+}
+
+struct AnswerCase {
+    const char* what;
+    LoopbackServer::Mode mode;
+    std::string answer;
+    bool succeeded;
+    long code;
+    std::string body;
+    std::string error;  // expected errorBuffer; "*" for any non-empty text
+};
+
+TEST(HttpClientTest, AnswersAndFailuresAsTheHandlerSeesThem) {
+    const std::string big(HttpClient::kMaxBodyBytes + 1, '7');
+    const std::string full(HttpClient::kMaxBodyBytes, '7');
+    const std::string tooLong = "response body larger than 65536 bytes";
+    const AnswerCase cases[] = {
+        {"a number", LoopbackServer::Mode::Answer, LoopbackServer::http(200, "5"), true, 200, "5", ""},
+        {"not found", LoopbackServer::Mode::Answer, LoopbackServer::http(404, "gone"), false, 404, "gone", "HTTP status 404"},
+        {"server error", LoopbackServer::Mode::Answer, LoopbackServer::http(500, ""), false, 500, "", "HTTP status 500"},
+        {"redirect is not followed", LoopbackServer::Mode::Answer,
+         "HTTP/1.1 302 Found\r\nLocation: file:///etc/passwd\r\nContent-Length: 0\r\n\r\n", false, 302, "", "HTTP status 302"},
+        {"connection dropped", LoopbackServer::Mode::Drop, "", false, 0, "", "*"},
+        {"body cut short", LoopbackServer::Mode::Answer,
+         "HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\n12345", false, 200, "", "*"},
+        {"declared body over the limit", LoopbackServer::Mode::Answer, LoopbackServer::http(200, big), false, 200, "", tooLong},
+        {"undeclared body over the limit", LoopbackServer::Mode::Answer,
+         "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + big, false, 200, "", tooLong},
+        {"body exactly at the limit", LoopbackServer::Mode::Answer, LoopbackServer::http(200, full), true, 200, full, ""},
+    };
+    for (const AnswerCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoopbackServer server(c.mode, c.answer);
+        HttpClient client;
+        std::optional<HttpResponse> r = fetch(client, server.url("/mine/notification/getAdratio.php?id=11"));
+        ASSERT_TRUE(r.has_value());
+        EXPECT_EQ(r->succeeded, c.succeeded);
+        EXPECT_EQ(r->responseCode, c.code);
+        EXPECT_EQ(r->body.size(), c.body.size());
+        EXPECT_EQ(r->body, c.body);
+        if (c.error == "*")
+            EXPECT_FALSE(r->errorBuffer.empty());
+        else
+            EXPECT_EQ(r->errorBuffer, c.error);
+        EXPECT_EQ(r->tag, "GET addebug");
+    }
+}
+
+TEST(HttpClientTest, SilentServerFailsWhenTheTransferTimesOut) {
+    LoopbackServer server(LoopbackServer::Mode::Silent);
+    HttpClient client;
+    client.setTimeouts(500ms, 1000ms);
+    std::optional<HttpResponse> r = fetch(client, server.url());
+    ASSERT_TRUE(r.has_value());
+    EXPECT_FALSE(r->succeeded);
+    EXPECT_NE(r->errorBuffer.find("timed out"), std::string::npos) << r->errorBuffer;
+}
+
+TEST(HttpClientTest, OnlyWebSchemesAreFetched) {
+    LoopbackServer server(LoopbackServer::Mode::Answer, LoopbackServer::http(200, "5"));
+    std::string port = server.url().substr(std::string("http://127.0.0.1:").size());
+    HttpClient client;
+    for (std::string url : {"ftp://127.0.0.1:" + port, "gopher://127.0.0.1:" + port, std::string("file:///etc/hostname"),
+                            std::string("dict://127.0.0.1:") + port, std::string("not a url"), std::string()}) {
+        SCOPED_TRACE(url);
+        std::optional<HttpResponse> r = fetch(client, url);
+        ASSERT_TRUE(r.has_value());
+        EXPECT_FALSE(r->succeeded);
+        EXPECT_TRUE(r->body.empty());
+        EXPECT_FALSE(r->errorBuffer.empty());
+    }
+    EXPECT_EQ(server.connections(), 0);
+}
+
+TEST(HttpClientTest, EachDispatchDeliversAtMostOneResponse) {
+    LoopbackServer server(LoopbackServer::Mode::Answer, LoopbackServer::http(200, "9"));
+    HttpClient client;
+    std::vector<std::string> delivered;
+    for (const char* tag : {"GET addebug", "GET addebug2", "GET addebug3"}) {
+        HttpRequest req;
+        req.url = server.url();
+        req.tag = tag;
+        req.onResponse = [&](const HttpResponse& r) {
+            delivered.push_back(r.tag);
+            // A handler may send the next request from inside the delivery.
+            if (r.tag == "GET addebug3") {
+                HttpRequest next;
+                next.url = server.url();
+                next.tag = "follow-up";
+                next.onResponse = [&](const HttpResponse& f) { delivered.push_back(f.tag); };
+                client.send(std::move(next));
+            }
+        };
+        client.send(std::move(req));
+    }
+    ASSERT_TRUE(waitReady(client, 3));
+    for (size_t i = 1; i <= 3; ++i) {
+        EXPECT_TRUE(client.dispatchPending());
+        EXPECT_EQ(delivered.size(), i);
+    }
+    ASSERT_TRUE(waitReady(client, 1));
+    EXPECT_TRUE(client.dispatchPending());
+    EXPECT_FALSE(client.dispatchPending());
+    ASSERT_EQ(delivered.size(), 4u);
+    EXPECT_EQ(delivered.back(), "follow-up");
+}
+
+struct Screen {
+    explicit Screen(bool* flag) : destroyed(flag) {}
+    ~Screen() { *destroyed = true; }
+    bool* destroyed;
+};
+
+TEST(HttpClientTest, RequestKeepsItsTargetAliveUntilDelivery) {
+    LoopbackServer server(LoopbackServer::Mode::Answer, LoopbackServer::http(200, "5"));
+    HttpClient client;
+    bool destroyed = false;
+    bool aliveInHandler = false;
+    {
+        auto screen = std::make_shared<Screen>(&destroyed);
+        HttpRequest req;
+        req.url = server.url();
+        req.target = screen;
+        req.onResponse = [&](const HttpResponse&) { aliveInHandler = !destroyed; };
+        client.send(std::move(req));
+    }  // the sender lets go of its screen at once, as a replaced scene does
+    ASSERT_TRUE(waitReady(client, 1));
+    EXPECT_FALSE(destroyed);
+    EXPECT_TRUE(client.dispatchPending());
+    EXPECT_TRUE(aliveInHandler);
+    EXPECT_TRUE(destroyed);
+}
+
+TEST(HttpClientTest, ShutdownCancelsRunningTransfersAndReleasesTargets) {
+    LoopbackServer silent(LoopbackServer::Mode::Silent);
+    HttpClient client;  // default 15 s limits: only cancelling ends these
+    bool destroyed = false;
+    bool handled = false;
+    {
+        auto screen = std::make_shared<Screen>(&destroyed);
+        for (int i = 0; i < 2; ++i) {
+            HttpRequest req;
+            req.url = silent.url();
+            req.target = screen;
+            req.onResponse = [&](const HttpResponse&) { handled = true; };
+            client.send(std::move(req));
+        }
+    }
+    ASSERT_TRUE(waitFor([&] { return silent.connections() == 2; }));
+    EXPECT_FALSE(destroyed);
+    client.shutdown();
+    EXPECT_TRUE(destroyed);
+    EXPECT_FALSE(client.dispatchPending());
+    EXPECT_FALSE(handled);
+
+    // The client starts again on the next send.
+    LoopbackServer answering(LoopbackServer::Mode::Answer, LoopbackServer::http(200, "3"));
+    std::optional<HttpResponse> r = fetch(client, answering.url());
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->body, "3");
+}
+
+}  // namespace
+}  // namespace ember
