@@ -1,0 +1,59 @@
+#include "data/JsonFile.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+namespace jsonfile {
+
+std::optional<picojson::object> loadObject(const std::string& fileName) {
+    auto& files = ember::FileUtils::shared();
+    const std::string path = files.fullPathForFilename(fileName);
+    if (path.empty()) {
+        ember::logFormat("data: %s not found, using defaults", fileName.c_str());
+        return std::nullopt;
+    }
+    const auto text = files.readFile(path);
+    if (!text) {
+        ember::logFormat("data: %s cannot be read, using defaults", fileName.c_str());
+        return std::nullopt;
+    }
+    picojson::value root;
+    const std::string err = picojson::parse(root, *text);
+    if (!err.empty()) {
+        ember::logFormat("data: %s is not valid JSON (%s), using defaults", fileName.c_str(),
+                         err.c_str());
+        return std::nullopt;
+    }
+    if (!root.is<picojson::object>()) {
+        ember::logFormat("data: %s is not a JSON object, using defaults", fileName.c_str());
+        return std::nullopt;
+    }
+    return std::move(root.get<picojson::object>());
+}
+
+const picojson::object* objectMember(const picojson::object& obj, const std::string& key) {
+    auto it = obj.find(key);
+    if (it == obj.end() || !it->second.is<picojson::object>()) return nullptr;
+    return &it->second.get<picojson::object>();
+}
+
+const picojson::array* arrayMember(const picojson::object& obj, const std::string& key) {
+    auto it = obj.find(key);
+    if (it == obj.end() || !it->second.is<picojson::array>()) return nullptr;
+    return &it->second.get<picojson::array>();
+}
+
+std::optional<int> toInt(const picojson::value& v) {
+    if (!v.is<double>()) return std::nullopt;
+    const double d = std::trunc(v.get<double>());
+    if (std::isnan(d)) return std::nullopt;
+    // Casting a double beyond the int range is undefined; clamp first.
+    if (d >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (d <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return static_cast<int>(d);
+}
+
+}  // namespace jsonfile

@@ -1,0 +1,22 @@
+// Reading the game's JSON tables: find the file on the search path, read it whole, parse it.
+// Every failure is one log line naming the file; callers then use their safe defaults.
+#pragma once
+#include <optional>
+#include <string>
+
+#include <picojson.h>
+
+namespace jsonfile {
+
+// The root object of the named table, or nullopt (after one log line) when the file is missing,
+// unreadable, not JSON or not an object.
+std::optional<picojson::object> loadObject(const std::string& fileName);
+
+// The member `key` of obj when it is an object / array / string / number; null otherwise.
+const picojson::object* objectMember(const picojson::object& obj, const std::string& key);
+const picojson::array* arrayMember(const picojson::object& obj, const std::string& key);
+
+// A JSON number truncated toward zero, clamped to the int range; nullopt for a non-number.
+std::optional<int> toInt(const picojson::value& v);
+
+}  // namespace jsonfile

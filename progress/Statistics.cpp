@@ -1,0 +1,107 @@
+#include "progress/Statistics.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/store/KeyValueStore.h"
+
+namespace stats {
+namespace {
+
+constexpr int kLastStage = 10;
+
+int read(const char* family, int mode, int def) {
+    return ember::KeyValueStore::shared().getIntegerForKey(statKey(family, mode), def);
+}
+
+void write(const char* family, int mode, int value) {
+    auto& store = ember::KeyValueStore::shared();
+    store.setIntegerForKey(statKey(family, mode), value);
+    store.flush();
+}
+
+// Counters never wrap into negative numbers, however long the game is played.
+int plusOne(int v) { return v == std::numeric_limits<int>::max() ? v : v + 1; }
+
+void increment(const char* family, int mode) { write(family, mode, plusOne(read(family, mode, 0))); }
+
+}  // namespace
+
+const char* modeSuffix(int mode) {
+    switch (mode) {
+        case 1: return "EASY";
+        case 2: return "NORMAL";
+        case 3: return "HARD";
+        default: return "CRAZY";
+    }
+}
+
+std::string statKey(const char* family, int mode) { return std::string(family) + "_" + modeSuffix(mode); }
+
+int getPlayCount(int mode) { return read("KEY_PLAY_COUNT", mode, 0); }
+void setPlayCount(int mode) { increment("KEY_PLAY_COUNT", mode); }
+int getClearCount(int mode) { return read("KEY_CLEAR_COUNT", mode, 0); }
+void setClearCount(int mode) { increment("KEY_CLEAR_COUNT", mode); }
+int getBestTime(int mode) { return read("KEY_BEST_TIME", mode, -1); }
+
+void setBestTime(int mode, int seconds) {
+    const int best = getBestTime(mode);
+    auto& store = ember::KeyValueStore::shared();
+    if (best == -1 || seconds < best) store.setIntegerForKey(statKey("KEY_BEST_TIME", mode), seconds);
+    store.flush();
+}
+
+int getVictoryCount(int mode) { return read("KEY_VICTORY_COUNT", mode, 0); }
+int getDefeatCount(int mode) { return read("KEY_DEFEAT_COUNT", mode, 0); }
+// "VICTIRY" is the key's spelling in every saved game; it must stay as it is.
+int getVictorySave(int mode) { return read("KEY_VICTIRY_SAVE", mode, 0); }
+void setVictorySave(int mode, int value) { write("KEY_VICTIRY_SAVE", mode, value); }
+int getDefeatSave(int mode) { return read("KEY_DEFEAT_SAVE", mode, 0); }
+void setDefeatSave(int mode, int value) { write("KEY_DEFEAT_SAVE", mode, value); }
+
+void setVictoryDefeatCount(int mode, int result) {
+    // Both current streaks are read before anything is written.
+    const int wins = getVictoryCount(mode);
+    const int losses = getDefeatCount(mode);
+    auto& store = ember::KeyValueStore::shared();
+    if (result == 1) {
+        store.setIntegerForKey(statKey("KEY_VICTORY_COUNT", mode), plusOne(wins));
+        if (wins >= getVictorySave(mode)) setVictorySave(mode, plusOne(wins));
+        if (losses > getDefeatSave(mode)) setDefeatSave(mode, losses);
+        store.setIntegerForKey(statKey("KEY_DEFEAT_COUNT", mode), 0);
+    } else {
+        store.setIntegerForKey(statKey("KEY_DEFEAT_COUNT", mode), plusOne(losses));
+        if (wins > getVictorySave(mode)) setVictorySave(mode, wins);
+        if (losses >= getDefeatSave(mode)) setDefeatSave(mode, plusOne(losses));
+        store.setIntegerForKey(statKey("KEY_VICTORY_COUNT", mode), 0);
+    }
+    store.flush();
+}
+
+int getStage(int mode) { return read("KEY_CLEAR_STAGE", mode, 1); }
+void setStage(int mode, int stage) { write("KEY_CLEAR_STAGE", mode, stage); }
+
+int stageAfterClear(int clearedStage) {
+    if (clearedStage < 1 || clearedStage >= kLastStage) return 1;
+    return clearedStage + 1;
+}
+
+int wholeSeconds(float playTime) {
+    if (!(playTime > 0.f)) return 0;
+    if (playTime >= static_cast<float>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return static_cast<int>(playTime);  // truncation toward zero
+}
+
+void recordClear(int mode, int clearedStage, float playTime) {
+    setStage(mode, stageAfterClear(clearedStage));
+    setClearCount(mode);
+    setBestTime(mode, wholeSeconds(playTime));
+    setVictoryDefeatCount(mode, 1);
+}
+
+void recordGameOver(int mode) {
+    setVictoryDefeatCount(mode, 0);
+    setStage(mode, 1);
+}
+
+}  // namespace stats
