@@ -1,9 +1,15 @@
 #include "platform/LocalizedText.h"
 
-#include <cstdlib>
-#include <mutex>
+#include <plist/plist.h>
 
-#include "engine/platform/PlistReader.h"
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 
 #if __has_include("engine/platform/Device.h")
 #include "engine/platform/Device.h"
@@ -35,6 +41,34 @@ std::string platformLanguage() {
 #endif
 }
 
+struct PlistFree {
+    void operator()(plist_t node) const { plist_free(node); }
+};
+
+// The string under key in the dictionary file, or nullopt. The file is parsed with the
+// property-list library and only the one member is taken out: no dictionary copy is built,
+// which is most of the cost of a lookup after the parse itself.
+std::optional<std::string> lookUp(const char* file, const char* key) {
+    const std::optional<std::string> bytes = ember::FileUtils::shared().readFile(file);
+    if (!bytes || bytes->empty() || bytes->size() > std::numeric_limits<uint32_t>::max()) {
+        ember::logFormat("texts: cannot read %s; every text shows its key", file);
+        return std::nullopt;
+    }
+    plist_t parsed = nullptr;
+    plist_from_memory(bytes->data(), static_cast<uint32_t>(bytes->size()), &parsed);
+    const std::unique_ptr<void, PlistFree> root(parsed);
+    if (!root || plist_get_node_type(root.get()) != PLIST_DICT) {
+        ember::logFormat("texts: %s is not a property-list dictionary; every text shows its key", file);
+        return std::nullopt;
+    }
+    plist_t item = plist_dict_get_item(root.get(), key);
+    if (!item || plist_get_node_type(item) != PLIST_STRING) return std::nullopt;
+    uint64_t length = 0;
+    const char* text = plist_get_string_ptr(item, &length);
+    if (!text) return std::nullopt;
+    return std::string(text, length);
+}
+
 }  // namespace
 
 void setLanguageSource(LanguageSource source) {
@@ -55,9 +89,7 @@ std::string LocalizedText(const char* key) {
     if (!key) return std::string();
     // Read anew on every call: a language change shows at the next lookup.
     const char* file = deviceLanguage() == "ja" ? "Localized_ja.plist" : "Localized_en.plist";
-    const ember::PlistDictionary dict = ember::readPlistDictionary(file);
-    auto it = dict.find(key);
-    return it != dict.end() ? it->second : std::string(key);
+    return lookUp(file, key).value_or(std::string(key));
 }
 
 bool isJapaneseText() { return LocalizedText("KEYLANGUAGE") == "JA"; }
