@@ -65,7 +65,7 @@ bool SdlGlWindow::recreateContext() {
 Vec2 windowToFramePixels(Vec2 mouse, int windowWidth, int windowHeight, int frameWidth, int frameHeight) {
     if (windowWidth <= 0 || windowHeight <= 0) return {};
     float sx = static_cast<float>(frameWidth) / windowWidth, sy = static_cast<float>(frameHeight) / windowHeight;
-    return {mouse.x * sx, (windowHeight - mouse.y) * sy};
+    return {mouse.x * sx, mouse.y * sy};
 }
 
 }  // namespace ember

@@ -39,8 +39,8 @@ private:
     void* context_ = nullptr;
 };
 
-// A mouse position (window units, y down) as a frame pixel position with y up, the way the GL
-// frame and the show-all viewport count.
+// A mouse position (window units) as a frame pixel position; both count from the top left. They
+// differ on high-DPI screens, where the frame has more pixels than the window has units.
 Vec2 windowToFramePixels(Vec2 mouse, int windowWidth, int windowHeight, int frameWidth, int frameHeight);
 
 }  // namespace ember

@@ -5,20 +5,12 @@
 
 #include <algorithm>
 
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/base/Log.h"
 
 namespace ember {
 
 namespace {
-
-class SilentAudio final : public AudioBackend {
-public:
-    void playEffect(const std::string&, float) override {}
-    void preloadEffect(const std::string&) override {}
-    void playMusic(const std::string&, bool, float) override {}
-    void stopMusic() override {}
-    void setMusicVolume(float) override {}
-};
 
 int mixerVolume(float volume) { return static_cast<int>(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME + 0.5f); }
 
@@ -27,14 +19,14 @@ int mixerVolume(float volume) { return static_cast<int>(std::clamp(volume, 0.f, 
 std::unique_ptr<AudioBackend> SdlMixerAudio::create() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         logFormat("ember: no sound: %s", SDL_GetError());
-        return std::make_unique<SilentAudio>();
+        return std::make_unique<SilentAudioBackend>();
     }
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         logFormat("ember: no sound: %s", Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return std::make_unique<SilentAudio>();
+        return std::make_unique<SilentAudioBackend>();
     }
     Mix_AllocateChannels(16);
     return std::unique_ptr<AudioBackend>(new SdlMixerAudio());
