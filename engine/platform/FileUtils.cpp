@@ -1,10 +1,9 @@
 // File utilities: asset lookup through the search path, whole-file reads, the writable directory.
 #include "engine/platform/FileUtils.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "engine/base/Log.h"
@@ -66,10 +65,23 @@ bool FileUtils::isFileExist(const std::string& path) const { return !fullPathFor
 std::optional<std::string> FileUtils::readFile(const std::string& path) const {
     std::string full = fullPathForFilename(path);
     if (full.empty()) return std::nullopt;
-    std::ifstream in(full, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    std::FILE* f = std::fopen(full.c_str(), "rb");
+    if (!f) return std::nullopt;
+    // One read of the whole file; the loop also covers files that grow or lie about their size.
+    std::string bytes;
+    std::error_code ec;
+    auto size = fs::file_size(full, ec);
+    bytes.resize(ec ? 4096 : static_cast<size_t>(size) + 1);
+    size_t used = 0;
+    for (;;) {
+        used += std::fread(bytes.data() + used, 1, bytes.size() - used, f);
+        if (used < bytes.size()) break;
+        bytes.resize(bytes.size() * 2);
+    }
+    bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) return std::nullopt;
+    bytes.resize(used);
     return bytes;
 }
 

@@ -115,7 +115,7 @@ KeyValueStore::OpenResult KeyValueStore::tryOpen(const std::string& path, std::s
     sqlite3_extended_result_codes(db_, 1);
     // Another process (the sqlite3 tool, a second game) may hold the lock for a moment.
     sqlite3_busy_timeout(db_, 2000);
-    if (!exec(db_, "PRAGMA journal_mode=DELETE", rc) || !exec(db_, "PRAGMA synchronous=FULL", rc)) return fail(rc);
+    if (!exec(db_, "PRAGMA journal_mode=WAL", rc) || !exec(db_, "PRAGMA synchronous=FULL", rc)) return fail(rc);
 
     sqlite3_stmt* check = nullptr;
     rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);

@@ -1,7 +1,7 @@
 // The persistent key-value store: integers, floats and strings in one SQLite table
 //   kv(key TEXT PRIMARY KEY, value)
 // Thread-safe: the host's native entries call it from other threads than the GL thread.
-// Every set is its own committed transaction (rollback journal, synchronous=FULL), so a value is
+// Every set is its own committed transaction (write-ahead log, synchronous=FULL), so a value is
 // on disk when the set returns; flush() is there for callers that pair each write with it.
 // Keys and values only ever reach SQLite as bound parameters.
 #pragma once

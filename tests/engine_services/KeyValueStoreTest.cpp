@@ -29,7 +29,10 @@ std::vector<std::string> query(const std::string& path, const std::string& sql) 
             db, sql.c_str(),
             [](void* out, int n, char** cols, char**) {
                 std::string row;
-                for (int i = 0; i < n; ++i) row += (i ? "|" : "") + std::string(cols[i] ? cols[i] : "NULL");
+                for (int i = 0; i < n; ++i) {
+                    if (i) row += '|';
+                    row += cols[i] ? cols[i] : "NULL";
+                }
                 static_cast<std::vector<std::string>*>(out)->push_back(row);
                 return 0;
             },
@@ -45,6 +48,15 @@ std::string readAll(const std::string& path) {
 }
 
 void writeAll(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// "T<thread>_<n>", built by appending (GCC 12 warns wrongly about chained + on temporaries).
+std::string writerKey(int thread, int n) {
+    std::string key = "T";
+    key += std::to_string(thread);
+    key += '_';
+    key += std::to_string(n);
+    return key;
+}
 
 class KeyValueStoreTest : public ::testing::Test {
 protected:
@@ -228,7 +240,7 @@ TEST_F(KeyValueStoreTest, EightConcurrentWritersLoseNothing) {
     for (int t = 0; t < kThreads; ++t) {
         writers.emplace_back([&, t] {
             for (int k = 0; k < kKeys; ++k) {
-                std::string key = "T" + std::to_string(t) + "_" + std::to_string(k);
+                std::string key = writerKey(t, k);
                 store.setIntegerForKey(key, t * 1000 + k);
                 store.flush();
                 EXPECT_EQ(store.getIntegerForKey(key), t * 1000 + k);
@@ -241,7 +253,7 @@ TEST_F(KeyValueStoreTest, EightConcurrentWritersLoseNothing) {
     ASSERT_TRUE(reopened.open(path));
     for (int t = 0; t < kThreads; ++t)
         for (int k = 0; k < kKeys; ++k)
-            ASSERT_EQ(reopened.getIntegerForKey("T" + std::to_string(t) + "_" + std::to_string(k), -1), t * 1000 + k);
+            ASSERT_EQ(reopened.getIntegerForKey(writerKey(t, k), -1), t * 1000 + k);
     EXPECT_TRUE(capturedLog().empty());
 }
 

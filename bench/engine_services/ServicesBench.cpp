@@ -1,0 +1,73 @@
+// What the game pays for its services: a store read, a store write with its flush, loading a
+// localisation-sized dictionary, and the per-frame HTTP dispatch when nothing has arrived.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/base/Log.h"
+#include "engine/net/HttpClient.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/PlistReader.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace ember {
+namespace {
+
+std::string scratchDir() {
+    std::string dir = (std::filesystem::temp_directory_path() / ("ember-bench-" + std::to_string(getpid()))).string();
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+void BM_StoreGetInteger(benchmark::State& state) {
+    std::string dir = scratchDir();
+    KeyValueStore store;
+    store.open(dir + "/bench.sqlite");
+    store.setIntegerForKey("KEY_PLAY_COUNT_EASY", 12);
+    for (auto _ : state) benchmark::DoNotOptimize(store.getIntegerForKey("KEY_PLAY_COUNT_EASY"));
+    store.close();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_StoreGetInteger);
+
+void BM_StoreSetIntegerAndFlush(benchmark::State& state) {
+    std::string dir = scratchDir();
+    KeyValueStore store;
+    store.open(dir + "/bench.sqlite");
+    int i = 0;
+    for (auto _ : state) {
+        store.setIntegerForKey("KEY_PLAY_COUNT_EASY", ++i);
+        store.flush();
+    }
+    store.close();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_StoreSetIntegerAndFlush)->Unit(benchmark::kMicrosecond);
+
+void BM_PlistDictionaryLoad100Keys(benchmark::State& state) {
+    std::string dir = scratchDir();
+    {
+        std::ofstream out(dir + "/Localized_en.plist");
+        out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
+        for (int i = 0; i < 100; ++i)
+            out << "  <key>KEYTEXT" << i << "</key><string>A localised text number " << i << " of the game</string>\n";
+        out << "</dict>\n</plist>\n";
+    }
+    auto saved = FileUtils::shared().searchPaths();
+    FileUtils::shared().setSearchPaths({dir});
+    for (auto _ : state) benchmark::DoNotOptimize(readPlistDictionary("Localized_en.plist"));
+    FileUtils::shared().setSearchPaths(saved);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_PlistDictionaryLoad100Keys)->Unit(benchmark::kMicrosecond);
+
+void BM_HttpDispatchWithNothingReady(benchmark::State& state) {
+    HttpClient client;
+    for (auto _ : state) benchmark::DoNotOptimize(client.dispatchPending());
+}
+BENCHMARK(BM_HttpDispatchWithNothingReady);
+
+}  // namespace
+}  // namespace ember
