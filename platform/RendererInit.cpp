@@ -4,6 +4,7 @@
 
 #include "engine/app/GraphicsReload.h"
 #include "engine/base/Log.h"
+#include "engine/net/HttpClient.h"
 #include "engine/platform/NotificationCenter.h"
 #include "engine/scene/Director.h"
 #include "game/AppDelegate.h"
@@ -20,6 +21,8 @@ void rendererInit(int surfaceWidth, int surfaceHeight) {
         auto& director = ember::Director::shared();
         g_started = true;
         director.setFrameSize({static_cast<float>(surfaceWidth), static_cast<float>(surfaceHeight)});
+        // Finished transfers reach the game on this thread, one a frame.
+        director.addFrameHook([] { ember::HttpClient::shared().dispatchPending(); });
         // Lives for the rest of the process.
         static AppDelegate* app = new AppDelegate();
         app->run();

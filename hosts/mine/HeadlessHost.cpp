@@ -7,6 +7,8 @@
 #include "engine/gl/HeadlessGl.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
+#include "hosts/mine/HostWiring.h"
+#include "hosts/mine/hostcalls/DesktopHost.h"
 #include "platform/RendererInit.h"
 
 namespace minehost {
@@ -28,12 +30,17 @@ void HeadlessHost::start() {
         // The director shares the renderer that this host owns.
         director.setRenderer(std::shared_ptr<ember::Renderer>(&gl_->renderer(), [](ember::Renderer*) {}));
     }
+    installHost(options_);
     mine::rendererInit(options_.frameWidth, options_.frameHeight);
 }
 
 void HeadlessHost::runFrame() { ember::Director::shared().mainLoop(1.0f / kFramesPerSecond); }
 
-void HeadlessHost::touchDown(ember::Vec2 p) { ember::Director::shared().touchesBegan(kFingerId, p); }
+void HeadlessHost::touchDown(ember::Vec2 p) {
+    // A placeholder ad that covers the game takes the touch.
+    if (minehost::DesktopHost::shared().tap(p)) return;
+    ember::Director::shared().touchesBegan(kFingerId, p);
+}
 void HeadlessHost::touchMove(ember::Vec2 p) { ember::Director::shared().touchesMoved(kFingerId, p); }
 void HeadlessHost::touchUp(ember::Vec2 p) { ember::Director::shared().touchesEnded(kFingerId, p); }
 
@@ -61,8 +68,10 @@ void HeadlessHost::foreground() {
     if (auto* app = ember::Application::shared()) app->applicationWillEnterForeground();
 }
 
-bool HeadlessHost::overrideHostAnswer(const std::string&, const std::string&) { return false; }
+bool HeadlessHost::overrideHostAnswer(const std::string& name, const std::string& value) {
+    return overrideAnswer(name, value);
+}
 
-DumpExtras HeadlessHost::dumpExtras() { return {}; }
+DumpExtras HeadlessHost::dumpExtras() { return hostDumpExtras(); }
 
 }  // namespace minehost

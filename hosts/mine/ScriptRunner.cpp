@@ -13,9 +13,9 @@ bool writeFile(const std::string& path, const std::string& text) {
     return static_cast<bool>(out.flush());
 }
 
-int fail(const ScriptCommand& c, const std::string& what) {
+int fail(const ScriptCommand& c, const std::string& what, int status = 1) {
     std::fprintf(stderr, "mine: script line %d: %s\n", c.line, what.c_str());
-    return 1;
+    return status;
 }
 
 }  // namespace
@@ -47,8 +47,9 @@ int runScript(const std::vector<ScriptCommand>& commands, ScriptTarget& target) 
                 if (!target.screenshot(c.file)) return fail(c, "cannot write the screenshot " + c.file);
                 break;
             case Kind::Host:
+                // An answer the host does not give is a bad line, like one that cannot be read.
                 if (!target.overrideHostAnswer(c.name, c.value))
-                    return fail(c, "the host has no answer named '" + c.name + "'");
+                    return fail(c, "cannot override the host answer '" + c.name + "'", 2);
                 break;
             case Kind::Background: target.background(); break;
             case Kind::Foreground: target.foreground(); break;

@@ -28,8 +28,8 @@ public:
 
 constexpr double kFramesPerSecond = 60.0;
 
-// Runs every command in order; returns the exit status (0, or 1 when a dump or screenshot
-// could not be written or a host answer is unknown; the message goes to stderr).
+// Runs every command in order; returns the exit status: 0; 1 when a dump or screenshot could not
+// be written; 2 when a host answer cannot be overridden (a bad line). Messages go to stderr.
 int runScript(const std::vector<ScriptCommand>& commands, ScriptTarget& target);
 
 }  // namespace minehost

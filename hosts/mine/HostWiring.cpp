@@ -1,0 +1,40 @@
+#include "hosts/mine/HostWiring.h"
+
+#include <cstdio>
+
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "hosts/mine/hostcalls/DesktopHost.h"
+#include "settings/AdRatioService.h"
+
+namespace minehost {
+
+void installHost(const Options& options) {
+    HostConfig config;
+    config.offline = options.offline;
+    config.googlePlay = options.build == "play";
+    config.showAds = !options.noAds;
+    DesktopHost::shared().install(config);
+    if (!options.adServer.empty()) adratio::setServerBase(options.adServer);
+
+    ember::Node* overlay = hostOverlay();
+    ember::Director::shared().setOverlay(overlay->shared_from_this());
+    // The placeholder ads and the simulated video run on game time.
+    overlay->schedule([](float dt) { DesktopHost::shared().update(dt); }, 0, "host-clock");
+}
+
+bool overrideAnswer(const std::string& name, const std::string& value) {
+    std::string error;
+    if (DesktopHost::shared().overrideHostAnswer(name, value, &error)) return true;
+    std::fprintf(stderr, "mine: host %s %s: %s\n", name.c_str(), value.c_str(), error.c_str());
+    return false;
+}
+
+DumpExtras hostDumpExtras() {
+    DumpExtras extras;
+    extras.hostCalls = DesktopHost::shared().hostCalls();
+    for (const auto& m : DesktopHost::shared().messages()) extras.messages.emplace_back(m.title, m.text);
+    return extras;
+}
+
+}  // namespace minehost
