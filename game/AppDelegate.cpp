@@ -18,6 +18,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60);
     director.setDesignResolutionSize(kDesignWidth, kDesignHeight, ember::ResolutionPolicy::ShowAll);
+    // The settings store's first use paints the splash background white through the director.
+    Init::setClearColorHook([](float r, float g, float b, float a) {
+        ember::Director::shared().setClearColor({r, g, b, a});
+    });
     Init::initProcess();
     director.runWithScene(firstScene());
     return true;
