@@ -1,0 +1,264 @@
+#include "hosts/mine/hostcalls/DesktopHost.h"
+
+#include <jni.h>
+
+#include <algorithm>
+#include <charconv>
+
+#include "engine/base/Log.h"
+#include "engine/jni/InProcessHost.h"
+#include "engine/platform/MessageBox.h"
+#include "hosts/mine/hostcalls/CommandMessages.h"
+#include "hosts/mine/hostcalls/NetworkCheck.h"
+#include "platform/InterfaceJNI.h"
+
+// The game's native entry the host calls when a reward video has been watched.
+extern "C" JNIEXPORT jint JNICALL Java_jp_vellumo_android_mine_Tolvarin_nativeSetGreeCnt(JNIEnv*, jclass);
+
+namespace minehost {
+
+namespace {
+constexpr const char* kIntSig = "()I";
+constexpr const char* kVoidSig = "()V";
+
+// Every host method: name, and whether it answers an int.
+struct MethodName {
+    const char* name;
+    bool answersInt;
+};
+constexpr MethodName kMethods[] = {
+    {"isNetConneted", true},        {"isAndroidPackageName", true},  {"getDensity", true},
+    {"isAdResponse", true},         {"imobileAdHidden", false},      {"imobileAdReDisp", false},
+    {"imobileAdRectHidden", false}, {"imobileAdRectReDisp", false},  {"imobileInterSMenuAdDisp", false},
+    {"imobileWallAdDisp", false},   {"isZaiko", true},               {"showMovieAd", false},
+    {"isMovieShow", true},          {"setMovieAdShowOFF", false},
+};
+
+const MethodName* findMethod(const std::string& name) {
+    for (const auto& m : kMethods)
+        if (name == m.name) return &m;
+    return nullptr;
+}
+}  // namespace
+
+DesktopHost& DesktopHost::shared() {
+    static DesktopHost* host = new DesktopHost();  // lives as long as the game's host calls can
+    return *host;
+}
+
+void DesktopHost::install(const HostConfig& config) {
+    {
+        std::lock_guard lock(mutex_);
+        config_ = config;
+        overrides_.clear();
+        calls_.clear();
+        messages_.clear();
+        ads_ = AdState{};
+        ads_.banner = !config.offline;  // the host shows its banner from the start when it can
+        table_ = std::make_shared<ember::InProcessHost>();
+    }
+    defineAll();
+    ember::setJavaHost(table_);
+    ember::setMessageBoxHandler([](const std::string& title, const std::string& text) {
+        DesktopHost::shared().onMessageBox(title, text);
+    });
+}
+
+void DesktopHost::defineInt(const std::string& name, int (DesktopHost::*answer)()) {
+    table_->define(InterfaceJNI::kHostClass, name, kIntSig, [this, name, answer]() -> ember::InProcessHost::Answer {
+        record(name);
+        {
+            std::lock_guard lock(mutex_);
+            for (const auto& [n, v] : overrides_)
+                if (n == name) return v;
+        }
+        return (this->*answer)();
+    });
+}
+
+void DesktopHost::defineVoid(const std::string& name, void (DesktopHost::*effect)()) {
+    table_->define(InterfaceJNI::kHostClass, name, kVoidSig, [this, name, effect]() -> ember::InProcessHost::Answer {
+        record(name);
+        (this->*effect)();
+        return std::monostate{};
+    });
+}
+
+void DesktopHost::defineAll() {
+    defineInt("isNetConneted", &DesktopHost::answerNet);
+    defineInt("isAndroidPackageName", &DesktopHost::answerBuild);
+    defineInt("getDensity", &DesktopHost::answerDensity);
+    defineInt("isAdResponse", &DesktopHost::answerAdResponse);
+    defineVoid("imobileAdHidden", &DesktopHost::bannerHide);
+    defineVoid("imobileAdReDisp", &DesktopHost::bannerShow);
+    defineVoid("imobileAdRectHidden", &DesktopHost::rectHide);
+    defineVoid("imobileAdRectReDisp", &DesktopHost::rectShow);
+    defineVoid("imobileInterSMenuAdDisp", &DesktopHost::interstitialShow);
+    defineVoid("imobileWallAdDisp", &DesktopHost::wallShow);
+    defineInt("isZaiko", &DesktopHost::answerZaiko);
+    defineVoid("showMovieAd", &DesktopHost::videoStart);
+    defineInt("isMovieShow", &DesktopHost::answerMovieShow);
+    defineVoid("setMovieAdShowOFF", &DesktopHost::videoCollected);
+}
+
+bool DesktopHost::overrideHostAnswer(const std::string& name, const std::string& value, std::string* error) {
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
+    const MethodName* m = findMethod(name);
+    if (!m) return fail("unknown host method '" + name + "'");
+    if (!table_) return fail("the desktop host is not installed");
+    const char* sig = m->answersInt ? kIntSig : kVoidSig;
+    if (value == "missing") {
+        table_->undefine(InterfaceJNI::kHostClass, name, sig);
+        return true;
+    }
+    if (value == "default") {
+        {
+            std::lock_guard lock(mutex_);
+            std::erase_if(overrides_, [&](const auto& o) { return o.first == name; });
+        }
+        defineAll();  // brings back a method made missing
+        return true;
+    }
+    if (!m->answersInt) return fail("host method '" + name + "' answers nothing; use missing or default");
+    int v = 0;
+    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+    if (ec != std::errc() || end != value.data() + value.size())
+        return fail("host answer for '" + name + "' must be a whole number, missing or default, not '" + value + "'");
+    std::lock_guard lock(mutex_);
+    std::erase_if(overrides_, [&](const auto& o) { return o.first == name; });
+    overrides_.emplace_back(name, v);
+    return true;
+}
+
+void DesktopHost::record(const std::string& name) {
+    std::lock_guard lock(mutex_);
+    if (calls_.size() < kMaxRecordedCalls) calls_.push_back(name);
+}
+
+std::vector<std::string> DesktopHost::hostCalls() const {
+    std::lock_guard lock(mutex_);
+    return calls_;
+}
+
+std::vector<HostMessage> DesktopHost::messages() const {
+    std::lock_guard lock(mutex_);
+    return messages_;
+}
+
+AdState DesktopHost::adState() const {
+    std::lock_guard lock(mutex_);
+    return ads_;
+}
+
+bool DesktopHost::online() {
+    {
+        std::lock_guard lock(mutex_);
+        if (config_.offline) return false;
+    }
+    return machineHasNetwork();
+}
+
+int DesktopHost::answerNet() { return online() ? 1 : 0; }
+int DesktopHost::answerBuild() {
+    std::lock_guard lock(mutex_);
+    return config_.googlePlay ? 1 : 0;
+}
+int DesktopHost::answerDensity() { return kBannerHeight; }
+int DesktopHost::answerAdResponse() { return online() ? 1 : 0; }
+int DesktopHost::answerZaiko() {
+    bool net = online();
+    std::lock_guard lock(mutex_);
+    return net && !ads_.video ? 1 : 0;
+}
+int DesktopHost::answerMovieShow() {
+    std::lock_guard lock(mutex_);
+    return ads_.videoWatched ? 1 : 0;
+}
+
+void DesktopHost::bannerHide() {
+    std::lock_guard lock(mutex_);
+    ads_.banner = false;
+}
+void DesktopHost::bannerShow() {
+    std::lock_guard lock(mutex_);
+    ads_.banner = true;
+}
+void DesktopHost::rectHide() {
+    std::lock_guard lock(mutex_);
+    ads_.rectangle = false;
+}
+void DesktopHost::rectShow() {
+    std::lock_guard lock(mutex_);
+    ads_.rectangle = true;
+}
+void DesktopHost::interstitialShow() {
+    std::lock_guard lock(mutex_);
+    ads_.interstitial = true;
+    ads_.interstitialLeft = kInterstitialSeconds;
+}
+void DesktopHost::wallShow() {
+    std::lock_guard lock(mutex_);
+    ads_.wall = true;
+}
+void DesktopHost::videoStart() {
+    std::lock_guard lock(mutex_);
+    if (ads_.video) return;  // one video at a time
+    ads_.video = true;
+    ads_.videoLeft = kVideoSeconds;
+}
+void DesktopHost::videoCollected() {
+    std::lock_guard lock(mutex_);
+    ads_.videoWatched = false;
+}
+
+void DesktopHost::update(float dt) {
+    if (!(dt > 0)) return;
+    bool ended = false;
+    {
+        std::lock_guard lock(mutex_);
+        if (ads_.interstitial) {
+            ads_.interstitialLeft -= dt;
+            if (ads_.interstitialLeft <= 0) ads_.interstitial = false;
+        }
+        if (ads_.video) {
+            ads_.videoLeft -= dt;
+            if (ads_.videoLeft <= 0) {
+                ads_.video = false;
+                ads_.videoLeft = 0;
+                ads_.videoWatched = true;
+                ended = true;
+            }
+        }
+    }
+    // The reward is reported through the game's native entry, as the Java host does.
+    if (ended) Java_jp_vellumo_android_mine_Tolvarin_nativeSetGreeCnt(nullptr, nullptr);
+}
+
+ember::Rect DesktopHost::wallCloseBox() { return ember::Rect(650, 1278, 120, 120); }
+
+bool DesktopHost::tap(ember::Vec2 p) {
+    std::lock_guard lock(mutex_);
+    if (ads_.video) return true;  // a reward video cannot be skipped
+    if (ads_.interstitial) {
+        ads_.interstitial = false;
+        return true;
+    }
+    if (ads_.wall) {
+        if (wallCloseBox().containsPoint(p)) ads_.wall = false;
+        return true;
+    }
+    return false;
+}
+
+void DesktopHost::onMessageBox(const std::string& title, const std::string& text) {
+    {
+        std::lock_guard lock(mutex_);
+        if (messages_.size() < kMaxRecordedCalls) messages_.push_back({title, text});
+    }
+    actOnMessage(title, text);
+}
+
+}  // namespace minehost

@@ -1,0 +1,117 @@
+// The desktop and headless hosts' side of the Java host bridge: every host method of the host
+// class answered in-process (through the engine's in-process JNI backend, looked up by class,
+// name and signature like a JVM would), the placeholder advertisements and the simulated reward
+// video they stand for, and the command messages. Every host call is recorded for scene dumps.
+//
+// All of it runs on the GL thread (the game's host calls, update(), taps, script lines).
+#pragma once
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+namespace ember {
+class InProcessHost;
+class Node;
+}  // namespace ember
+
+namespace minehost {
+
+struct HostConfig {
+    bool offline = false;     // --offline: no network whatever the machine has
+    bool googlePlay = true;   // --build play (true) or amazon (false)
+    bool showAds = true;      // --no-ads clears it: nothing drawn, every call still answered
+};
+
+// What the placeholders show, read by the overlay.
+struct AdState {
+    bool banner = false;
+    bool rectangle = false;
+    bool interstitial = false;
+    float interstitialLeft = 0;  // seconds until it closes by itself
+    bool wall = false;
+    bool video = false;
+    float videoLeft = 0;         // seconds of the simulated video still to run
+    bool videoWatched = false;   // watched, reward not yet collected
+};
+
+struct HostMessage {
+    std::string title, text;
+};
+
+class DesktopHost {
+public:
+    static constexpr int kBannerHeight = 120;          // design units, what getDensity answers
+    static constexpr float kInterstitialSeconds = 4;   // closes by itself after this
+    static constexpr float kVideoSeconds = 5;          // length of the simulated reward video
+    static constexpr size_t kMaxRecordedCalls = 100000;
+
+    static DesktopHost& shared();
+
+    // Answers every host method from now on (replacing the game's current Java host) and takes
+    // over the engine's message box. Clears the records and the ad state.
+    void install(const HostConfig& config);
+    const HostConfig& config() const { return config_; }
+
+    // A script's `host NAME VALUE`: an int answer for NAME from now on; "missing" makes the
+    // method absent (its lookup fails), "default" restores the host's own answer. False, with a
+    // reason, for an unknown name or a value that is not one of these.
+    bool overrideHostAnswer(const std::string& name, const std::string& value, std::string* error = nullptr);
+
+    // Every host method called, by name, in order (the dump's host_calls).
+    std::vector<std::string> hostCalls() const;
+    // Every message box, title and text (the dump's messages).
+    std::vector<HostMessage> messages() const;
+    AdState adState() const;
+
+    // Advances the interstitial's and the video's clocks; a video that ends reports its reward.
+    void update(float dt);
+    // A tap in design units while an ad covers the game: closes the interstitial, or the ad wall
+    // when it hits its close box. True when the host took the tap (it covers the game).
+    bool tap(ember::Vec2 designPoint);
+    // Where the ad wall's close box is (design units).
+    static ember::Rect wallCloseBox();
+
+    // The message-box handler: records, and acts on "command" messages.
+    void onMessageBox(const std::string& title, const std::string& text);
+
+private:
+    DesktopHost() = default;
+    void defineAll();
+    void defineInt(const std::string& name, int (DesktopHost::*answer)());
+    void defineVoid(const std::string& name, void (DesktopHost::*effect)());
+    void record(const std::string& name);
+    bool online();
+
+    int answerNet();
+    int answerBuild();
+    int answerDensity();
+    int answerAdResponse();
+    int answerZaiko();
+    int answerMovieShow();
+    void bannerHide();
+    void bannerShow();
+    void rectHide();
+    void rectShow();
+    void interstitialShow();
+    void wallShow();
+    void videoStart();
+    void videoCollected();
+
+    mutable std::mutex mutex_;
+    HostConfig config_;
+    std::shared_ptr<ember::InProcessHost> table_;
+    std::vector<std::pair<std::string, int>> overrides_;
+    std::vector<std::string> calls_;
+    std::vector<HostMessage> messages_;
+    AdState ads_;
+};
+
+// Nodes that draw the placeholder advertisements over the game. The host draws it after the
+// running scene every frame (visit with the identity transform); it follows DesktopHost's state.
+ember::Node* hostOverlay();
+
+}  // namespace minehost
