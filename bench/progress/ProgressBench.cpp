@@ -30,19 +30,19 @@ struct World {
         fs::create_directories(dir);
         std::string plist = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>";
         for (int i = 0; i < 100; ++i)
-            plist += "<key>KEYTEXT" + std::to_string(i) + "</key><string>A text of the game, number " +
-                     std::to_string(i) + ", long enough to be a sentence.</string>";
+            plist.append("<key>KEYTEXT").append(std::to_string(i)).append("</key><string>A text of the game, number ")
+                .append(std::to_string(i)).append(", long enough to be a sentence.</string>");
         plist += "<key>KEYLANGUAGE</key><string>EN</string></dict></plist>\n";
         write("Localized_en.plist", plist);
         std::string stages = "{";
         for (int s = 1; s <= 10; ++s)
-            stages += (s > 1 ? "," : "") + ("\"" + std::to_string(s) + "\": {\"name\": \"Stage " + std::to_string(s) +
-                                             "\", \"banmen_x\": 30, \"banmen_y\": 16, \"bomb\": 99, \"getpoint\": 10}");
+            stages.append(s > 1 ? "," : "").append("\"").append(std::to_string(s))
+                .append("\": {\"banmen_x\": 30, \"banmen_y\": 16, \"bomb\": 99, \"getpoint\": 10}");
         write("stage_hard.json", stages + "}");
         std::string names = "\"\"", pts = "0";
         for (int id = 0; id < 34; ++id) {
-            names += ",\"Achievement number " + std::to_string(id) + "\"";
-            pts += "," + std::to_string(10 + id);
+            names.append(",\"Achievement number ").append(std::to_string(id)).append("\"");
+            pts.append(",").append(std::to_string(10 + id));
         }
         write("performance_easy_en.json", "{\"1\":{\"performancename\":[" + names + "],\"getpt\":[" + pts + "]}}");
         ember::setLogEcho(false);

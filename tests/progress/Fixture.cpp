@@ -67,10 +67,14 @@ std::vector<std::string> ProgressTest::logLinesWith(const std::string& text) {
 std::string titleJson(const std::vector<int>& points) {
     std::string names, subs, pts;
     for (size_t i = 0; i < points.size(); ++i) {
-        const char* sep = i ? "," : "";
-        names += sep + ("\"T" + std::to_string(i) + "\"");
-        subs += sep + ("\"S" + std::to_string(i) + "\"");
-        pts += sep + std::to_string(points[i]);
+        if (i) {
+            names += ',';
+            subs += ',';
+            pts += ',';
+        }
+        names.append("\"T").append(std::to_string(i)).append("\"");
+        subs.append("\"S").append(std::to_string(i)).append("\"");
+        pts.append(std::to_string(points[i]));
     }
     return "{\"1\":{\"title\":[" + names + "],\"title_sub\":[" + subs + "],\"point\":[" + pts + "]}}";
 }
@@ -78,9 +82,9 @@ std::string titleJson(const std::vector<int>& points) {
 std::string performanceJson(int count, const std::vector<int>& points) {
     std::string names = "\"placeholder\"", pts = "0";
     for (int id = 0; id < count; ++id) {
-        names += ",\"A" + std::to_string(id) + "\"";
+        names.append(",\"A").append(std::to_string(id)).append("\"");
         const int p = id < static_cast<int>(points.size()) ? points[static_cast<size_t>(id)] : 10;
-        pts += "," + std::to_string(p);
+        pts.append(",").append(std::to_string(p));
     }
     return "{\"1\":{\"performancename\":[" + names + "],\"getpt\":[" + pts + "]}}";
 }
