@@ -3,6 +3,7 @@
 // outside the lock, so they may add or remove observers.
 #pragma once
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>

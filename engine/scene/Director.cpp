@@ -1,0 +1,187 @@
+#include "engine/scene/Director.h"
+
+#include <algorithm>
+
+#include "engine/scene/Transition.h"
+
+namespace ember {
+
+namespace {
+Director* g_alive = nullptr;
+bool g_destroyed = false;
+}
+
+Director& Director::shared() {
+    static Director director;
+    return director;
+}
+
+Director* Director::instanceIfAlive() {
+    if (g_destroyed) return nullptr;
+    return &shared();
+}
+
+Director::Director() : renderer_(std::make_shared<NullRenderer>()) {
+    g_alive = this;
+    updateViewport();
+}
+
+Director::~Director() {
+    // Scenes go first, while the scheduler and friends they unregister from still exist.
+    next_.reset();
+    running_.reset();
+    overlay_.reset();
+    g_alive = nullptr;
+    g_destroyed = true;
+}
+
+// ---- View ----
+
+void Director::setFrameSize(Size pixels) {
+    frameSize_ = pixels;
+    updateViewport();
+}
+
+void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy) {
+    if (width <= 0 || height <= 0) return;
+    designSize_ = {width, height};
+    updateViewport();
+}
+
+void Director::updateViewport() {
+    if (designSize_.width <= 0 || designSize_.height <= 0 || frameSize_.width <= 0 || frameSize_.height <= 0) {
+        scale_ = 1;
+        viewport_ = Rect(0, 0, frameSize_.width, frameSize_.height);
+        return;
+    }
+    // Show-all: the whole design area, uniformly scaled by the smaller ratio, centred.
+    scale_ = std::min(frameSize_.width / designSize_.width, frameSize_.height / designSize_.height);
+    float w = designSize_.width * scale_, h = designSize_.height * scale_;
+    viewport_ = Rect((frameSize_.width - w) / 2, (frameSize_.height - h) / 2, w, h);
+}
+
+std::optional<Vec2> Director::frameToDesign(Vec2 px) const {
+    float x = (px.x - viewport_.origin.x) / scale_;
+    float y = (viewport_.origin.y + viewport_.size.height - px.y) / scale_;
+    if (x < 0 || y < 0 || x > designSize_.width || y > designSize_.height) return std::nullopt;
+    return Vec2(x, y);
+}
+
+Vec2 Director::designToFrame(Vec2 d) const {
+    return {viewport_.origin.x + d.x * scale_, viewport_.origin.y + viewport_.size.height - d.y * scale_};
+}
+
+// ---- Scenes ----
+
+void Director::runWithScene(ScenePtr scene) {
+    if (!scene) return;
+    ended_ = false;
+    if (running_) {
+        replaceScene(std::move(scene));
+        return;
+    }
+    next_ = std::move(scene);
+    setNextScene();
+}
+
+void Director::replaceScene(ScenePtr scene) {
+    if (!scene) return;
+    ended_ = false;
+    // A transition of no duration is the same as replacing at once with its scene.
+    if (auto* t = dynamic_cast<TransitionScene*>(scene.get()); t && t->getDuration() <= 0 && t->getInScene())
+        scene = t->getInScene();
+    next_ = std::move(scene);
+}
+
+void Director::setNextScene() {
+    ScenePtr next = std::move(next_);
+    next_.reset();
+    if (!next || next == running_) return;
+    auto* runningTransition = dynamic_cast<TransitionScene*>(running_.get());
+    auto* nextTransition = dynamic_cast<TransitionScene*>(next.get());
+    // A transition's incoming scene is already running when the transition hands it over.
+    bool nextAlreadyEntered = runningTransition && runningTransition->getInScene() == next;
+    if (runningTransition) runningTransition->inHandedOver_ = nextAlreadyEntered;
+
+    touchDispatcher_.cancelAll();
+    ScenePtr old = running_;
+    if (old && !nextTransition) {
+        // The outgoing scene leaves and stops its actions and timers.
+        old->onExitTransitionDidStart();
+        old->onExit();
+        old->cleanup();
+    }
+    if (nextTransition) nextTransition->out_ = old;  // it keeps showing the old scene
+    running_ = std::move(next);
+    if (!nextAlreadyEntered) {
+        running_->onEnter();
+        running_->onEnterTransitionDidFinish();
+    }
+}
+
+// ---- Running ----
+
+void Director::pause() { paused_ = true; }
+void Director::resume() { paused_ = false; }
+
+void Director::end() {
+    next_.reset();
+    touchDispatcher_.cancelAll();
+    if (running_) {
+        ScenePtr old = std::move(running_);
+        running_.reset();
+        old->onExitTransitionDidStart();
+        old->onExit();
+        old->cleanup();
+    }
+    ended_ = true;
+}
+
+int Director::addFrameHook(std::function<void()> hook) {
+    int id = nextHookId_++;
+    hooks_.push_back({id, std::move(hook)});
+    return id;
+}
+
+void Director::removeFrameHook(int id) {
+    std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+}
+
+void Director::setOverlay(NodePtr overlay) {
+    if (overlay_ && overlay_->isRunning()) overlay_->onExit();
+    overlay_ = std::move(overlay);
+    if (overlay_) overlay_->onEnter();
+}
+
+void Director::setRenderer(std::shared_ptr<Renderer> renderer) {
+    renderer_ = renderer ? std::move(renderer) : std::make_shared<NullRenderer>();
+}
+
+bool Director::mainLoop(float dt) {
+    if (!animating_) return false;
+    // Hooks first (on this, the GL thread); a hook may add or remove hooks.
+    hookScratch_.assign(hooks_.begin(), hooks_.end());
+    for (auto& h : hookScratch_)
+        if (std::any_of(hooks_.begin(), hooks_.end(), [&](const Hook& x) { return x.id == h.id; })) h.fn();
+    hookScratch_.clear();
+
+    if (!paused_) {
+        actionManager_.update(dt);
+        scheduler_.update(dt);
+    }
+    if (next_) setNextScene();
+    drawScene();
+    ++totalFrames_;
+    return true;
+}
+
+void Director::drawScene() {
+    Renderer& r = *renderer_;
+    r.beginFrame(clearColor_);
+    Affine root = Affine::identity();
+    if (running_) running_->visit(r, root);
+    if (overlay_) overlay_->visit(r, root);
+    r.endFrame();
+}
+
+}  // namespace ember
