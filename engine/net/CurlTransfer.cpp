@@ -32,10 +32,6 @@ CurlTransfer::CurlTransfer(HttpRequest req, const TransferLimits& limits)
     curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::onBody);
     curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(easy_, CURLOPT_USERAGENT, "vellumo-mine");
-    if (request.method == HttpRequest::Method::Post) {
-        curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.postData.size()));
-        curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, request.postData.data());
-    }
 }
 
 CurlTransfer::~CurlTransfer() {

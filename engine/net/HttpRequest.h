@@ -18,10 +18,9 @@ struct HttpResponse {
 };
 
 struct HttpRequest {
-    enum class Method { Get, Post };
-    std::string url;      // http:// or https:// only
+    enum class Method { Get };  // the game only fetches
+    std::string url;  // http:// or https:// only
     Method method = Method::Get;
-    std::string postData;  // the body sent with Post
     std::string tag;
     // Whatever the handler works on. The client holds it until the response has been delivered,
     // so a screen that was replaced meanwhile still exists when its handler runs.
