@@ -12,7 +12,7 @@ namespace minehost {
 
 std::string defaultAssetDir() { return MINE_DEFAULT_ASSET_DIR; }
 
-std::string defaultStorePath() { return ember::FileUtils::shared().writablePath() + "mine.sqlite"; }
+std::string defaultStorePath() { return ember::KeyValueStore::defaultPath(); }
 
 bool prepareGame(const Options& o) {
     if (!o.lang.empty()) ember::Device::setLanguage(o.lang);

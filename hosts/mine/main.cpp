@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/net/HttpClient.h"
 #include "engine/scene/Director.h"
 #include "hosts/mine/GameSetup.h"
 #include "hosts/mine/HeadlessHost.h"
@@ -62,7 +63,10 @@ int main(int argc, char** argv) {
     if (!options.script.empty() && !readScript(options.script, commands)) return kBadUsage;
     if (!minehost::prepareGame(options)) return 1;
 
-    if (options.headless) return runHeadless(options, commands);
-    std::fprintf(stderr, "mine: the window is not built in this version; run with --headless\n");
-    return 1;
+    int status = 1;
+    if (options.headless) status = runHeadless(options, commands);
+    else std::fprintf(stderr, "mine: the window is not built in this version; run with --headless\n");
+    // Unanswered requests release their targets now, while the scenes still exist.
+    ember::HttpClient::shared().shutdown();
+    return status;
 }
