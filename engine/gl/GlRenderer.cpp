@@ -6,6 +6,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -53,6 +54,11 @@ void main() {
 
 GlRenderer* g_current = nullptr;
 
+// Generations are unique in the process, not per renderer: a texture still holding a name from a
+// renderer (and context) that is gone must never pass for one of a newer renderer's.
+std::atomic<uint32_t> g_lastGeneration{0};
+uint32_t newGeneration() { return ++g_lastGeneration; }
+
 }  // namespace
 
 struct GlRenderer::ReleaseQueue {
@@ -66,7 +72,7 @@ void GlRenderer::setCurrent(GlRenderer* renderer) { g_current = renderer; }
 // ---- set-up and context loss ----
 
 GlRenderer::GlRenderer(Size designSize)
-    : design_(designSize), releaseQueue_(std::make_shared<ReleaseQueue>()) {
+    : design_(designSize), generation_(newGeneration()), releaseQueue_(std::make_shared<ReleaseQueue>()) {
     if (!createGlObjects()) logLine("ember: GL renderer could not be set up; nothing will be drawn");
     setFrame(frameW_, frameH_, framebuffer_);
 }
@@ -122,7 +128,7 @@ void GlRenderer::forgetGlObjects() {
 void GlRenderer::contextLost() {
     // The names belonged to the destroyed context: never pass them to the new one.
     forgetGlObjects();
-    ++generation_;
+    generation_ = newGeneration();
     quads_.clear();
     batches_.clear();
     targets_.clear();

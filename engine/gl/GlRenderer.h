@@ -105,7 +105,7 @@ private:
     uint32_t program_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0, whiteTexture_ = 0;
     int projectionLocation_ = -1;
     size_t vertexBufferQuads_ = 0;
-    uint32_t generation_ = 1;
+    uint32_t generation_;
 
     std::vector<Quad> quads_;           // this frame's quads, reused (no per-frame allocation)
     std::vector<Batch> batches_;

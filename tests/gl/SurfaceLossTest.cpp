@@ -55,5 +55,25 @@ TEST_F(SurfaceLoss, SurvivesRepeatedLossesAndTexturesFreedInBetween) {
     EXPECT_EQ(gl->readPixels(), before);
 }
 
+// A texture uploaded by a renderer that is gone (its context with it) still carries that
+// renderer's name for it; a later renderer must upload it again rather than use the dead name.
+TEST(RendererGenerations, TextureFromAnEarlierRendererIsUploadedAgain) {
+    auto red = solidTexture(4, 4, {255, 0, 0, 255}, "kept");
+    auto decoy = solidTexture(4, 4, {0, 255, 0, 255}, "decoy");
+    for (int round = 0; round < 2; ++round) {
+        auto gl = HeadlessGl::create(8, 8, Size(8, 8));
+        if (!gl) GTEST_SKIP() << "EGL surfaceless is not available on this machine";
+        GlRenderer& r = gl->renderer();
+        Quad q = rectQuad(Rect(0, 0, 8, 8));
+        r.beginFrame({});
+        // In the second round the decoy is uploaded first and may get the name red had before.
+        if (round == 1) r.drawQuads(decoy.get(), &q, 1, Blend::Alpha);
+        r.drawQuads(red.get(), &q, 1, Blend::Alpha);
+        r.endFrame();
+        Pixels p{8, 8, gl->readPixels()};
+        EXPECT_TRUE(near(p.at(4, 4), {255, 0, 0, 255})) << "round " << round;
+    }
+}
+
 }  // namespace
 }  // namespace ember::test
