@@ -24,20 +24,18 @@
 #include <string>
 #include <vector>
 
+#include "data/Performance.h"
+#include "data/Stage.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Menu.h"
 #include "engine/scene/ScrollView.h"
+#include "engine/scene/Sprite.h"
+#include "game/rules/Grid.h"
 
 namespace ember {
-class Node;
-class Sprite;
-class Label;
-class MenuItemToggle;
 class ParticleSystem;
 }  // namespace ember
-
-class Stage;
-class Performance;
 
 class GScene : public ember::Layer, public ember::ScrollViewDelegate {
 public:
@@ -151,15 +149,23 @@ public:
     // ---- the rest of the screen ---------------------------------------------------------------
     void setButton();
     void showPlayTimeLabel();
-    void PauseCallback(ember::Node* sender);
+    // After a return to the foreground: shows the rectangle advertisement again on the
+    // result screen.
+    void reDispRectangle();
 
     // ---- end of a stage -----------------------------------------------------------------------
     void makeClear();
     void makeGameOver(ember::Sprite* panel);
+    // One step of the sequence that follows the end of a stage (scheduled by the first touch
+    // after it).
+    void popupControl(float dt);
 
     // Index of a panel sprite in m_panels, or -1.
     int indexOfPanel(const ember::Sprite* panel) const;
-    ember::Node* overlayParent();
+    ember::Node* overlayParent() const;
+    // The overlay (opened face, number or flag) tagged for panel i in its parent, or null.
+    ember::Sprite* overlayOf(int index) const;
+    board::Grid grid() const { return {m_cols, m_rows}; }
     // Position of a panel in its parent (screen or container).
     ember::Vec2 panelPosition(int index) const;
 
@@ -226,6 +232,9 @@ public:
 
 private:
     static GScene* m_mySingleton;
+    // A sprite of the named image; when the image is missing it still has a panel's size,
+    // so the board can be laid out and touched.
+    static std::shared_ptr<ember::Sprite> makeSprite(const std::string& fileName);
     void resetBoardState();
     void loadStage();
     void layOutPanels(bool large);

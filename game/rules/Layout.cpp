@@ -16,13 +16,13 @@ Point panelPosition(const Grid& g, int col, int row, float w, float h) {
         const float s = evenRows ? static_cast<float>(static_cast<int>(w * 0.5f)) : 0.f;
         return {winHalfW + dx + s, winHalfH + dy + s};
     }
+    // Every large board is centred in its container. (Placing boards of nine columns or fewer
+    // around the screen's centre instead would put the top rows of a 9 x 10 board, or the
+    // bottom rows of a 9 x 16 one, outside the container where no scrolling reaches them.)
     const float s = evenRows ? 45.f : 0.f;
-    if (g.cols > 9) {
-        const float halfW = static_cast<float>(containerWidth(g) / 2);
-        const float halfH = static_cast<float>(containerHeight(g) / 2);
-        return {dx + s + halfW, halfH + dy + s};
-    }
-    return {winHalfW + dx + s, winHalfH + dy + s};
+    const float halfW = static_cast<float>(containerWidth(g) / 2);
+    const float halfH = static_cast<float>(containerHeight(g) / 2);
+    return {dx + s + halfW, halfH + dy + s};
 }
 
 float overviewScale(const Grid& g) {

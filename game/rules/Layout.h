@@ -22,8 +22,8 @@ constexpr int containerWidth(const Grid& g) { return g.cols * kPanelPitch + kBoa
 constexpr int containerHeight(const Grid& g) { return g.rows * kPanelPitch + kBoardMargin; }
 
 // Position of panel (col, row), w x h being the closed panel image's size. Small boards are
-// placed on the screen, large ones in their container. An even row count shifts the board by
-// half a panel on both axes.
+// centred on the screen, large ones in their container. An even row count shifts the board by
+// half a panel on both axes (by 45 units on a large board).
 Point panelPosition(const Grid& g, int col, int row, float w, float h);
 
 // Scale of the whole-board overview: the container fitted into the 810 x 900 viewport.

@@ -21,13 +21,28 @@ TEST(Layout, PanelPositionsForEvenAndOddRowCounts) {
         // Large, wide boards in their container: W = 30*90+180 = 2880, H = 16*90+180 = 1620.
         {"large 30x16 origin", 30, 16, 0, 0, -1350 + 45 + 1440, 810 - 720 + 45},
         {"large 30x15 origin", 30, 15, 0, 0, -1350 + 1440, 765 - 630},
-        // Large but at most nine columns: placed like the small board, in the container.
-        {"large 9x16", 9, 16, 4, 8, 405 + 45, 719 + 45},
+        // Large with nine columns: centred in its container too (W = 990, H = 1620).
+        {"large 9x16", 9, 16, 4, 8, 495 + 45, 810 + 45},
     };
     for (const Case& c : cases) {
         const Point p = panelPosition({c.cols, c.rows}, c.col, c.row, 90, 90);
         EXPECT_FLOAT_EQ(p.x, c.x) << c.what;
         EXPECT_FLOAT_EQ(p.y, c.y) << c.what;
+    }
+}
+
+// Regression: boards of nine columns or fewer were placed around the screen's centre inside a
+// container of another size, leaving rows outside it where scrolling never reaches.
+TEST(Layout, EveryPanelOfALargeBoardLiesInsideItsContainer) {
+    for (const Grid g : {Grid{9, 10}, Grid{9, 13}, Grid{9, 16}, Grid{9, 24}, Grid{5, 30}, Grid{10, 9},
+                         Grid{30, 16}, Grid{16, 16}}) {
+        const float w = static_cast<float>(containerWidth(g)), h = static_cast<float>(containerHeight(g));
+        for (int row = 0; row < g.rows; ++row)
+            for (int col = 0; col < g.cols; ++col) {
+                const Point p = panelPosition(g, col, row, 90, 90);
+                ASSERT_TRUE(p.x - 45 >= 0 && p.x + 45 <= w && p.y - 45 >= 0 && p.y + 45 <= h)
+                    << g.cols << "x" << g.rows << " panel " << col << "," << row;
+            }
     }
 }
 

@@ -1,0 +1,186 @@
+// The play screen's life: construction, the game manager, building the screen, the timer,
+// sound and the wall-clock second.
+#include "game/GScene.h"
+
+#include <sys/time.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/action/Actions.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
+#include "game/Top.h"
+#include "game/rules/Layout.h"
+#include "settings/Init.h"
+
+GScene* GScene::m_mySingleton = nullptr;
+
+namespace {
+constexpr const char* kFont = "mine_game.fnt";
+}
+
+GScene::GScene() { ember::Director::shared().setClearColor({0.8f, 0.8f, 0.8f, 1.f}); }
+
+GScene::~GScene() = default;
+
+GScene* GScene::sharedGameManager() {
+    if (!m_mySingleton) m_mySingleton = new GScene();  // lives as long as the process
+    return m_mySingleton;
+}
+
+std::shared_ptr<GScene> GScene::create() {
+    auto screen = std::make_shared<GScene>();
+    if (!screen->init()) return nullptr;
+    return screen;
+}
+
+std::shared_ptr<ember::Scene> GScene::scene() {
+    auto scene = ember::Scene::create();
+    if (auto layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+int GScene::gettimeofday_sec() {
+    timeval tv{};
+    gettimeofday(&tv, nullptr);
+    return static_cast<int>(static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) * 0.000001);
+}
+
+void GScene::playSe(const char* file) {
+    if (Top::isSoundOnOff()) ember::AudioEngine::shared().playEffect(file);
+}
+
+std::shared_ptr<ember::Sprite> GScene::makeSprite(const std::string& fileName) {
+    auto sprite = ember::Sprite::create(fileName);
+    if (!sprite) sprite = ember::Sprite::create();
+    if (sprite->getContentSize().width <= 0 || sprite->getContentSize().height <= 0)
+        sprite->setContentSize({kPanelPitch, kPanelPitch});
+    return sprite;
+}
+
+void GScene::resetBoardState() {
+    m_openTaps = 0;
+    m_bombSetTap = 1;
+    m_started = false;
+    m_chain = m_maxChain = 0;
+    m_flagUsed = false;
+    m_openMode = true;
+    m_flagMode = false;
+    m_zoomedOut = false;
+    m_zoomScale = 1.f;
+    m_touching = m_scrolled = false;
+    m_playTime = 0.f;
+    m_gameOver = m_cleared = false;
+    m_popupScheduled = false;
+    m_popupStep = m_popupCount = 0;
+    GScene* manager = sharedGameManager();
+    manager->m_paused = false;
+    manager->m_hintOpen = false;
+    manager->m_gameOver = false;
+}
+
+void GScene::loadStage() {
+    const int mode = sharedGameManager()->m_mode;
+    m_stageNo = getStage();
+    m_stage = std::make_unique<Stage>(m_stageNo, mode);
+    m_cols = std::max(0, m_stage->getBanmenX());
+    m_rows = std::max(0, m_stage->getBanmenY());
+    m_smallBoard = board::isSmallBoard(grid());
+    const int cells = m_cols * m_rows;
+    m_bombCount = m_stage->getBomb();
+    if (mode < 1 || mode > 3) m_bombCount = cells / 2;  // CRAZY: half the board, whatever the table says
+    // A table asking for more mines than panels (or fewer than none) cannot be placed.
+    m_bombCount = std::clamp(m_bombCount, 0, cells);
+    m_panelNumber.assign(static_cast<size_t>(cells), 0);
+    m_panelMark.assign(static_cast<size_t>(cells), 0);
+    m_bombTable.assign(static_cast<size_t>(cells), 0);
+}
+
+bool GScene::init() {
+    if (!Layer::init()) return false;
+    auto& director = ember::Director::shared();
+    director.setClearColor({0.f, 0.f, 0.f, 1.f});
+    Top::changeBanner();
+
+    addChild(ember::ColorLayer::create({0, 0, 0, 255}), 0);
+    m_visibleSize = director.getVisibleSize();
+    m_visibleOrigin = director.getVisibleOrigin();
+    const float ox = m_visibleOrigin.x, oy = m_visibleOrigin.y;
+    const float vw = m_visibleSize.width, vh = m_visibleSize.height;
+    auto background = ember::Sprite::create("bg02.png");
+    background->setPosition(ox + vw / 2, oy + vh / 2);
+    addChild(background, 1);
+
+    resetBoardState();
+    m_startTitleNo = getTitleNo();
+    m_startPoint = getPoint();
+    loadStage();
+    m_adOffsetY = 0.f;  // the banner's height joins with the record screen
+
+    const int mode = sharedGameManager()->m_mode;
+    m_performance = std::make_unique<Performance>(mode);
+    m_achievementResults.assign(static_cast<size_t>(std::max(0, m_performance->getAllCount())), 0);
+    m_performance->getPerformanceData(mode);
+
+    // Heading: mode and stage, sliding in from above.
+    const char* modeName = mode == 1 ? "EASY" : mode == 2 ? "NORMAL" : mode == 3 ? "HARD" : "CRAZY";
+    char heading[64];
+    std::snprintf(heading, sizeof heading, "%s STAGE %02d", modeName, m_stageNo);
+    auto label = ember::Label::createWithBMFont(heading, kFont);
+    const float lh = label->getContentSize().height;
+    label->setPosition(ox + vw / 2, oy + vh + lh);
+    addChild(label, 1, kTagHeading);
+    label->runAction(ember::MoveTo::create(0.3f, {ox + vw / 2, oy + vh - lh - 5}));
+
+    m_panels.clear();
+    m_panels.reserve(m_bombTable.size());
+    if (m_smallBoard) {
+        initPanels();
+        makePanels();
+    } else {
+        ember::TextureCache::shared().addImage("front_panel_s.png");
+        ember::TextureCache::shared().addImage("1_s.png");
+        makeScrollArea();
+        makePanels();
+        schedule([this](float dt) { scrollControl(dt); }, 0.1f, "scrollControl");
+    }
+
+    setButton();
+    setTouchMode(ember::TouchMode::OneByOne);
+    setTouchEnabled(true);
+    scheduleUpdate();
+    return true;
+}
+
+void GScene::update(float dt) {
+    const GScene* manager = sharedGameManager();
+    if (m_gameOver || m_cleared || !m_started || manager->m_paused || manager->m_hintOpen) return;
+    m_playTime += dt;
+    showPlayTimeLabel();
+}
+
+void GScene::showPlayTimeLabel() {
+    const int t = static_cast<int>(m_playTime);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d", t / 60, t % 60);
+    if (auto label = getChildByTagAs<ember::Label>(kTagPlayTime)) {
+        if (label->getString() != text) label->setString(text);  // the layout only when it changes
+        return;
+    }
+    auto label = ember::Label::createWithBMFont(text, kFont);
+    label->setColor({233, 63, 51});
+    label->setAnchorPoint({1.f, 0.5f});
+    label->setPosition(m_visibleOrigin.x + 285, m_visibleOrigin.y + m_visibleSize.height - 200);
+    addChild(label, 1, kTagPlayTime);
+}
+
+void GScene::reDispRectangle() {
+    if ((m_gameOver || m_cleared) && m_popupStep > m_popupCount) {
+        Init::setAdRectHidden();
+        Top::RectDisp();
+    }
+}

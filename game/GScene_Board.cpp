@@ -1,0 +1,120 @@
+// Board set-up: laying the panels out, the shuffle, mine placement at the first open tap and
+// the numbers.
+#include "engine/base/Random.h"
+#include "engine/render/TextureCache.h"
+#include "game/GScene.h"
+#include "game/rules/Layout.h"
+#include "game/rules/MinePlacement.h"
+#include "game/rules/Shuffle.h"
+
+namespace {
+
+// The index is kept in the sprite's user slot so that operations handed a panel sprite find
+// its place without a search.
+void rememberIndex(ember::Sprite& panel, int index) {
+    panel.setUserData(reinterpret_cast<void*>(static_cast<intptr_t>(index) + 1));
+}
+
+}  // namespace
+
+void GScene::layOutPanels(bool /*large*/) {
+    const board::Grid g = grid();
+    for (int row = 0; row < m_rows; ++row) {
+        for (int col = 0; col < m_cols; ++col) {
+            const int i = g.index(col, row);
+            auto panel = makeSprite("back_panel.png");
+            panel->setTag(kPanelClosed);
+            const ember::Size size = panel->getContentSize();
+            const board::Point p = board::panelPosition(g, col, row, size.width, size.height);
+            panel->setPosition(p.x, p.y);
+            rememberIndex(*panel, i);
+            m_panelNumber[static_cast<size_t>(i)] = 0;
+            m_panelMark[static_cast<size_t>(i)] = 0;
+            m_bombTable[static_cast<size_t>(i)] = i + 1;
+            m_panels.push_back(std::move(panel));
+        }
+    }
+}
+
+void GScene::initPanels() {
+    layOutPanels(false);
+    randPanels();
+}
+
+void GScene::makePanels() {
+    if (m_smallBoard)
+        for (const auto& panel : m_panels) addChild(panel, 2);
+    m_restBomb = m_bombCount;
+    showBombLabel();
+}
+
+void GScene::randPanels() { board::shuffleSwapAny(m_bombTable, grid(), ember::randomU32); }
+
+void GScene::chk9Panels(int col, int row) {
+    m_bombLine = board::bumpSafeBlock(m_bombTable, grid(), col, row, m_bombLine);
+}
+
+void GScene::setZero9Panels(int col, int row) { board::clearSafeBlock(m_bombTable, grid(), col, row); }
+
+void GScene::placeMines(int col, int row) {
+    m_bombLine = m_bombCount;
+    chk9Panels(col, row);
+    setZero9Panels(col, row);
+    board::settleMines(m_bombTable, m_panelNumber, m_bombLine);
+    for (size_t i = 0; i < m_panels.size(); ++i)
+        if (m_panelNumber[i] == kMineNumber) m_panels[i]->setTag(kPanelMine);
+    setNumber();
+}
+
+bool GScene::isBomb(const ember::Sprite* panel) const { return panel && panel->getTag() == kPanelMine; }
+
+int GScene::searchBomb(const ember::Sprite* panel) const {
+    const int i = indexOfPanel(panel);
+    return i < 0 ? 0 : board::countMinesAround(m_bombTable, grid(), i);
+}
+
+void GScene::setNumber() { board::numberPanels(m_bombTable, grid(), m_panelNumber); }
+
+void GScene::replaceImage(ember::Sprite* sprite, const std::string& fileName) {
+    if (!sprite) return;
+    sprite->setImage(fileName);
+    if (sprite->getContentSize().width <= 0 || sprite->getContentSize().height <= 0)
+        sprite->setContentSize({kPanelPitch, kPanelPitch});
+}
+
+int GScene::indexOfPanel(const ember::Sprite* panel) const {
+    if (!panel) return -1;
+    const auto kept = reinterpret_cast<intptr_t>(panel->getUserData()) - 1;
+    if (kept >= 0 && static_cast<size_t>(kept) < m_panels.size() &&
+        m_panels[static_cast<size_t>(kept)].get() == panel)
+        return static_cast<int>(kept);
+    for (size_t i = 0; i < m_panels.size(); ++i)
+        if (m_panels[i].get() == panel) return static_cast<int>(i);
+    return -1;
+}
+
+ember::Vec2 GScene::panelPosition(int index) const {
+    return m_panels[static_cast<size_t>(index)]->getPosition();
+}
+
+ember::Node* GScene::overlayParent() const {
+    return m_smallBoard ? const_cast<GScene*>(this) : m_container.get();
+}
+
+ember::Sprite* GScene::overlayOf(int index) const {
+    ember::Node* parent = overlayParent();
+    if (!parent) return nullptr;
+    return dynamic_cast<ember::Sprite*>(parent->getChildByTag(kOverlayTagBase + index).get());
+}
+
+void GScene::addOverlay(const std::shared_ptr<ember::Sprite>& overlay, int index, bool tagged) {
+    overlay->setPosition(panelPosition(index));
+    if (m_smallBoard) {
+        if (tagged)
+            addChild(overlay, 2, kOverlayTagBase + index);
+        else
+            addChild(overlay, 2);
+    } else {
+        m_container->addChild(overlay, 3, kOverlayTagBase + index);
+    }
+}

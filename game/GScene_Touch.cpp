@@ -1,0 +1,50 @@
+// Touches on the board: a tap is a touch whose board did not scroll, hit-tested to one panel.
+#include <cmath>
+
+#include "game/GScene.h"
+#include "game/rules/Layout.h"
+
+bool GScene::onTouchBegan(ember::Touch& /*touch*/) {
+    m_touching = true;
+    if ((m_cleared || m_gameOver) && !m_popupScheduled) {
+        schedule([this](float dt) { popupControl(dt); }, 0.01f, "popupControl");
+        m_popupScheduled = true;
+    }
+    return true;
+}
+
+void GScene::onTouchEnded(ember::Touch& touch) {
+    m_touching = false;
+    const ember::Vec2 point = touch.getLocation();
+    if (!m_smallBoard) {
+        if (m_scrolled) return;
+        if (point.y < kBoardBottom) return;
+    }
+    if (m_gameOver || m_cleared || m_panels.empty()) return;
+    const int index = panelIndexAt(point);
+    if (index >= 0) tapPanel(m_panels[static_cast<size_t>(index)].get(), index);
+}
+
+int GScene::panelIndexAt(ember::Vec2 point) const {
+    const board::Point at{point.x, point.y};
+    const float scale = m_zoomedOut ? m_zoomScale : 1.f;
+    const ember::Vec2 offset = m_scrollView ? m_scrollView->getContentOffset() : ember::Vec2{};
+    for (size_t i = 0; i < m_panels.size(); ++i) {
+        const ember::Sprite& panel = *m_panels[i];
+        const ember::Vec2 p = panel.getPosition();
+        const ember::Size size = panel.getContentSize();
+        const board::HitRect hit =
+            m_smallBoard ? board::smallBoardHit({p.x, p.y}, size.width, size.height)
+                         : board::largeBoardHit({p.x, p.y}, size.width, scale, offset.x, offset.y);
+        if (hit.contains(at)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void GScene::scrollViewDidScroll(ember::ScrollView* /*view*/) { m_scrolled = true; }
+
+void GScene::scrollViewDidZoom(ember::ScrollView* /*view*/) {}
+
+void GScene::scrollControl(float /*dt*/) {
+    if (!m_touching) m_scrolled = false;
+}

@@ -1,0 +1,97 @@
+// The play screen's board as built, and the first open tap.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "progress/Statistics.h"
+#include "tests/play/PlayWorld.h"
+
+namespace {
+
+int mines(const GScene& s) {
+    return static_cast<int>(std::count(s.m_panelNumber.begin(), s.m_panelNumber.end(), GScene::kMineNumber));
+}
+
+}  // namespace
+
+TEST(PlayScreenBoard, SmallUpToNineByNineLargeBeyond) {
+    struct Case {
+        int cols, rows;
+        bool small;
+    };
+    for (const Case c : {Case{9, 9, true}, Case{10, 9, false}, Case{9, 10, false}}) {
+        PlayWorld world;
+        GScene* s = world.openScreen(2, c.cols, c.rows, 10);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->m_smallBoard, c.small) << c.cols << "x" << c.rows;
+        EXPECT_EQ(s->m_scrollView != nullptr, !c.small);
+        ASSERT_EQ(s->m_panels.size(), static_cast<size_t>(c.cols * c.rows));
+        // Small boards lie on the screen at z 2, large ones in the container at z 3.
+        ember::Node* parent = s->m_panels[0]->getParent();
+        EXPECT_EQ(parent, c.small ? static_cast<ember::Node*>(s) : s->m_container.get());
+        EXPECT_EQ(s->m_panels[0]->getZOrder(), c.small ? 2 : 3);
+        for (const auto& p : s->m_panels) ASSERT_EQ(p->getTag(), GScene::kPanelClosed);
+        EXPECT_EQ(s->m_restBomb, 10);
+    }
+}
+
+TEST(PlayScreenBoard, CrazyBoardIsHalfMinesWhateverTheTableSays) {
+    PlayWorld world;
+    GScene* s = world.openScreen(4, 16, 16, 10);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->m_bombCount, 128);
+    s->tapPanel(s->m_panels[100].get(), 100);
+    EXPECT_EQ(mines(*s), 128);
+    EXPECT_FALSE(s->m_gameOver);
+}
+
+TEST(PlayScreenBoard, LargeBoardStartsWithItsTopEdgeAtTheViewportTop) {
+    PlayWorld world;
+    GScene* s = world.openScreen(2, 16, 16, 40);
+    const ember::Vec2 offset = s->m_scrollView->getContentOffset();
+    EXPECT_FLOAT_EQ(offset.x, 0);
+    EXPECT_FLOAT_EQ(offset.y, 900 - (16 * 90 + 180));
+    EXPECT_EQ(s->m_container->getContentSize(), ember::Size(16 * 90 + 180, 16 * 90 + 180));
+    EXPECT_EQ(s->m_scrollView->getPosition(), ember::Vec2(0, 270));
+}
+
+// The first open tap: mines placed around it, a play counted, the timer started.
+TEST(PlayScreenBoard, FirstOpenTapNeverLoses) {
+    struct Case {
+        const char* where;
+        int col, row;
+    };
+    const Case cases[] = {{"interior", 7, 8}, {"corner", 0, 0}, {"far corner", 15, 15}, {"edge", 0, 9}};
+    for (const Case& c : cases) {
+        for (uint64_t seed = 1; seed <= 8; ++seed) {
+            PlayWorld world;
+            ember::seedRandom(seed);
+            GScene* s = world.openScreen(2, 16, 16, 40);
+            const int i = c.row * 16 + c.col;
+            s->tapPanel(s->m_panels[static_cast<size_t>(i)].get(), i);
+            ASSERT_FALSE(s->m_gameOver) << c.where << " seed " << seed;
+            ASSERT_EQ(mines(*s), 40) << c.where << " seed " << seed;
+            ASSERT_EQ(s->m_panelNumber[static_cast<size_t>(i)], 0);
+            ASSERT_EQ(s->m_panels[static_cast<size_t>(i)]->getTag(), GScene::kPanelOpened);
+            ASSERT_TRUE(s->m_started);
+            ASSERT_EQ(stats::getPlayCount(2), 1);
+            PlayWorld::frames(30);
+            EXPECT_NEAR(s->m_playTime, 0.5f, 0.02f);
+        }
+    }
+}
+
+TEST(PlayScreenBoard, FlagsBeforeTheFirstTapDoNotStopThePlacement) {
+    PlayWorld world;
+    GScene* s = world.openScreen(3, 9, 9, 10);
+    s->m_openMode = false;
+    s->m_flagMode = true;
+    s->tapPanel(s->m_panels[80].get(), 80);
+    EXPECT_EQ(s->m_openTaps, 0);
+    s->m_openMode = true;
+    s->m_flagMode = false;
+    s->tapPanel(s->m_panels[40].get(), 40);
+    EXPECT_EQ(mines(*s), 10);
+    EXPECT_EQ(s->m_panelMark[80], 1);
+    EXPECT_TRUE(s->m_started);
+}
