@@ -63,8 +63,11 @@ void Director::updateViewport() {
 std::optional<Vec2> Director::frameToDesign(Vec2 px) const {
     float x = (px.x - viewport_.origin.x) / scale_;
     float y = (viewport_.origin.y + viewport_.size.height - px.y) / scale_;
-    if (x < 0 || y < 0 || x > designSize_.width || y > designSize_.height) return std::nullopt;
-    return Vec2(x, y);
+    // Rounding may put an edge pixel a hair outside; such points are snapped onto the edge.
+    constexpr float kEdge = 1e-3f;
+    if (x < -kEdge || y < -kEdge || x > designSize_.width + kEdge || y > designSize_.height + kEdge)
+        return std::nullopt;
+    return Vec2(std::clamp(x, 0.f, designSize_.width), std::clamp(y, 0.f, designSize_.height));
 }
 
 Vec2 Director::designToFrame(Vec2 d) const {

@@ -1,0 +1,224 @@
+// Touch dispatch: priority order, claiming, swallowing, who is offered a touch at all; menus,
+// image items and toggles.
+#include "TestSupport.h"
+
+namespace ember::test {
+namespace {
+
+// A layer that records what it receives.
+struct Probe : Layer {
+    std::string name;
+    bool claim = true;
+    std::vector<std::string>* log = nullptr;
+    std::function<void()> onBegan;
+    bool onTouchBegan(Touch&) override {
+        if (log) log->push_back(name + ".began");
+        if (onBegan) onBegan();
+        return claim;
+    }
+    void onTouchMoved(Touch&) override {
+        if (log) log->push_back(name + ".moved");
+    }
+    void onTouchEnded(Touch&) override {
+        if (log) log->push_back(name + ".ended");
+    }
+};
+
+class TouchRules : public EngineTest {
+protected:
+    std::shared_ptr<Probe> probe(const std::string& name, int priority, bool swallow, bool claim = true) {
+        auto p = makeNode<Probe>();
+        p->name = name;
+        p->claim = claim;
+        p->log = &log_;
+        p->setTouchPriority(priority);
+        p->setSwallowsTouches(swallow);
+        p->setTouchEnabled(true);
+        return p;
+    }
+    void tap(Vec2 p = {100, 100}) {
+        director().touchesBegan(0, p);
+        director().touchesEnded(0, p);
+    }
+    std::vector<std::string> log_;
+};
+
+TEST_F(TouchRules, LowerPriorityFirstAndASwallowingClaimHidesTheTouchFromTheRest) {
+    auto scene = runScene();
+    scene->addChild(probe("screen", 0, true));
+    scene->addChild(probe("popup", -129, true));
+    scene->addChild(probe("watcher", -200, false));
+    tap();
+    EXPECT_EQ(log_, (std::vector<std::string>{"watcher.began", "popup.began", "watcher.ended", "popup.ended"}));
+}
+
+TEST_F(TouchRules, AnUnclaimedTouchFallsThroughAndOnlyClaimantsGetTheRest) {
+    auto scene = runScene();
+    scene->addChild(probe("bottom", 10, true));
+    scene->addChild(probe("top", 0, true, /*claim=*/false));
+    director().touchesBegan(0, {1, 1});
+    director().touchesMoved(0, {2, 2});
+    director().touchesEnded(0, {2, 2});
+    EXPECT_EQ(log_, (std::vector<std::string>{"top.began", "bottom.began", "bottom.moved", "bottom.ended"}));
+}
+
+TEST_F(TouchRules, EqualPrioritiesGoToTheLaterRegisteredFirst) {
+    auto scene = runScene();
+    auto parent = probe("parent", 0, false);
+    parent->addChild(probe("child", 0, false));  // enters after its parent
+    scene->addChild(parent);
+    scene->addChild(probe("later", 0, false));
+    director().touchesBegan(0, {1, 1});
+    EXPECT_EQ(log_, (std::vector<std::string>{"later.began", "child.began", "parent.began"}));
+}
+
+TEST_F(TouchRules, HiddenNotRunningAndDisabledHandlersAreNotOffered) {
+    auto scene = runScene();
+    auto hiddenParent = Node::create();
+    hiddenParent->setVisible(false);
+    hiddenParent->addChild(probe("insideHidden", 0, false));
+    scene->addChild(hiddenParent);
+    auto hidden = probe("hidden", 0, false);
+    hidden->setVisible(false);
+    scene->addChild(hidden);
+    auto off = probe("off", 0, false);
+    off->setTouchEnabled(false);
+    scene->addChild(off);
+    auto detached = probe("detached", 0, false);  // never added to the scene
+    auto removed = probe("removed", 0, false);
+    scene->addChild(removed);
+    removed->removeFromParent();
+    tap();
+    EXPECT_TRUE(log_.empty());
+    hidden->setVisible(true);
+    tap();
+    EXPECT_EQ(log_, (std::vector<std::string>{"hidden.began", "hidden.ended"}));
+}
+
+TEST_F(TouchRules, AHandlerRemovedDuringADispatchIsNotCalledAgain) {
+    auto scene = runScene();
+    auto victim = probe("victim", 5, false);
+    auto killer = probe("killer", 0, false);
+    Probe* victimRaw = victim.get();
+    killer->onBegan = [victimRaw] { victimRaw->removeFromParent(); };
+    scene->addChild(victim);
+    scene->addChild(killer);
+    victim.reset();  // the scene held the only other reference
+    tap();
+    EXPECT_EQ(log_, (std::vector<std::string>{"killer.began", "killer.ended"}));
+}
+
+class Menus : public TouchRules {
+protected:
+    void SetUp() override {
+        TouchRules::SetUp();
+        writePng("button.png", 100, 50);
+        writePng("button_on.png", 100, 50);
+        writePng("a.png", 40, 40);
+        writePng("b.png", 60, 60);
+        scene_ = runScene();
+    }
+    std::shared_ptr<Menu> menuWith(std::vector<MenuItemPtr> items) {
+        auto m = Menu::create(std::move(items));
+        m->setPosition(0, 0);
+        scene_->addChild(m);
+        return m;
+    }
+    ScenePtr scene_;
+};
+
+TEST_F(Menus, AMenuAtMinus128BeatsAScreenLayerAt0AndLeavesItTheTouchesItMisses) {
+    int pressed = 0;
+    auto item = MenuItemImage::create("button.png", "button_on.png", [&](Node*) { ++pressed; });
+    item->setPosition(200, 200);  // covers 150..250 x 175..225
+    menuWith({item});
+    scene_->addChild(probe("screen", 0, true));
+    tap({200, 200});
+    EXPECT_EQ(pressed, 1);
+    EXPECT_TRUE(log_.empty());
+    tap({400, 400});
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(log_, (std::vector<std::string>{"screen.began", "screen.ended"}));
+}
+
+TEST_F(Menus, SelectedOnBeganUnselectedWhenMovedOffActivatedOnlyWhenEndedOnIt) {
+    int pressed = 0;
+    auto item = MenuItemImage::create("button.png", "button_on.png", [&](Node*) { ++pressed; });
+    item->setPosition(200, 200);
+    menuWith({item});
+    director().touchesBegan(0, {200, 200});
+    EXPECT_TRUE(item->isSelected());
+    director().touchesMoved(0, {400, 400});
+    EXPECT_FALSE(item->isSelected());
+    director().touchesEnded(0, {400, 400});
+    EXPECT_EQ(pressed, 0);
+
+    director().touchesBegan(0, {200, 200});
+    director().touchesMoved(0, {400, 400});
+    director().touchesMoved(0, {210, 210});  // back on it
+    director().touchesEnded(0, {210, 210});
+    EXPECT_EQ(pressed, 1);
+    EXPECT_FALSE(item->isSelected());
+}
+
+TEST_F(Menus, DisabledOrHiddenItemsAreNotHitAndPriorityIsSettable) {
+    int pressed = 0;
+    auto item = MenuItemImage::create("button.png", "button_on.png", [&](Node*) { ++pressed; });
+    item->setPosition(200, 200);
+    auto menu = menuWith({item});
+    item->setEnabled(false);
+    tap({200, 200});
+    item->setEnabled(true);
+    item->setVisible(false);
+    tap({200, 200});
+    EXPECT_EQ(pressed, 0);
+    item->setVisible(true);
+    scene_->addChild(probe("popup", -129, true));
+    tap({200, 200});
+    EXPECT_EQ(pressed, 0);  // the popup layer takes it first
+    menu->setHandlerPriority(-130);
+    tap({200, 200});
+    EXPECT_EQ(pressed, 1);
+}
+
+TEST_F(Menus, AToggleAdvancesWrappingThenCallsAndSetSelectedIndexDoesNotCall) {
+    std::vector<unsigned> seenByCallback;
+    std::shared_ptr<MenuItemToggle> toggle;
+    toggle = MenuItemToggle::create(
+        [&](Node* sender) {
+            EXPECT_EQ(sender, toggle.get());
+            seenByCallback.push_back(toggle->getSelectedIndex());
+        },
+        {MenuItemImage::create("a.png", "a.png"), MenuItemImage::create("b.png", "b.png")});
+    toggle->setPosition(300, 300);
+    toggle->setSelectedIndex(1);
+    EXPECT_TRUE(seenByCallback.empty());
+    EXPECT_EQ(toggle->imageName(), "b.png");
+    EXPECT_EQ(toggle->getContentSize(), Size(60, 60));
+    menuWith({toggle});
+    tap({300, 300});
+    tap({300, 300});
+    EXPECT_EQ(seenByCallback, (std::vector<unsigned>{0, 1}));
+    EXPECT_EQ(toggle->getContentSize(), Size(60, 60));
+    EXPECT_EQ(toggle->kindName(), std::string("Toggle"));
+}
+
+TEST_F(Menus, ACallbackThatReplacesItsMenuIsSafe) {
+    int pressed = 0;
+    std::shared_ptr<Menu> menu;
+    auto item = MenuItemImage::create("button.png", "button_on.png", [&](Node*) {
+        ++pressed;
+        menu->removeFromParent();
+        menu.reset();
+    });
+    item->setPosition(200, 200);
+    menu = menuWith({item});
+    item.reset();
+    tap({200, 200});
+    EXPECT_EQ(pressed, 1);
+    tap({200, 200});
+    EXPECT_EQ(pressed, 1);
+}
+
+}  // namespace
+}  // namespace ember::test
