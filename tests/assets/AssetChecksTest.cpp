@@ -1,0 +1,181 @@
+// The validator must accept the assets the build makes and reject each kind of damage the game
+// could not live with. Each case copies the built assets, breaks one thing and expects a problem
+// line that names it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "check/AssetChecks.h"
+#include "kit/JsonFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class BuiltAssetsCopy : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/asset_checks_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        fs::copy(MINE_ASSET_DIR, dir_, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Loads a JSON file of the copy, lets `edit` change it and writes it back.
+    void editJson(const std::string& name, const std::function<void(picojson::object&)>& edit) {
+        std::string error;
+        auto value = assets::readJson(dir_ + "/" + name, error);
+        ASSERT_TRUE(value) << error;
+        edit(value->get<picojson::object>());
+        ASSERT_TRUE(assets::writeJson(dir_ + "/" + name, *value));
+    }
+    void replaceText(const std::string& name, const std::string& from, const std::string& to) {
+        auto text = assets::readWholeFile(dir_ + "/" + name);
+        ASSERT_TRUE(text);
+        auto at = text->find(from);
+        ASSERT_NE(at, std::string::npos) << from << " not in " << name;
+        text->replace(at, from.size(), to);
+        ASSERT_TRUE(assets::writeWholeFile(dir_ + "/" + name, *text));
+    }
+    static picojson::object& member1(picojson::object& root) { return root["1"].get<picojson::object>(); }
+    static picojson::array& array(picojson::object& o, const std::string& key) { return o[key].get<picojson::array>(); }
+
+    std::string joinedProblems() {
+        std::string all;
+        for (const auto& p : assets::checkAssets(dir_)) all += p + "\n";
+        return all;
+    }
+
+    std::string dir_;
+};
+
+TEST_F(BuiltAssetsCopy, UntouchedAssetsPass) { EXPECT_EQ(joinedProblems(), ""); }
+
+struct Damage {
+    const char* name;
+    std::function<void(BuiltAssetsCopy&)> apply;
+    const char* expected;  // part of the problem line that must appear
+};
+
+class DamagedAssets : public BuiltAssetsCopy, public ::testing::WithParamInterface<Damage> {
+public:
+    using BuiltAssetsCopy::editJson;
+    using BuiltAssetsCopy::replaceText;
+    using BuiltAssetsCopy::member1;
+    using BuiltAssetsCopy::array;
+    const std::string& dir() const { return dir_; }
+};
+
+TEST_P(DamagedAssets, AreRejectedWithAReason) {
+    GetParam().apply(*this);
+    if (HasFatalFailure()) return;
+    const std::string problems = joinedProblems();
+    EXPECT_NE(problems.find(GetParam().expected), std::string::npos)
+        << "expected a problem mentioning \"" << GetParam().expected << "\", got:\n" << problems;
+}
+
+// Test names and failure messages show the damage by name, not as bytes.
+void PrintTo(const Damage& damage, std::ostream* os) { *os << damage.name; }
+
+using D = DamagedAssets;
+const Damage kDamages[] = {
+    {"StageWithoutRoomForASafeStart",
+     [](BuiltAssetsCopy& t) {
+         static_cast<D&>(t).editJson("stage_easy.json", [](picojson::object& root) {
+             root["3"].get<picojson::object>()["bomb"] = picojson::value(60.0);  // 8 x 8 board
+         });
+     },
+     "stage_easy.json stage \"3\": bomb 60 + 9 exceeds its 64 panels"},
+    {"MissingStageKey",
+     [](BuiltAssetsCopy& t) { static_cast<D&>(t).editJson("stage_hard.json", [](picojson::object& r) { r.erase("10"); }); },
+     "stage_hard.json stage \"10\": missing"},
+    {"NonNumericStageField",
+     [](BuiltAssetsCopy& t) {
+         static_cast<D&>(t).editJson("stage_normal.json", [](picojson::object& r) {
+             r["5"].get<picojson::object>()["banmen_y"] = picojson::value("sixteen");
+         });
+     },
+     "stage_normal.json stage \"5\": \"banmen_y\" must be a number"},
+    {"UnequalTitleArrays",
+     [](BuiltAssetsCopy& t) {
+         static_cast<D&>(t).editJson("title.json", [](picojson::object& r) { D::array(D::member1(r), "title_sub").pop_back(); });
+     },
+     "title.json: arrays \"title\", \"title_sub\" and \"point\" differ in length"},
+    {"TitlePointsOutOfOrder",
+     [](BuiltAssetsCopy& t) {
+         static_cast<D&>(t).editJson("title_en.json", [](picojson::object& r) {
+             D::array(D::member1(r), "point")[5] = picojson::value(1.0);
+         });
+     },
+     "title_en.json: points must ascend, but title 5"},
+    {"TitlePointsDifferBetweenLanguages",
+     [](BuiltAssetsCopy& t) {
+         static_cast<D&>(t).editJson("title.json", [](picojson::object& r) {
+             auto& points = D::array(D::member1(r), "point");
+             points.back() = picojson::value(points.back().get<double>() + 1);
+         });
+     },
+     "needs different points in the two languages"},
+    {"TooFewAchievements",
+     [](BuiltAssetsCopy& t) {
+         static_cast<D&>(t).editJson("performance_normal_en.json", [](picojson::object& r) {
+             auto& one = D::member1(r);
+             D::array(one, "performancename").resize(20);
+             D::array(one, "getpt").resize(20);
+         });
+     },
+     "performance_normal_en.json: only 20 entries, at least 34 needed"},
+    {"UnequalAchievementArrays",
+     [](BuiltAssetsCopy& t) {
+         static_cast<D&>(t).editJson("performance_hard.json", [](picojson::object& r) {
+             D::array(D::member1(r), "getpt").push_back(picojson::value(5.0));
+         });
+     },
+     "performance_hard.json: \"performancename\" and \"getpt\" differ in length"},
+    {"MagicEntryWithShortStartArray",
+     [](BuiltAssetsCopy& t) {
+         static_cast<D&>(t).editJson("magic.json", [](picojson::object& r) { D::array(D::member1(r), "p09_start_x").pop_back(); });
+     },
+     "magic.json entry 9: start and end arrays differ in length"},
+    {"MagicEntryWithTooManySystems",
+     [](BuiltAssetsCopy& t) {
+         static_cast<D&>(t).editJson("magic.json", [](picojson::object& r) {
+             for (const char* key : {"p04_x", "p04_y", "p04_start_x", "p04_start_y"})
+                 D::array(D::member1(r), key).resize(7, picojson::value(0.0));
+         });
+     },
+     "magic.json entry 4: 7 particle systems, 1 to 6 supported"},
+    {"MissingFireworksFile",
+     [](BuiltAssetsCopy& t) { fs::remove(static_cast<D&>(t).dir() + "/fireworks09_2.plist"); },
+     "particle file fireworks09_2.plist is missing"},
+    {"MissingImage",
+     [](BuiltAssetsCopy& t) { fs::remove(static_cast<D&>(t).dir() + "/back_panel_s.png"); },
+     "image back_panel_s.png is missing"},
+    {"MissingReviewImage",
+     [](BuiltAssetsCopy& t) { fs::remove(static_cast<D&>(t).dir() + "/review_later_en.png"); },
+     "KEYREVIEW3 names the image review_later_en.png, which is missing"},
+    {"MissingSound",
+     [](BuiltAssetsCopy& t) { fs::remove(static_cast<D&>(t).dir() + "/kezuru.mp3"); },
+     "sound kezuru.mp3 is missing"},
+    {"MissingDictionaryKey",
+     [](BuiltAssetsCopy& t) { static_cast<D&>(t).replaceText("Localized_en.plist", "<key>KEYGETTITLE</key>", "<key>KEYGETTITLE_OLD</key>"); },
+     "Localized_en.plist: key KEYGETTITLE is missing"},
+    {"JapaneseDictionaryWithoutLanguageMark",
+     [](BuiltAssetsCopy& t) { static_cast<D&>(t).replaceText("Localized_ja.plist", "<string>JA</string>", "<string>EN</string>"); },
+     "Localized_ja.plist: KEYLANGUAGE must be \"JA\""},
+    {"TextWithACharacterNoFontHas",
+     [](BuiltAssetsCopy& t) { static_cast<D&>(t).replaceText("Localized_ja.plist", "獲得ポイント", "獲得ポイント鬱"); },
+     "font mine_stageclearAchivment.fnt: missing glyph U+9B31"},
+    {"FontPageMissing",
+     [](BuiltAssetsCopy& t) { fs::remove(static_cast<D&>(t).dir() + "/mine_game_0.png"); },
+     "font mine_game.fnt: page mine_game_0.png is missing"},
+};
+
+INSTANTIATE_TEST_SUITE_P(EachDamage, DamagedAssets, ::testing::ValuesIn(kDamages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

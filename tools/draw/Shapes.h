@@ -1,0 +1,36 @@
+// Shapes the whole art set shares: tiles, mines, flags, glossy buttons, stars.
+#pragma once
+#include <cairo.h>
+
+#include <string>
+
+#include "draw/Canvas.h"
+
+namespace draw {
+
+void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+void fillVertical(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, double alpha = 1.0);
+void star(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double turn = 0);
+
+// Board pieces, drawn into a square of `size` at (x, y). `bold` is the overview form: thicker
+// edges and fewer details, so it reads at a quarter of its size.
+void closedTile(cairo_t* cr, double x, double y, double size, bool bold);
+void openedTile(cairo_t* cr, double x, double y, double size, bool bold, Rgb face = palette::opened);
+void mine(cairo_t* cr, double cx, double cy, double radius, bool bold);
+// A red flag on a pole; `wave` in [0, 1) is the phase of the cloth, `lift` raises it.
+void flag(cairo_t* cr, double cx, double cy, double size, bool bold, double wave = 0, double lift = 0);
+void numberOn(cairo_t* cr, double x, double y, double size, int n, bool bold);
+
+struct ButtonLook {
+    Rgb body;
+    Rgb rim;
+    double radius = 28;
+    double textSize = 52;
+    Rgb text = palette::white;
+};
+// A raised, glossy pill with its word; the image is (w, h) including the drop shadow.
+void glossyButton(cairo_t* cr, double w, double h, const ButtonLook& look, const std::string& label);
+// A round icon plate with a shadow, for the small buttons of the title menu and play screen.
+void iconPlate(cairo_t* cr, double cx, double cy, double radius, Rgb body, Rgb rim);
+
+}  // namespace draw

@@ -1,0 +1,92 @@
+// make_contact_sheet <assetdir> <out.png>: every image asset on one sheet, each with its name,
+// on a checkerboard so transparent parts show. Font pages are left out (they are not art).
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <vector>
+
+#include "draw/Canvas.h"
+#include "draw/Fonts.h"
+#include "kit/BmFont.h"
+#include "kit/JsonFile.h"
+
+namespace fs = std::filesystem;
+using namespace draw;
+
+namespace {
+
+std::set<std::string> fontPages(const fs::path& dir) {
+    std::set<std::string> pages;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().extension() != ".fnt") continue;
+        std::string error;
+        auto text = assets::readWholeFile(entry.path().string());
+        if (!text) continue;
+        if (auto font = assets::parseBmFont(*text, error))
+            for (const auto& page : font->pages) pages.insert(page);
+    }
+    return pages;
+}
+
+void checkerboard(cairo_t* cr, double x, double y, double w, double h) {
+    const double square = 10;
+    for (double yy = 0; yy < h; yy += square)
+        for (double xx = 0; xx < w; xx += square) {
+            bool dark = (static_cast<int>(xx / square) + static_cast<int>(yy / square)) % 2;
+            cairo_set_source_rgb(cr, dark ? 0.78 : 0.9, dark ? 0.78 : 0.9, dark ? 0.8 : 0.92);
+            cairo_rectangle(cr, x + xx, y + yy, std::min(square, w - xx), std::min(square, h - yy));
+            cairo_fill(cr);
+        }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: make_contact_sheet <assetdir> <out.png>\n");
+        return 2;
+    }
+    installFontSet();
+    const fs::path dir = argv[1];
+    const auto skip = fontPages(dir);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        std::string name = entry.path().filename().string();
+        if (entry.path().extension() == ".png" && !skip.count(name)) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+
+    const int columns = 8, cell = 210, label = 30, margin = 12;
+    const int rows = (static_cast<int>(names.size()) + columns - 1) / columns;
+    Canvas sheet(columns * cell + 2 * margin, rows * (cell + label) + 2 * margin);
+    cairo_t* cr = sheet.cr();
+    cairo_set_source_rgb(cr, 0.97, 0.97, 0.97);
+    cairo_paint(cr);
+    TextStyle caption;
+    caption.family = kMixed;
+    caption.size = 14;
+    caption.color = palette::ink;
+    for (size_t i = 0; i < names.size(); ++i) {
+        double x = margin + (i % columns) * cell, y = margin + (i / columns) * (cell + label);
+        checkerboard(cr, x + 5, y + 5, cell - 10, cell - 10);
+        cairo_surface_t* image = cairo_image_surface_create_from_png((dir / names[i]).string().c_str());
+        if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
+            double w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+            double scale = std::min(1.0, std::min((cell - 14) / w, (cell - 14) / h));
+            cairo_save(cr);
+            cairo_translate(cr, x + cell / 2.0 - w * scale / 2, y + cell / 2.0 - h * scale / 2);
+            cairo_scale(cr, scale, scale);
+            cairo_set_source_surface(cr, image, 0, 0);
+            cairo_paint(cr);
+            cairo_restore(cr);
+            char size[32];
+            std::snprintf(size, sizeof size, " %dx%d", static_cast<int>(w), static_cast<int>(h));
+            drawTextCentred(cr, names[i] + size, caption, x + cell / 2.0, y + cell + label / 2.0 - 4, cell - 6);
+        }
+        cairo_surface_destroy(image);
+    }
+    sheet.save(argv[2]);
+    return 0;
+}

@@ -1,0 +1,70 @@
+#include "kit/PlistFile.h"
+
+#include <plist/plist.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "kit/JsonFile.h"
+
+namespace assets {
+
+namespace {
+struct PlistFree {
+    void operator()(plist_t node) const { plist_free(node); }
+};
+using PlistPtr = std::unique_ptr<void, PlistFree>;
+}  // namespace
+
+std::optional<StringDictionary> readStringDictionary(const std::string& path, std::string& error) {
+    auto bytes = readWholeFile(path);
+    if (!bytes) {
+        error = "cannot read " + path;
+        return std::nullopt;
+    }
+    plist_t raw = nullptr;
+    plist_from_xml(bytes->data(), static_cast<uint32_t>(bytes->size()), &raw);
+    PlistPtr root(raw);
+    if (!root || plist_get_node_type(root.get()) != PLIST_DICT) {
+        error = path + ": not an XML property-list dictionary";
+        return std::nullopt;
+    }
+    StringDictionary dictionary;
+    plist_dict_iter it = nullptr;
+    plist_dict_new_iter(root.get(), &it);
+    for (;;) {
+        char* key = nullptr;
+        plist_t item = nullptr;
+        plist_dict_next_item(root.get(), it, &key, &item);
+        if (!key) break;
+        std::string keyText = key;
+        std::free(key);
+        if (plist_get_node_type(item) != PLIST_STRING) {
+            error = path + ": value of " + keyText + " is not a string";
+            std::free(it);
+            return std::nullopt;
+        }
+        char* value = nullptr;
+        plist_get_string_val(item, &value);
+        dictionary[keyText] = value ? value : "";
+        std::free(value);
+    }
+    std::free(it);
+    return dictionary;
+}
+
+bool writeStringDictionary(const std::string& path,
+                           const std::vector<std::pair<std::string, std::string>>& entries) {
+    PlistPtr root(plist_new_dict());
+    for (const auto& [key, value] : entries)
+        plist_dict_set_item(root.get(), key.c_str(), plist_new_string(value.c_str()));
+    char* xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(root.get(), &xml, &length);
+    if (!xml) return false;
+    std::string text(xml, length);
+    std::free(xml);
+    return writeWholeFile(path, text);
+}
+
+}  // namespace assets

@@ -1,0 +1,21 @@
+#include "kit/PngInfo.h"
+
+#include <cstring>
+#include <fstream>
+
+namespace assets {
+
+std::optional<PngSize> readPngSize(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char header[24];
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return std::nullopt;
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (std::memcmp(header, signature, 8) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0)
+        return std::nullopt;
+    auto be32 = [&](int at) {
+        return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3];
+    };
+    return PngSize{be32(16), be32(20)};
+}
+
+}  // namespace assets
