@@ -1,6 +1,7 @@
 #include "hosts/mine/GameSetup.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -19,7 +20,8 @@ bool prepareGame(const Options& o) {
     if (o.seed) ember::seedRandom(*o.seed);
 
     std::string assets = o.data.empty() ? defaultAssetDir() : o.data;
-    if (!ember::FileUtils::shared().isFileExist(assets)) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(assets, ec)) {
         std::fprintf(stderr, "mine: the asset directory %s does not exist (build the game, or give --data DIR)\n",
                      assets.c_str());
         return false;
