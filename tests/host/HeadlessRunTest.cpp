@@ -1,0 +1,159 @@
+// Whole runs of the headless host: the first screen as a script sees it, the saved progress a
+// tap leaves in the store, and the bad inputs that must end in a message or a fallback, never a
+// crash.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+
+#include "MineProcess.h"
+
+using namespace hosttest;
+
+namespace {
+
+const std::string kAssets = MINE_ASSET_DIR;
+
+// The closed panels of a dumped scene, in dump order.
+std::vector<const picojson::object*> closedPanels(const picojson::object& dump) {
+    std::vector<const picojson::object*> panels;
+    for (auto* n : allNodes(dump.at("scene").get<picojson::object>()))
+        if (str(*n, "image") == "back_panel.png" && num(*n, "tag") == 1) panels.push_back(n);
+    return panels;
+}
+
+int storedInt(const std::string& storePath, const std::string& key) {
+    sqlite3* db = nullptr;
+    int value = -1;
+    if (sqlite3_open_v2(storePath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "select value from kv where key = ?", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (st && sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+class HeadlessRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::filesystem::exists(kAssets + "/stage_easy.json")) return;
+        // A build that makes the assets must have them; one that leaves them out skips.
+        if (MINE_ASSETS_BUILT) FAIL() << "no assets in " << kAssets;
+        GTEST_SKIP() << "assets not built in " << kAssets;
+    }
+    TempDir dir;
+    std::vector<std::string> base() { return {"--data", kAssets, "--store", dir.file("store.sqlite"), "--lang", "en", "--seed", "7"}; }
+};
+
+}  // namespace
+
+TEST_F(HeadlessRun, OpensOnTheEasyStageOnePlayScreenWithEveryPanelClosed) {
+    auto run = runMine(base(), dir.file("s.txt"), "frames 30\ndump " + dir.file("d.json") + "\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    auto dump = readDump(dir.file("d.json"));
+    auto& scene = dump.at("scene").get<picojson::object>();
+    EXPECT_EQ(str(scene, "kind"), "Scene");
+
+    bool playScreen = false, heading = false;
+    for (auto* n : allNodes(scene)) {
+        playScreen |= str(*n, "class") == "GScene";
+        heading |= str(*n, "text") == "EASY STAGE 01";
+    }
+    EXPECT_TRUE(playScreen);
+    EXPECT_TRUE(heading);
+
+    picojson::value stages;
+    picojson::parse(stages, readText(kAssets + "/stage_easy.json"));
+    auto& first = stages.get("1").get<picojson::object>();
+    int cols = static_cast<int>(first.at("banmen_x").get<double>());
+    int rows = static_cast<int>(first.at("banmen_y").get<double>());
+    EXPECT_EQ(closedPanels(dump).size(), static_cast<size_t>(cols * rows));
+    for (const char* member : {"sounds", "log", "host_calls", "messages"}) EXPECT_TRUE(dump.count(member)) << member;
+}
+
+TEST_F(HeadlessRun, SameSeedGivesTheSameDump) {
+    auto once = [&](const std::string& name) {
+        TempDir d;
+        std::string s = "frames 20\ntap 405 700\nframes 20\ndump " + dir.file(name) + "\n";
+        auto run = runMine({"--data", kAssets, "--store", d.file("store.sqlite"), "--lang", "en", "--seed", "7"},
+                           d.file("s.txt"), s);
+        EXPECT_EQ(run.status, 0) << run.errors;
+        return readText(dir.file(name));
+    };
+    std::string a = once("a.json"), b = once("b.json");
+    EXPECT_FALSE(a.empty());
+    EXPECT_EQ(a, b);
+}
+
+TEST_F(HeadlessRun, FirstOpenTapIsSavedInTheStoreFileUnderMissingDirectories) {
+    std::string store = dir.path() + "/not/yet/there/store.sqlite";
+    auto first = runMine({"--data", kAssets, "--store", store, "--lang", "en"}, dir.file("a.txt"),
+                         "frames 30\ndump " + dir.file("a.json") + "\n");
+    ASSERT_EQ(first.status, 0) << first.errors;
+    auto panels = closedPanels(readDump(dir.file("a.json")));
+    ASSERT_FALSE(panels.empty());
+    const auto& p = *panels[panels.size() / 2];
+
+    char tap[64];
+    std::snprintf(tap, sizeof tap, "tap %.1f %.1f\n", num(p, "wx"), num(p, "wy"));
+    auto second = runMine({"--data", kAssets, "--store", store, "--lang", "en"}, dir.file("b.txt"),
+                          std::string("frames 30\n") + tap + "frames 30\n");
+    ASSERT_EQ(second.status, 0) << second.errors;
+    EXPECT_EQ(storedInt(store, "KEY_PLAY_COUNT_EASY"), 1);
+}
+
+TEST_F(HeadlessRun, DamagedStoreIsMovedAsideAndTheGameStarts) {
+    std::string store = dir.file("store.sqlite");
+    writeText(store, std::string(4096, '\x5a'));
+    auto run = runMine({"--data", kAssets, "--store", store, "--lang", "en"}, dir.file("s.txt"),
+                       "frames 10\ndump " + dir.file("d.json") + "\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    bool kept = false;
+    for (auto& e : std::filesystem::directory_iterator(dir.path()))
+        kept |= e.path().filename().string().rfind("store.sqlite.damaged", 0) == 0 && e.file_size() == 4096;
+    EXPECT_TRUE(kept) << "the damaged file must be kept beside the new store";
+    EXPECT_FALSE(closedPanels(readDump(dir.file("d.json"))).empty());
+}
+
+TEST(HeadlessBadInput, BadScriptLineStopsBeforePlayingWithStatusTwo) {
+    TempDir dir;
+    auto run = runMine({"--data", dir.path()}, dir.file("s.txt"),
+                       "frames 1\ndump " + dir.file("d.json") + "\ntap 1 two\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.errors.find("line 3"), std::string::npos) << run.errors;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("d.json"))) << "nothing may run before the script was read";
+}
+
+TEST(HeadlessBadInput, UnknownHostAnswerIsABadLine) {
+    TempDir dir;
+    auto run = runMine({"--data", dir.path(), "--store", dir.file("s.sqlite")}, dir.file("s.txt"),
+                       "host noSuchMethod 1\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.errors.find("line 1"), std::string::npos) << run.errors;
+}
+
+TEST(HeadlessBadInput, MissingDataFilesFallBackWithLogLines) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("empty"));
+    auto run = runMine({"--data", dir.file("empty"), "--store", dir.file("s.sqlite")}, dir.file("s.txt"),
+                       "frames 30\ntap 405 719\nframes 30\ndump " + dir.file("d.json") + "\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    auto dump = readDump(dir.file("d.json"));
+    std::string log;
+    for (auto& line : dump.at("log").get<picojson::array>()) log += line.get<std::string>() + "\n";
+    EXPECT_NE(log.find("stage_easy.json"), std::string::npos) << log;
+}
+
+TEST(HeadlessBadInput, MissingScriptOrAssetDirectory) {
+    TempDir dir;
+    auto noScript = runMineArgs({"--data", dir.path(), "--script", dir.file("none.txt")}, dir.file("a"));
+    EXPECT_EQ(noScript.status, 2);
+    EXPECT_NE(noScript.errors.find("cannot read the script"), std::string::npos) << noScript.errors;
+
+    auto noAssets = runMine({"--data", dir.file("nowhere")}, dir.file("s.txt"), "frames 1\n");
+    EXPECT_EQ(noAssets.status, 1);
+    EXPECT_NE(noAssets.errors.find("asset directory"), std::string::npos) << noAssets.errors;
+}

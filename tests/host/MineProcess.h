@@ -1,0 +1,44 @@
+// Runs the `mine` host as its own process on a script, as a person or CI would, and reads back
+// what it wrote: exit status, standard error and the JSON dumps.
+#pragma once
+#include <picojson.h>
+
+#include <string>
+#include <vector>
+
+namespace hosttest {
+
+struct MineRun {
+    int status = -1;     // exit status (or -1 when it did not exit normally)
+    std::string errors;  // what it wrote to standard error
+};
+
+// A fresh directory under the system temp dir, removed with the object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// Runs `mine --headless <args>`; `scratch` names a file for its standard error.
+MineRun runMineArgs(const std::vector<std::string>& args, const std::string& scratch);
+// Runs `mine --headless <args> --script <scriptFile>` with the script text written to scriptFile.
+MineRun runMine(const std::vector<std::string>& args, const std::string& scriptFile, const std::string& script);
+
+// Reads a dump; fails the current test when it is not JSON.
+picojson::object readDump(const std::string& path);
+
+// Every node of a dumped tree, depth first (the node itself first).
+std::vector<const picojson::object*> allNodes(const picojson::object& node);
+std::string str(const picojson::object& node, const char* member);
+double num(const picojson::object& node, const char* member);
+
+void writeText(const std::string& path, const std::string& text);
+std::string readText(const std::string& path);
+
+}  // namespace hosttest
