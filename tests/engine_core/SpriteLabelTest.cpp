@@ -1,0 +1,190 @@
+// Images and text: sprites from the texture cache, missing images, bitmap-font parsing with
+// kerning, label layout and missing fonts.
+#include "TestSupport.h"
+
+namespace ember::test {
+namespace {
+
+class Images : public EngineTest {};
+
+TEST_F(Images, ASpriteTakesItsImageSizeAndTheCacheLoadsEachNameOnce) {
+    writePng("panel.png", 90, 90, {10, 20, 30, 255});
+    auto a = Sprite::create("panel.png");
+    auto b = Sprite::create("panel.png");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->getContentSize(), Size(90, 90));
+    EXPECT_EQ(a->imageName(), "panel.png");
+    EXPECT_EQ(a->getTexture(), b->getTexture());
+    ASSERT_EQ(a->getTexture()->rgba.size(), 90u * 90 * 4);
+    EXPECT_EQ(a->getTexture()->rgba[0], 10);
+    EXPECT_EQ(a->getTexture()->rgba[3], 255);
+    EXPECT_EQ(TextureCache::shared().allTextures().size(), 1u);
+}
+
+TEST_F(Images, AMissingImageLogsOneLineAndGivesAnEmptySpriteThatDrawsNothing) {
+    auto a = Sprite::create("nothere.png");
+    auto b = Sprite::create("nothere.png");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->getContentSize(), Size(0, 0));
+    EXPECT_EQ(a->imageName(), "nothere.png");
+    EXPECT_EQ(capturedLog(), (std::vector<std::string>{"ember: image not found: nothere.png"}));
+    writeFile("broken.png", "not a png");
+    EXPECT_EQ(Sprite::create("broken.png")->getContentSize(), Size(0, 0));
+    RecordingRenderer r;
+    a->visit(r, Affine::identity());
+    EXPECT_TRUE(r.batches.empty());
+}
+
+TEST_F(Images, ReplacingTheImageTakesTheNewSizeAndName) {
+    writePng("big.png", 90, 90);
+    writePng("small.png", 30, 20);
+    auto s = Sprite::create("big.png");
+    s->setImage("small.png");
+    EXPECT_EQ(s->getContentSize(), Size(30, 20));
+    EXPECT_EQ(s->imageName(), "small.png");
+    s->setTexture(TextureCache::shared().addImage("big.png"), true);
+    EXPECT_EQ(s->getContentSize(), Size(90, 90));
+    EXPECT_EQ(s->imageName(), "big.png");
+}
+
+TEST_F(Images, TheQuadCarriesAnchorScaleTintOpacityAndTheImageTopAtTheTop) {
+    writePng("p.png", 20, 10);
+    auto s = Sprite::create("p.png");
+    s->setPosition(100, 100);
+    s->setScale(2);
+    s->setColor({255, 0, 0});
+    s->setOpacity(128);
+    RecordingRenderer r;
+    s->visit(r, Affine::identity());
+    ASSERT_EQ(r.batches.size(), 1u);
+    const Quad& q = r.batches[0].quads[0];
+    EXPECT_EQ(r.batches[0].texture, s->getTexture().get());
+    EXPECT_FLOAT_EQ(q.bl.x, 80);
+    EXPECT_FLOAT_EQ(q.bl.y, 90);
+    EXPECT_FLOAT_EQ(q.tr.x, 120);
+    EXPECT_FLOAT_EQ(q.tr.y, 110);
+    EXPECT_FLOAT_EQ(q.tl.v, 0);  // image row 0 at the top edge
+    EXPECT_FLOAT_EQ(q.bl.v, 1);
+    EXPECT_EQ(q.tr.color, (Color4B{255, 0, 0, 128}));
+}
+
+TEST_F(Images, ASpriteWithoutAnImageIsAPlainRectangleInItsColour) {
+    auto box = Sprite::create();
+    box->setTextureRect(Rect(0, 0, 300, 200));
+    box->setColor({166, 166, 166});
+    EXPECT_EQ(box->getContentSize(), Size(300, 200));
+    RecordingRenderer r;
+    box->visit(r, Affine::identity());
+    ASSERT_EQ(r.batches.size(), 1u);
+    EXPECT_EQ(r.batches[0].texture, nullptr);
+    EXPECT_EQ(r.batches[0].quads[0].bl.color, (Color4B{166, 166, 166, 255}));
+}
+
+// A tiny font: 'A' and 'V' with a kerning pair, a space, and one page.
+const char* kFont =
+    "info face=\"Tiny Sans\" size=32 bold=0\n"
+    "common lineHeight=40 base=30 scaleW=64 scaleH=64 pages=1 packed=0\n"
+    "page id=0 file=\"tiny.png\"\n"
+    "chars count=3\n"
+    "char id=65 x=0 y=0 width=20 height=30 xoffset=1 yoffset=5 xadvance=22 page=0 chnl=15\n"
+    "char id=86 x=20 y=0 width=20 height=30 xoffset=0 yoffset=5 xadvance=21 page=0 chnl=15\n"
+    "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=10 page=0 chnl=15\n"
+    "this line is nonsense\n"
+    "kernings count=1\n"
+    "kerning first=65 second=86 amount=-3\n";
+
+class Labels : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        writePng("tiny.png", 64, 64);
+        writeFile("tiny.fnt", kFont);
+    }
+};
+
+TEST_F(Labels, TheParserReadsMetricsGlyphsPagesAndKerning) {
+    auto font = parseBitmapFont(kFont);
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->lineHeight, 40);
+    EXPECT_EQ(font->base, 30);
+    EXPECT_EQ(font->pageFiles, (std::vector<std::string>{"tiny.png"}));
+    ASSERT_TRUE(font->glyph('V'));
+    EXPECT_EQ(font->glyph('V')->x, 20);
+    EXPECT_EQ(font->glyph('A')->xadvance, 22);
+    EXPECT_EQ(font->kerning('A', 'V'), -3);
+    EXPECT_EQ(font->kerning('V', 'A'), 0);
+    std::string error;
+    EXPECT_FALSE(parseBitmapFont("char id=65 x=0\n", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(parseBitmapFont("common lineHeight=10\n"));
+}
+
+struct LayoutCase {
+    const char* text;
+    Size size;
+};
+
+TEST_F(Labels, ContentSizeIsAdvancesPlusKerningByLineHeightTimesLines) {
+    const LayoutCase cases[] = {
+        {"A", {22, 40}},
+        {"AV", {22 - 3 + 21, 40}},
+        {"VA", {21 + 22, 40}},
+        {"A V", {22 + 10 + 21, 40}},  // kerning only between neighbours
+        {"AV\nA", {40, 80}},
+        {"", {0, 40}},
+        {"A\xE3\x81\x82", {22, 40}},  // a character the font lacks adds nothing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto l = Label::createWithBMFont(c.text, "tiny.fnt");
+        ASSERT_TRUE(l);
+        EXPECT_EQ(l->getContentSize(), c.size);
+    }
+}
+
+TEST_F(Labels, AlignmentShiftsShortLinesInsideTheBlock) {
+    auto left = Label::createWithBMFont("AV\nA", "tiny.fnt", 0, TextAlignment::Left);
+    auto right = Label::createWithBMFont("AV\nA", "tiny.fnt", 0, TextAlignment::Right);
+    auto centre = Label::createWithBMFont("A", "tiny.fnt", 100, TextAlignment::Center);
+    for (auto* l : {left.get(), right.get(), centre.get()}) l->setAnchorPoint({0, 0});
+    auto firstGlyphOfLastLine = [](Label& l) {
+        RecordingRenderer r;
+        l.visit(r, Affine::identity());
+        return r.batches.at(0).quads.back();
+    };
+    // Second line "A": left at 0 + xoffset 1; right-aligned by 40 - 22 = 18.
+    EXPECT_FLOAT_EQ(firstGlyphOfLastLine(*left).bl.x, 1);
+    EXPECT_FLOAT_EQ(firstGlyphOfLastLine(*right).bl.x, 19);
+    EXPECT_FLOAT_EQ(firstGlyphOfLastLine(*centre).bl.x, 39 + 1);
+    EXPECT_EQ(centre->getContentSize(), Size(100, 40));
+    // Glyph top = line top - yoffset: the first line's 'A' spans 80-5 down to 45.
+    RecordingRenderer r;
+    left->visit(r, Affine::identity());
+    EXPECT_FLOAT_EQ(r.batches[0].quads[0].tl.y, 75);
+    EXPECT_FLOAT_EQ(r.batches[0].quads[0].bl.y, 45);
+}
+
+TEST_F(Labels, SetStringRelaysOutAndAMissingFontLogsOnceAndHasNoSize) {
+    auto l = Label::createWithBMFont("A", "tiny.fnt");
+    l->setString("AA");
+    EXPECT_EQ(l->getString(), "AA");
+    EXPECT_EQ(l->getContentSize(), Size(44, 40));
+    EXPECT_EQ(l->getFontName(), "tiny.fnt");
+
+    auto m1 = Label::createWithBMFont("hello", "missing.fnt");
+    auto m2 = Label::createWithBMFont("again", "missing.fnt");
+    ASSERT_TRUE(m1 && m2);
+    EXPECT_EQ(m1->getContentSize(), Size(0, 0));
+    EXPECT_EQ(m1->getString(), "hello");
+    EXPECT_EQ(capturedLog(), (std::vector<std::string>{"ember: font not found: missing.fnt"}));
+}
+
+TEST_F(Labels, Utf8DecodingReplacesMalformedBytes) {
+    EXPECT_EQ(decodeUtf8("a\xC3\xA9\xE3\x81\x82\xF0\x9F\x98\x80"), (std::vector<uint32_t>{'a', 0xE9, 0x3042, 0x1F600}));
+    EXPECT_EQ(decodeUtf8("\xFF" "b"), (std::vector<uint32_t>{0xFFFD, 'b'}));
+    EXPECT_EQ(decodeUtf8("\xE3\x81"), (std::vector<uint32_t>{0xFFFD}));
+    EXPECT_EQ(decodeUtf8("\xC3" "b"), (std::vector<uint32_t>{0xFFFD, 'b'}));
+}
+
+}  // namespace
+}  // namespace ember::test
