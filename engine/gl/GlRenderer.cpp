@@ -66,6 +66,15 @@ struct GlRenderer::ReleaseQueue {
     std::vector<std::pair<uint32_t, uint32_t>> handles;  // (GL name, context generation)
 };
 
+// Where a texture's pixels live on the GPU: a GL name and how its 0..1 coordinates map into it
+// (a sub-rectangle when it shares an atlas page). Kept in Texture::gpuRelease; releasing the last
+// reference queues a standalone texture's name for deletion (atlas space is simply left unused).
+struct GlRenderer::GpuSlot {
+    uint32_t name = 0;
+    float uScale = 1, vScale = 1, uOffset = 0, vOffset = 0;
+    bool identity() const { return uScale == 1 && vScale == 1 && uOffset == 0 && vOffset == 0; }
+};
+
 GlRenderer* GlRenderer::current() { return g_current; }
 void GlRenderer::setCurrent(GlRenderer* renderer) { g_current = renderer; }
 
@@ -85,6 +94,31 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteBuffers(1, &indexBuffer_);
     glDeleteTextures(1, &whiteTexture_);
+    for (const AtlasPage& p : atlases_) glDeleteTextures(1, &p.name);
+}
+
+void GlRenderer::makeWhiteSlot() {
+    // Flat quads sample white. With the atlas on, the white patch lives on the first page, so
+    // colour layers batch with the sprites around them.
+    const uint8_t white[4 * 4 * 4] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                                      255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                                      255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                                      255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    whiteSlot_ = std::make_shared<GpuSlot>();
+    whiteSlot_->name = whiteTexture_;
+    if (!atlasEnabled_) return;
+    if (auto packed = packIntoAtlas(4, 4, white)) {
+        // Every coordinate lands on the patch's centre.
+        packed->uOffset += packed->uScale / 2;
+        packed->vOffset += packed->vScale / 2;
+        packed->uScale = packed->vScale = 0;
+        whiteSlot_ = packed;
+    }
 }
 
 bool GlRenderer::createGlObjects() {
@@ -110,17 +144,17 @@ bool GlRenderer::createGlObjects() {
     glGenBuffers(1, &vertexBuffer_);
     vertexBufferQuads_ = 0;
 
-    const uint8_t white[4] = {255, 255, 255, 255};
-    glGenTextures(1, &whiteTexture_);
-    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    atlasSize_ = std::min(2048, static_cast<int>(maxSize));
+    makeWhiteSlot();
     return glGetError() == GL_NO_ERROR;
 }
 
 void GlRenderer::forgetGlObjects() {
     program_ = vertexBuffer_ = indexBuffer_ = whiteTexture_ = 0;
+    atlases_.clear();
+    whiteSlot_.reset();
     vertexBufferQuads_ = 0;
     projectionLocation_ = -1;
 }
@@ -157,19 +191,43 @@ void GlRenderer::releaseDeadTextures() {
         if (generation == generation_ && program_ != 0) glDeleteTextures(1, &name);
 }
 
-uint32_t GlRenderer::textureHandle(const Texture& constTexture) {
-    if (program_ == 0) return 0;
-    if (constTexture.gpuHandle != 0 && constTexture.gpuGeneration == generation_) return constTexture.gpuHandle;
+namespace {
+
+constexpr int kAtlasGutter = 2;         // extruded edge pixels around each packed image
+constexpr int kAtlasMaxImage = 512;     // larger images get a texture of their own
+constexpr size_t kAtlasMaxPages = 4;    // 4 x 2048^2 x 4 bytes at most
+
+void setLinearClamp() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+}  // namespace
+
+void GlRenderer::setAtlasEnabled(bool on) { atlasEnabled_ = on; }
+
+uint32_t GlRenderer::textureHandle(const Texture& texture) {
+    const GpuSlot* slot = slotFor(texture);
+    return slot ? slot->name : 0;
+}
+
+const GlRenderer::GpuSlot* GlRenderer::slotFor(const Texture& constTexture) {
+    if (program_ == 0) return nullptr;
+    // Generations are unique in the process, so a matching one means this renderer set the slot.
+    if (constTexture.gpuHandle != 0 && constTexture.gpuGeneration == generation_ && constTexture.gpuRelease)
+        return static_cast<const GpuSlot*>(constTexture.gpuRelease.get());
     // The renderer owns the GPU side of every texture (the fields exist for it).
     Texture& texture = const_cast<Texture&>(constTexture);
     size_t expected = static_cast<size_t>(std::max(texture.width, 0)) * std::max(texture.height, 0) * 4;
     if (texture.width <= 0 || texture.height <= 0 || texture.rgba.size() != expected) {
         logFormat("ember: texture %s has no usable pixels (%dx%d); drawn white", texture.name.c_str(),
                   texture.width, texture.height);
-        texture.gpuRelease.reset();
-        texture.gpuHandle = whiteTexture_;
+        texture.gpuRelease = whiteSlot_;
+        texture.gpuHandle = whiteSlot_->name;
         texture.gpuGeneration = generation_;
-        return whiteTexture_;
+        return whiteSlot_.get();
     }
 
     // Premultiply so that filtering between an opaque and a transparent texel never darkens edges.
@@ -183,28 +241,81 @@ uint32_t GlRenderer::textureHandle(const Texture& constTexture) {
         dst[i + 2] = static_cast<uint8_t>((src[i + 2] * a + 127) / 255);
         dst[i + 3] = static_cast<uint8_t>(a);
     }
+    std::shared_ptr<GpuSlot> slot = atlasEnabled_ ? packIntoAtlas(texture.width, texture.height, dst) : nullptr;
+    if (!slot) slot = uploadStandalone(texture.width, texture.height, dst);
+    texture.gpuHandle = slot->name;
+    texture.gpuGeneration = generation_;
+    texture.gpuRelease = slot;
+    return slot.get();
+}
+
+std::shared_ptr<GlRenderer::GpuSlot> GlRenderer::uploadStandalone(int w, int h, const uint8_t* premultiplied) {
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.width, texture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, dst);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-
-    texture.gpuHandle = name;
-    texture.gpuGeneration = generation_;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, premultiplied);
+    setLinearClamp();
     // When the texture goes, its GL name is queued and deleted on this renderer's thread.
     std::weak_ptr<ReleaseQueue> queue = releaseQueue_;
     uint32_t generation = generation_;
-    texture.gpuRelease = std::shared_ptr<void>(nullptr, [queue, name, generation](void*) {
+    auto* slot = new GpuSlot{name};
+    return std::shared_ptr<GpuSlot>(slot, [queue, name, generation](GpuSlot* s) {
+        delete s;
         if (auto q = queue.lock()) {
             std::lock_guard lock(q->mutex);
             q->handles.emplace_back(name, generation);
         }
     });
-    return name;
+}
+
+std::shared_ptr<GlRenderer::GpuSlot> GlRenderer::packIntoAtlas(int w, int h, const uint8_t* premultiplied) {
+    int pw = w + 2 * kAtlasGutter, ph = h + 2 * kAtlasGutter;
+    if (pw > kAtlasMaxImage || ph > kAtlasMaxImage) return nullptr;
+    int x = 0, y = 0;
+    AtlasPage* page = nullptr;
+    for (AtlasPage& p : atlases_)
+        if (p.place(pw, ph, atlasSize_, x, y)) {
+            page = &p;
+            break;
+        }
+    if (!page) {
+        if (atlases_.size() >= kAtlasMaxPages) return nullptr;
+        page = &addAtlasPage();
+        if (!page->place(pw, ph, atlasSize_, x, y)) return nullptr;
+    }
+    // The image with its edge pixels repeated into the gutter: filtering at its border samples
+    // its own colours, never the neighbour's.
+    atlasScratch_.resize(static_cast<size_t>(pw) * ph * 4);
+    for (int py = 0; py < ph; ++py) {
+        int sy = std::clamp(py - kAtlasGutter, 0, h - 1);
+        for (int px = 0; px < pw; ++px) {
+            int sx = std::clamp(px - kAtlasGutter, 0, w - 1);
+            std::memcpy(&atlasScratch_[(static_cast<size_t>(py) * pw + px) * 4],
+                        &premultiplied[(static_cast<size_t>(sy) * w + sx) * 4], 4);
+        }
+    }
+    glBindTexture(GL_TEXTURE_2D, page->name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE, atlasScratch_.data());
+    float s = static_cast<float>(atlasSize_);
+    auto slot = std::make_shared<GpuSlot>();
+    slot->name = page->name;
+    slot->uScale = w / s;
+    slot->vScale = h / s;
+    slot->uOffset = (x + kAtlasGutter) / s;
+    slot->vOffset = (y + kAtlasGutter) / s;
+    return slot;
+}
+
+GlRenderer::AtlasPage& GlRenderer::addAtlasPage() {
+    AtlasPage page;
+    glGenTextures(1, &page.name);
+    glBindTexture(GL_TEXTURE_2D, page.name);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, atlasSize_, atlasSize_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    setLinearClamp();
+    atlases_.push_back(page);
+    return atlases_.back();
 }
 
 void GlRenderer::reloadTextures(const std::vector<TexturePtr>& textures) {
@@ -254,18 +365,26 @@ void GlRenderer::beginFrame(const Color4F& clear) {
 
 void GlRenderer::drawQuads(const Texture* texture, const Quad* quads, size_t count, Blend blend) {
     if (!inFrame_ || count == 0 || quads == nullptr || program_ == 0) return;
-    uint32_t name = texture ? textureHandle(*texture) : whiteTexture_;
+    const GpuSlot* slot = texture ? slotFor(*texture) : whiteSlot_.get();
+    if (!slot) return;
     int clip = clipStack_.back();
+    size_t first = quads_.size();
+    quads_.insert(quads_.end(), quads, quads + count);
+    if (!slot->identity()) {
+        for (size_t i = first; i < quads_.size(); ++i)
+            for (Vertex* v : {&quads_[i].bl, &quads_[i].br, &quads_[i].tl, &quads_[i].tr}) {
+                v->u = slot->uOffset + v->u * slot->uScale;
+                v->v = slot->vOffset + v->v * slot->vScale;
+            }
+    }
     if (!batches_.empty()) {
         Batch& last = batches_.back();
-        if (last.texture == name && last.blend == blend && sameClip(last.clipIndex, clip)) {
+        if (last.texture == slot->name && last.blend == blend && sameClip(last.clipIndex, clip)) {
             last.quadCount += count;
-            quads_.insert(quads_.end(), quads, quads + count);
             return;
         }
     }
-    batches_.push_back({name, blend, clip, quads_.size(), count});
-    quads_.insert(quads_.end(), quads, quads + count);
+    batches_.push_back({slot->name, blend, clip, first, count});
 }
 
 void GlRenderer::endFrame() {

@@ -64,6 +64,12 @@ public:
     // GL handle of a texture in this context, uploading it when it has none or a stale one.
     uint32_t textureHandle(const Texture& texture);
 
+    // Images up to 508 pixels a side are packed into shared 2048x2048 atlas pages at upload, so
+    // sprites of different images batch into one draw call. On by default; affects later uploads.
+    void setAtlasEnabled(bool on);
+    bool atlasEnabled() const { return atlasEnabled_; }
+    size_t atlasPages() const { return atlases_.size(); }
+
     // The GL renderer in use, if any (render textures draw through it). Set by whoever made it.
     static GlRenderer* current();
     static void setCurrent(GlRenderer* renderer);
@@ -76,6 +82,24 @@ private:
         size_t firstQuad, quadCount;
     };
     struct PixelRect { int x = 0, y = 0, w = 0, h = 0; };
+    struct GpuSlot;
+    struct AtlasPage {
+        uint32_t name = 0;
+        int shelfX = 0, shelfY = 0, shelfHeight = 0;
+        // Shelf packing: images go left to right; a new shelf starts above the tallest so far.
+        bool place(int w, int h, int size, int& x, int& y) {
+            if (shelfX + w > size) {
+                shelfY += shelfHeight;
+                shelfX = shelfHeight = 0;
+            }
+            if (w > size || shelfY + h > size) return false;
+            x = shelfX;
+            y = shelfY;
+            shelfX += w;
+            shelfHeight = std::max(shelfHeight, h);
+            return true;
+        }
+    };
     struct TargetState {
         uint32_t framebuffer;
         int frameW, frameH;
@@ -94,6 +118,11 @@ private:
     void applyScissor(const PixelRect& r) const;
     bool sameClip(int a, int b) const;  // equal rectangles batch together, whoever pushed them
     void releaseDeadTextures();
+    const GpuSlot* slotFor(const Texture& texture);
+    std::shared_ptr<GpuSlot> uploadStandalone(int w, int h, const uint8_t* premultiplied);
+    std::shared_ptr<GpuSlot> packIntoAtlas(int w, int h, const uint8_t* premultiplied);
+    AtlasPage& addAtlasPage();
+    void makeWhiteSlot();
 
     Size design_;
     int frameW_ = 1, frameH_ = 1;
@@ -111,7 +140,11 @@ private:
     std::vector<Batch> batches_;
     std::vector<PixelRect> clips_;      // every clip rectangle used this frame; batches index it
     std::vector<int> clipStack_;        // indices into clips_; the bottom is the viewport
-    std::vector<uint8_t> uploadScratch_;
+    std::vector<uint8_t> uploadScratch_, atlasScratch_;
+    bool atlasEnabled_ = true;
+    int atlasSize_ = 2048;
+    std::vector<AtlasPage> atlases_;
+    std::shared_ptr<GpuSlot> whiteSlot_;
     std::vector<TargetState> targets_;
     int drawCallsLastFrame_ = 0, drawCallsThisFrame_ = 0;
 

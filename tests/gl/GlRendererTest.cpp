@@ -113,6 +113,8 @@ TEST(ShowAllViewport, UsesTheSmallerRatioAndCentres) {
 struct BatchCase {
     const char* name;
     int quads;
+    bool atlas;
+    int textureSize;  // both textures are square images of this many pixels
     bool alternateTexture, alternateBlend, clipEach, clipsDiffer;
     int expectedDrawCalls;
 };
@@ -121,8 +123,9 @@ class GlRendererBatching : public HeadlessFrame, public ::testing::WithParamInte
 
 TEST_P(GlRendererBatching, CountsDrawCalls) {
     const BatchCase& c = GetParam();
-    auto a = solidTexture(2, 2, {255, 0, 0, 255}, "a");
-    auto b = solidTexture(2, 2, {0, 255, 0, 255}, "b");
+    r().setAtlasEnabled(c.atlas);
+    auto a = solidTexture(c.textureSize, c.textureSize, {255, 0, 0, 255}, "a");
+    auto b = solidTexture(c.textureSize, c.textureSize, {0, 255, 0, 255}, "b");
     for (int frame = 0; frame < 2; ++frame) {  // the count is per frame, not cumulative
         r().beginFrame(kBlue);
         for (int i = 0; i < c.quads; ++i) {
@@ -140,13 +143,15 @@ TEST_P(GlRendererBatching, CountsDrawCalls) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GlRendererBatching,
-    ::testing::Values(BatchCase{"one texture", 144, false, false, false, false, 1},
-                      BatchCase{"alternating textures", 12, true, false, false, false, 12},
-                      BatchCase{"alternating blends", 12, false, true, false, false, 12},
-                      BatchCase{"the same clip around each", 6, false, false, true, false, 1},
-                      BatchCase{"a different clip around each", 6, false, false, true, true, 6},
-                      BatchCase{"more than one index range", 20000, false, false, false, false, 2},
-                      BatchCase{"nothing", 0, false, false, false, false, 0}),
+    ::testing::Values(BatchCase{"one texture", 144, true, 2, false, false, false, false, 1},
+                      BatchCase{"alternating textures in one atlas", 12, true, 2, true, false, false, false, 1},
+                      BatchCase{"alternating textures without atlas", 12, false, 2, true, false, false, false, 12},
+                      BatchCase{"alternating textures too big for the atlas", 12, true, 600, true, false, false, false, 12},
+                      BatchCase{"alternating blends", 12, true, 2, false, true, false, false, 12},
+                      BatchCase{"the same clip around each", 6, true, 2, false, false, true, false, 1},
+                      BatchCase{"a different clip around each", 6, true, 2, false, false, true, true, 6},
+                      BatchCase{"more than one index range", 20000, true, 2, false, false, false, false, 2},
+                      BatchCase{"nothing", 0, true, 2, false, false, false, false, 0}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)
@@ -154,12 +159,42 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
-TEST_F(GlRendererPixels, FlatQuadsBatchWithEachOtherAcrossCalls) {
+TEST_F(GlRendererPixels, FlatQuadsBatchWithSpritesBetweenThem) {
+    auto t = solidTexture(4, 4, {0, 255, 0, 255});
     r().beginFrame(kBlue);
-    Quad q = rectQuad(Rect(0, 0, 10, 10), {255, 0, 0, 255});
-    for (int i = 0; i < 5; ++i) r().drawQuads(nullptr, &q, 1, Blend::Alpha);
+    Quad flat = rectQuad(Rect(0, 0, 10, 10), {255, 0, 0, 255});
+    Quad sprite = rectQuad(Rect(20, 0, 10, 10));
+    for (int i = 0; i < 5; ++i) {
+        r().drawQuads(nullptr, &flat, 1, Blend::Alpha);
+        r().drawQuads(t.get(), &sprite, 1, Blend::Alpha);
+    }
     r().endFrame();
     EXPECT_EQ(r().drawCallsLastFrame(), 1);
+    Pixels p = read();
+    EXPECT_TRUE(near(p.at(5, 5), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(p.at(25, 5), {0, 255, 0, 255}));
+}
+
+// Images packed side by side in an atlas: drawn hugely scaled, an image's border must show its
+// own colour, not its neighbour's (which plain packing without a gutter would filter in).
+TEST_F(GlRendererPixels, AtlasNeighboursDoNotBleedIntoEachOther) {
+    auto red = solidTexture(2, 2, {255, 0, 0, 255}, "red");
+    auto green = solidTexture(2, 2, {0, 255, 0, 255}, "green");
+    auto blue = solidTexture(2, 2, {0, 0, 255, 255}, "blue");
+    r().beginFrame({});
+    Quad tiny = rectQuad(Rect(0, 0, 1, 1));
+    r().drawQuads(red.get(), &tiny, 1, Blend::Alpha);  // packs red, then green and blue beside it
+    r().drawQuads(green.get(), &tiny, 1, Blend::Alpha);
+    r().drawQuads(blue.get(), &tiny, 1, Blend::Alpha);
+    r().endFrame();
+    ASSERT_EQ(r().atlasPages(), 1u);
+    r().beginFrame({});
+    Quad whole = rectQuad(Rect(0, 0, 90, 160));
+    r().drawQuads(green.get(), &whole, 1, Blend::Alpha);
+    r().endFrame();
+    Pixels p = read();
+    for (auto [x, y] : {std::pair{0, 0}, {89, 159}, {0, 159}, {89, 0}, {45, 80}})
+        EXPECT_TRUE(near(p.at(x, y), {0, 255, 0, 255}, 1)) << "at " << x << "," << y;
 }
 
 TEST_F(GlRendererPixels, TextureWithoutPixelsDrawsWhiteAndLogsOnce) {

@@ -87,8 +87,8 @@ TEST_F(SceneDraw, SpriteLabelAndColourLayerLandWhereTheyShould) {
     EXPECT_TRUE(near(p.at(53, 104), {0, 255, 0, 255}));   // first glyph, tinted green
     EXPECT_TRUE(near(p.at(62, 104), {0, 255, 0, 255}));   // second glyph
     EXPECT_TRUE(near(p.at(70, 104), {0, 0, 255, 255}));
-    // One layer, one sprite, one label: three draw calls, the label's glyphs in one of them.
-    EXPECT_EQ(r().drawCallsLastFrame(), 3);
+    // Layer, sprite and label glyphs all come from one atlas page: one draw call.
+    EXPECT_EQ(r().drawCallsLastFrame(), 1);
 }
 
 TEST_F(SceneDraw, RotatedSpriteTurnsClockwise) {
