@@ -136,8 +136,8 @@ void flag(cairo_t* cr, double cx, double cy, double size, bool bold, double wave
 
 void numberOn(cairo_t* cr, double x, double y, double size, int n, bool bold) {
     TextStyle style;
-    style.family = bold ? "DejaVu Sans Bold" : "DejaVu Sans Bold";
-    style.size = size * (bold ? 0.86 : 0.66);
+    style.family = "DejaVu Sans Bold";
+    style.size = size * (bold ? 0.86 : 0.72);
     style.color = palette::number[n];
     if (bold) {
         style.outline = size * 0.025;

@@ -95,6 +95,26 @@ void titleMenuButtons(const std::string& dir) {
     roundIcon(dir, "sound_off.png", palette::grey, palette::greyDark, "SOUND OFF", [](cairo_t* cr) { speaker(cr, false); });
 }
 
+// A finger pressing at (x, y), drawn at `scale` of the how-to size.
+void pointingHand(cairo_t* cr, double x, double y, double scale) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, scale, scale);
+    cairo_set_line_width(cr, 7);
+    cairo_arc(cr, 0, 0, 24, 0, 2 * M_PI);
+    setColor(cr, palette::white, 0.8);
+    cairo_stroke(cr);
+    cairo_rotate(cr, -0.45);
+    roundedRect(cr, -13, 0, 26, 80, 13);
+    roundedRect(cr, -22, 50, 62, 80, 24);
+    setColor(cr, palette::white);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 8);
+    setColor(cr, palette::ink);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
 // Bottom bar of the play screen: square-ish plates with an icon and a word.
 template <typename DrawIcon>
 void barButton(const std::string& dir, const std::string& name, int w, int h, Rgb body, Rgb rim,
@@ -138,12 +158,8 @@ void playBarButtons(const std::string& dir) {
               [](cairo_t* cr, int w, int) { flag(cr, w / 2.0 + 4, 44, 64, true); });
     barButton(dir, "flag_off.png", 250, 124, palette::grey, palette::greyDark, "OPEN MODE",
               [](cairo_t* cr, int w, int) {
-                  closedTile(cr, w / 2.0 - 24, 20, 48, true);
-                  cairo_set_line_width(cr, 5);
-                  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-                  setColor(cr, palette::white);
-                  cairo_arc(cr, w / 2.0 + 22, 60, 9, 0, 2 * M_PI);
-                  cairo_stroke(cr);
+                  closedTile(cr, w / 2.0 - 38, 12, 50, true);
+                  pointingHand(cr, w / 2.0 + 2, 36, 0.34);
               });
     barButton(dir, "pause.png", 150, 124, palette::inkSoft, palette::ink, "PAUSE",
               [](cairo_t* cr, int w, int) {

@@ -102,23 +102,33 @@ void titlePicture(const std::string& dir) {
             if (pattern[i] == -2) mine(cr, x + 44, y + 44, 20, false);
         }
     }
-    TextStyle s;
-    s.family = kLatinBold;
-    s.size = 96;
-    s.color = palette::white;
-    s.outline = 9;
-    s.outlineColor = palette::ink;
-    s.shadowDy = 8;
-    s.shadowAlpha = 0.35;
-    drawTextCentred(cr, "MINE", s, 370, 176);
-    s.size = 82;
-    drawTextCentred(cr, "SWEEPER", s, 370, 262);
-    // a warm stripe on the letters
+    // Layered letters: a dark rim, a blue band, a white face.
+    auto title = [&](const char* word, double size, double y) {
+        TextStyle rim;
+        rim.family = kLatinBold;
+        rim.size = size;
+        rim.color = palette::ink;
+        rim.outline = 13;
+        rim.outlineColor = palette::ink;
+        rim.shadowDy = 8;
+        rim.shadowAlpha = 0.3;
+        drawTextCentred(cr, word, rim, 370, y);
+        TextStyle face = rim;
+        face.color = palette::white;
+        face.outline = 6;
+        face.outlineColor = palette::blue;
+        face.shadowDy = 0;
+        drawTextCentred(cr, word, face, 370, y);
+    };
+    title("MINE", 96, 174);
+    title("SWEEPER", 80, 258);
     TextStyle sub;
     sub.family = kJapanese;
     sub.size = 34;
-    sub.color = palette::ink;
-    drawTextCentred(cr, "マインスイーパー", sub, 370, 318);
+    sub.color = palette::blueDark;
+    sub.outline = 4;
+    sub.outlineColor = palette::white;
+    drawTextCentred(cr, "マインスイーパー", sub, 370, 316);
     save(c, dir, "mine_title.png");
 }
 
@@ -161,7 +171,7 @@ void banners(const std::string& dir) {
         s.outline = 6;
         s.outlineColor = palette::orangeDark;
         s.shadowDy = 4;
-        drawTextCentred(cr, "STAGE CLEAR!", s, 370, 70, 500);
+        drawTextCentred(cr, "STAGE CLEAR!", s, 370, 70, 450);
         save(c, dir, "sorvik_stageclear.png");
     }
     {

@@ -11,6 +11,8 @@
 #include "draw/Fonts.h"
 #include "kit/BmFont.h"
 #include "kit/JsonFile.h"
+#include "kit/TextSources.h"
+#include "kit/Utf8.h"
 
 namespace fs = std::filesystem;
 using namespace draw;
@@ -41,6 +43,69 @@ void checkerboard(cairo_t* cr, double x, double y, double w, double h) {
         }
 }
 
+// Draws `text` with the bitmap font the way a label would: pen at x, line top at y.
+void drawWithBitmapFont(cairo_t* cr, const fs::path& dir, const assets::BmFont& font, const std::string& text,
+                        double x, double y) {
+    std::vector<cairo_surface_t*> pages;
+    for (const auto& page : font.pages) pages.push_back(cairo_image_surface_create_from_png((dir / page).string().c_str()));
+    for (char32_t c : assets::decodeUtf8(text)) {
+        auto it = font.glyphs.find(c);
+        if (it == font.glyphs.end()) {
+            cairo_set_source_rgb(cr, 1, 0, 1);  // a missing glyph shows as a magenta box
+            cairo_rectangle(cr, x, y, font.lineHeight / 2.0, font.lineHeight);
+            cairo_fill(cr);
+            x += font.lineHeight / 2.0;
+            continue;
+        }
+        const auto& g = it->second;
+        if (g.width > 0) {
+            cairo_save(cr);
+            cairo_rectangle(cr, x + g.xoffset, y + g.yoffset, g.width, g.height);
+            cairo_clip(cr);
+            cairo_set_source_surface(cr, pages[g.page], x + g.xoffset - g.x, y + g.yoffset - g.y);
+            cairo_paint(cr);
+            cairo_restore(cr);
+        }
+        x += g.xadvance;
+    }
+    for (auto* p : pages) cairo_surface_destroy(p);
+}
+
+// One strip per font: its name, then sample texts on a light and on a dark ground.
+int fontSamples(cairo_t* cr, const fs::path& dir, int top, int width, bool draw) {
+    const auto texts = assets::textsByFont(dir.string());
+    int y = top;
+    for (const auto& [name, shown] : texts) {
+        auto bytes = assets::readWholeFile((dir / name).string());
+        std::string error;
+        auto font = bytes ? assets::parseBmFont(*bytes, error) : std::nullopt;
+        if (!font) continue;
+        std::string sample;
+        for (const auto& s : shown) {
+            if (assets::decodeUtf8(sample).size() > 24) break;
+            sample += s.text + " ";
+        }
+        const int strip = font->lineHeight + 16;
+        if (draw) {
+            TextStyle caption;
+            caption.family = kMixed;
+            caption.size = 16;
+            caption.color = palette::ink;
+            drawTextCentred(cr, name, caption, 170, y + strip, 330);
+            cairo_set_source_rgb(cr, 0.85, 0.88, 0.92);
+            cairo_rectangle(cr, 340, y, width - 350, strip);
+            cairo_fill(cr);
+            cairo_set_source_rgb(cr, 0.15, 0.2, 0.32);
+            cairo_rectangle(cr, 340, y + strip, width - 350, strip);
+            cairo_fill(cr);
+            drawWithBitmapFont(cr, dir, *font, sample, 350, y + 8);
+            drawWithBitmapFont(cr, dir, *font, sample, 350, y + strip + 8);
+        }
+        y += 2 * strip + 6;
+    }
+    return y - top;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,7 +125,10 @@ int main(int argc, char** argv) {
 
     const int columns = 8, cell = 210, label = 30, margin = 12;
     const int rows = (static_cast<int>(names.size()) + columns - 1) / columns;
-    Canvas sheet(columns * cell + 2 * margin, rows * (cell + label) + 2 * margin);
+    const int sheetWidth = columns * cell + 2 * margin;
+    const int imagesHeight = rows * (cell + label) + 2 * margin;
+    const int fontsHeight = fontSamples(nullptr, dir, 0, sheetWidth, false);
+    Canvas sheet(sheetWidth, imagesHeight + fontsHeight + margin);
     cairo_t* cr = sheet.cr();
     cairo_set_source_rgb(cr, 0.97, 0.97, 0.97);
     cairo_paint(cr);
@@ -87,6 +155,7 @@ int main(int argc, char** argv) {
         }
         cairo_surface_destroy(image);
     }
+    fontSamples(cr, dir, imagesHeight, sheetWidth, true);
     sheet.save(argv[2]);
     return 0;
 }
