@@ -1,0 +1,168 @@
+// A stage played to a clear and another to a game over by the headless host's scripts; the
+// dumps show the opened panels, flags, mines and the mine counter.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+#include <picojson.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace {
+
+class HostRun {
+public:
+    HostRun() {
+        char pattern[] = "/tmp/play-script-XXXXXX";
+        dir_ = mkdtemp(pattern);
+        png("back_panel.png", 90, 90);
+        for (const char* b : {"flag_on_red.png", "flag_off.png", "screen_default.png", "screen_small.png"})
+            png(b, 120, 120);
+    }
+    ~HostRun() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    void stage(int cols, int rows, int bombs) {
+        std::ofstream out(dir_ + "/stage_easy.json");
+        out << "{";
+        for (int s = 1; s <= 10; ++s)
+            out << (s > 1 ? "," : "") << '"' << s << "\":{\"name\":\"s\",\"banmen_x\":" << cols
+                << ",\"banmen_y\":" << rows << ",\"bomb\":" << bombs << ",\"getpoint\":1}";
+        out << "}";
+    }
+
+    // Runs the script and reads the dump it ends with.
+    picojson::value play(const std::string& script) {
+        std::ofstream(dir_ + "/script.txt") << script << "dump " << dir_ << "/dump.json\nquit\n";
+        const std::string cmd = std::string("timeout 120 ") + MINE_HOST_EXE + " --headless --seed 7 --script " +
+                                dir_ + "/script.txt --data " + dir_ + " --store " + dir_ + "/store.db > " + dir_ +
+                                "/out.txt 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        std::ifstream in(dir_ + "/dump.json");
+        std::stringstream text;
+        text << in.rdbuf();
+        picojson::value dump;
+        const std::string err = picojson::parse(dump, text.str());
+        EXPECT_TRUE(err.empty()) << err;
+        return dump;
+    }
+
+private:
+    void png(const std::string& name, int w, int h) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 180, 180, 180, 255));
+        IMG_SavePNG(s, (dir_ + "/" + name).c_str());
+        SDL_FreeSurface(s);
+    }
+    std::string dir_;
+};
+
+using Node = picojson::object;
+
+const Node* playScreen(const picojson::value& dump) {
+    const Node& scene = dump.get("scene").get<Node>();
+    for (const auto& child : scene.at("children").get<picojson::array>())
+        if (child.contains("class") && child.get("class").get<std::string>() == "GScene") return &child.get<Node>();
+    return nullptr;
+}
+
+void walk(const Node& node, const std::function<void(const Node&)>& visit) {
+    visit(node);
+    if (node.count("children"))
+        for (const auto& c : node.at("children").get<picojson::array>()) walk(c.get<Node>(), visit);
+}
+
+std::string str(const Node& n, const char* key) {
+    auto it = n.find(key);
+    return it != n.end() && it->second.is<std::string>() ? it->second.get<std::string>() : "";
+}
+int num(const Node& n, const char* key) {
+    auto it = n.find(key);
+    return it != n.end() && it->second.is<double>() ? static_cast<int>(it->second.get<double>()) : -9999;
+}
+
+struct Census {
+    int closed = 0, opened = 0, mines = 0;  // panel sprites by tag
+    std::map<std::string, int> images;
+    std::string counter;
+};
+
+Census census(const Node& screen) {
+    Census c;
+    for (const auto& child : screen.at("children").get<picojson::array>()) {
+        const Node& n = child.get<Node>();
+        if (str(n, "image") == "back_panel.png" && num(n, "z") == 2) {
+            const int tag = num(n, "tag");
+            c.closed += tag == 1;
+            c.opened += tag == 2;
+            c.mines += tag == 3;
+        }
+        if (num(n, "tag") == 151) c.counter = str(n, "text");
+    }
+    walk(screen, [&](const Node& n) {
+        if (str(n, "kind") == "Sprite") ++c.images[str(n, "image")];
+    });
+    return c;
+}
+
+std::vector<std::string> sounds(const picojson::value& dump) {
+    std::vector<std::string> out;
+    for (const auto& s : dump.get("sounds").get<picojson::array>()) out.push_back(s.get<std::string>());
+    return out;
+}
+
+}  // namespace
+
+TEST(HostScript, OneTapClearsABoardWithoutMines) {
+    HostRun run;
+    run.stage(9, 9, 0);
+    const auto dump = run.play("frames 30\ntap 405 719\nframes 30\n");
+    const Node* screen = playScreen(dump);
+    ASSERT_NE(screen, nullptr);
+    Census c = census(*screen);
+    EXPECT_EQ(c.opened, 81);
+    EXPECT_EQ(c.closed, 0);
+    EXPECT_EQ(c.images["front_panel.png"], 81);
+    EXPECT_EQ(c.images["sorvik_stageclear.png"], 1);
+    EXPECT_EQ(c.counter, "00");
+    EXPECT_EQ(sounds(dump), (std::vector<std::string>{"kezuru.mp3", "stageclear.mp3"}));
+}
+
+TEST(HostScript, FlagThenAMineEndsTheGameShowingEveryMine) {
+    HostRun run;
+    // Only the first tap's 3 x 3 block and one more panel are safe, so of the two bottom
+    // corners at least one is a mine.
+    run.stage(9, 9, 71);
+    const auto dump = run.play(
+        "frames 30\n"
+        "tap 405 719\n"    // centre: the safe block opens
+        "tap 405 60\n"     // open/flag toggle: flag mode
+        "tap 765 1079\n"   // flag the top-right corner
+        "tap 405 60\n"     // back to open mode
+        "tap 45 359\n"     // bottom-left corner
+        "tap 765 359\n"    // bottom-right corner
+        "frames 30\n");
+    const Node* screen = playScreen(dump);
+    ASSERT_NE(screen, nullptr);
+    Census c = census(*screen);
+    EXPECT_EQ(c.mines, 71);
+    EXPECT_GE(c.opened, 9);
+    EXPECT_EQ(c.images["bomb_red.png"], 1);
+    EXPECT_EQ(c.images["bomb.png"], 70);
+    EXPECT_EQ(c.images["flag_red.png"], 1);  // the flag stays where it was put
+    EXPECT_EQ(c.images["sorvik_gameover.png"], 1);
+    EXPECT_EQ(c.counter, "70");
+    const auto played = sounds(dump);
+    ASSERT_FALSE(played.empty());
+    EXPECT_EQ(played.back(), "bomb.mp3");
+    EXPECT_EQ(std::count(played.begin(), played.end(), "flag.mp3"), 1);
+}
