@@ -106,13 +106,18 @@ void drawTextCentred(cairo_t* cr, const std::string& text, TextStyle style, doub
         cairo_move_to(cr, x, y);
         pango_cairo_layout_path(cr, layout);
         setColor(cr, style.outlineColor, style.alpha);
-        cairo_set_line_width(cr, style.outline * 2);
+        cairo_set_line_width(cr, (style.outline + style.embolden) * 2);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         cairo_stroke(cr);
     }
     cairo_move_to(cr, x, y);
     pango_cairo_layout_path(cr, layout);
     setColor(cr, style.color, style.alpha);
+    if (style.embolden > 0) {
+        cairo_set_line_width(cr, style.embolden * 2);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke_preserve(cr);
+    }
     cairo_fill(cr);
     cairo_restore(cr);
     g_object_unref(layout);

@@ -39,6 +39,7 @@ struct TextStyle {
     Rgb shadowColor = {0, 0, 0};
     double shadowAlpha = 0.35;
     double letterSpacing = 0;      // extra pixels between letters
+    double embolden = 0;           // stroke in the fill colour, for faces without a bold cut
 };
 
 struct TextSize {

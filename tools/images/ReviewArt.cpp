@@ -50,11 +50,13 @@ void panel(const std::string& dir, const ReviewTexts& t) {
     h.family = t.family;
     h.size = 40;
     h.color = palette::purpleDark;
+    h.embolden = 1.0;
     drawTextCentred(cr, t.heading, h, 350, 180, 620);
     TextStyle body;
     body.family = t.family;
     body.size = 36;
     body.color = palette::ink;
+    body.embolden = 0.8;
     for (int i = 0; i < 4; ++i) {
         if (i == 3) body.color = palette::red;
         drawTextCentred(cr, t.lines[i], body, 350, 270 + i * 70 + (i >= 2 ? 20 : 0), 620);
@@ -72,6 +74,7 @@ void button(const std::string& dir, const std::string& name, const char* family,
     s.size = 44;
     s.color = palette::white;
     s.outline = 3.5;
+    s.embolden = 1.2;
     s.outlineColor = darker(rim, 0.2);
     s.shadowDy = 3;
     drawTextCentred(c.cr(), label, s, 300, 54, 540);

@@ -127,6 +127,7 @@ void titlePicture(const std::string& dir) {
     sub.size = 34;
     sub.color = palette::blueDark;
     sub.outline = 4;
+    sub.embolden = 0.8;
     sub.outlineColor = palette::white;
     drawTextCentred(cr, "マインスイーパー", sub, 370, 316);
     save(c, dir, "mine_title.png");
@@ -187,7 +188,7 @@ void banners(const std::string& dir) {
         s.outline = 6;
         s.outlineColor = palette::redDark;
         s.shadowDy = 4;
-        drawTextCentred(cr, "GAME OVER", s, 370, 70, 480);
+        drawTextCentred(cr, "GAME OVER", s, 370, 70, 410);
         save(c, dir, "sorvik_gameover.png");
     }
 }
