@@ -98,6 +98,7 @@ void GScene::loadStage() {
     m_panelNumber.assign(static_cast<size_t>(cells), 0);
     m_panelMark.assign(static_cast<size_t>(cells), 0);
     m_bombTable.assign(static_cast<size_t>(cells), 0);
+    m_taggedOverlays.assign(static_cast<size_t>(cells), {});
 }
 
 bool GScene::init() {

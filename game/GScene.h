@@ -239,4 +239,7 @@ private:
     void loadStage();
     void layOutPanels(bool large);
     void addOverlay(const std::shared_ptr<ember::Sprite>& overlay, int index, bool tagged);
+    // The tagged overlay of each panel (the first one added that is still on the board), so
+    // that finding it needs no search through the container's children.
+    std::vector<std::weak_ptr<ember::Sprite>> m_taggedOverlays;
 };

@@ -102,13 +102,18 @@ ember::Node* GScene::overlayParent() const {
 }
 
 ember::Sprite* GScene::overlayOf(int index) const {
-    ember::Node* parent = overlayParent();
-    if (!parent) return nullptr;
-    return dynamic_cast<ember::Sprite*>(parent->getChildByTag(kOverlayTagBase + index).get());
+    if (index < 0 || static_cast<size_t>(index) >= m_taggedOverlays.size()) return nullptr;
+    ember::Sprite* overlay = m_taggedOverlays[static_cast<size_t>(index)].lock().get();
+    // Still on the board under its tag (it may have been removed and kept alive elsewhere).
+    if (!overlay || overlay->getParent() != overlayParent() || overlay->getTag() != kOverlayTagBase + index)
+        return nullptr;
+    return overlay;
 }
 
 void GScene::addOverlay(const std::shared_ptr<ember::Sprite>& overlay, int index, bool tagged) {
     overlay->setPosition(panelPosition(index));
+    if ((tagged || !m_smallBoard) && !overlayOf(index))
+        m_taggedOverlays[static_cast<size_t>(index)] = overlay;
     if (m_smallBoard) {
         if (tagged)
             addChild(overlay, 2, kOverlayTagBase + index);

@@ -24,6 +24,35 @@ void BM_BoardSetUp(benchmark::State& state) {
 }
 BENCHMARK(BM_BoardSetUp)->Args({9, 9, 10})->Args({30, 16, 99})->Args({100, 100, 2000});
 
+// The whole play screen's board: sprites, layout, shuffle and the first tap's placement.
+void BM_ScreenSetUp(benchmark::State& state) {
+    const int cols = static_cast<int>(state.range(0)), rows = static_cast<int>(state.range(1));
+    const int bombs = static_cast<int>(state.range(2));
+    PlayWorld world;
+    world.writeStageTable(2, cols, rows, bombs);
+    GScene::sharedGameManager()->m_mode = 2;
+    for (auto _ : state) {
+        auto screen = GScene::create();
+        const int centre = (rows / 2) * cols + cols / 2;
+        screen->placeMines(centre % cols, centre / cols);
+        benchmark::DoNotOptimize(screen->m_panelNumber.data());
+    }
+}
+BENCHMARK(BM_ScreenSetUp)->Args({9, 9, 10})->Args({30, 16, 99})->Args({100, 100, 2000})->Unit(benchmark::kMicrosecond);
+
+// Switching an opened 100 x 100 board to the overview and back: every panel's images swap.
+void BM_OverviewAndBack(benchmark::State& state) {
+    PlayWorld world;
+    GScene* screen = world.openScreen(2, 100, 100, 0);
+    screen->tapPanel(screen->m_panels[0].get(), 0);
+    screen->m_cleared = false;  // keep the zoom usable on the opened board
+    for (auto _ : state) {
+        screen->scKakudai(true);
+        screen->scKakudai(false);
+    }
+}
+BENCHMARK(BM_OverviewAndBack)->Unit(benchmark::kMillisecond);
+
 // The play screen with a board of no mines: the first tap opens every panel.
 void BM_TapOpensWholeBoard(benchmark::State& state) {
     const int cols = static_cast<int>(state.range(0)), rows = static_cast<int>(state.range(1));
