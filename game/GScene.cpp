@@ -14,6 +14,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "game/Top.h"
+#include "platform/InterfaceJNI.h"
 #include "game/rules/Layout.h"
 #include "settings/Init.h"
 
@@ -120,7 +121,8 @@ bool GScene::init() {
     m_startTitleNo = getTitleNo();
     m_startPoint = getPoint();
     loadStage();
-    m_adOffsetY = 0.f;  // the banner's height joins with the record screen
+    // The height the host keeps free at the bottom for the banner advertisement.
+    m_adOffsetY = static_cast<float>(InterfaceJNI::getDensity());
 
     const int mode = sharedGameManager()->m_mode;
     m_performance = std::make_unique<Performance>(mode);

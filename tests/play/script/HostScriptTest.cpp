@@ -120,6 +120,16 @@ std::vector<std::string> sounds(const picojson::value& dump) {
     return out;
 }
 
+int flagToggleY(const picojson::value& dump) {
+    int y = -1;
+    if (const Node* screen = playScreen(dump))
+        walk(*screen, [&](const Node& n) {
+            if (str(n, "kind") == "Toggle" && num(n, "tag") == 101) y = num(n, "wy");
+        });
+    EXPECT_GE(y, 0) << "no open/flag toggle on the screen";
+    return y;
+}
+
 }  // namespace
 
 TEST(HostScript, OneTapClearsABoardWithoutMines) {
@@ -142,14 +152,16 @@ TEST(HostScript, FlagThenAMineEndsTheGameShowingEveryMine) {
     // Only the first tap's 3 x 3 block and one more panel are safe, so of the two bottom
     // corners at least one is a mine.
     run.stage(9, 9, 71);
+    // The open/flag toggle stands above the host's banner: find it on the screen first.
+    const std::string toggle = "tap 405 " + std::to_string(flagToggleY(run.play("frames 30\n"))) + "\n";
     const auto dump = run.play(
         "frames 30\n"
-        "tap 405 719\n"    // centre: the safe block opens
-        "tap 405 60\n"     // open/flag toggle: flag mode
-        "tap 765 1079\n"   // flag the top-right corner
-        "tap 405 60\n"     // back to open mode
-        "tap 45 359\n"     // bottom-left corner
-        "tap 765 359\n"    // bottom-right corner
+        "tap 405 719\n"   // centre: the safe block opens
+        + toggle +         // flag mode
+        "tap 765 1079\n"  // flag the top-right corner
+        + toggle +         // back to open mode
+        "tap 45 359\n"    // bottom-left corner
+        "tap 765 359\n"   // bottom-right corner
         "frames 30\n");
     const Node* screen = playScreen(dump);
     ASSERT_NE(screen, nullptr);
