@@ -19,6 +19,9 @@ void GScene::onTouchEnded(ember::Touch& touch) {
     if (!m_smallBoard) {
         if (m_scrolled) return;
         if (point.y < kBoardBottom) return;
+        // Above the scroll area lie the top bar's heading and counters; a tap there must not
+        // open a panel scrolled out of sight beneath them.
+        if (point.y > kBoardBottom + kViewportHeight) return;
     }
     if (m_gameOver || m_cleared || m_panels.empty()) return;
     const int index = panelIndexAt(point);

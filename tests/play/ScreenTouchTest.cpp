@@ -60,6 +60,26 @@ TEST(PlayScreenTouch, LargeBoardIgnoresTapsBelowTheBoardArea) {
     EXPECT_EQ(flaggedBy(*s, {x, 270.f}), 3);
 }
 
+// Regression: panels scrolled above the viewport still had hit squares under the top bar, so a
+// tap on the heading or the mine counter opened a panel the player could not see.
+TEST(PlayScreenTouch, LargeBoardIgnoresTapsAboveTheBoardArea) {
+    PlayWorld world;
+    GScene* s = world.openScreen(2, 16, 16, 40);
+    setFlagMode(*s, true);
+    // Scroll so that a row's hit squares straddle the viewport's top edge, y = 1170.
+    s->m_scrollView->setContentOffset({0, -400});
+    PlayWorld::frames(10);
+    int straddling = -1;
+    for (int i = 0; i < 256 && straddling < 0; i += 16) {
+        const float y = PlayWorld::onScreen(*s, i).y;
+        if (y - 45 < 1170 && y + 45 > 1171) straddling = i;
+    }
+    ASSERT_GE(straddling, 0);
+    const float x = PlayWorld::onScreen(*s, straddling).x;
+    EXPECT_EQ(flaggedBy(*s, {x, 1170.f}), straddling);
+    EXPECT_EQ(flaggedBy(*s, {x, 1171.f}), -1);
+}
+
 TEST(PlayScreenTouch, SharedEdgeGoesToTheLowerIndex) {
     struct Case {
         const char* board;
