@@ -95,3 +95,22 @@ TEST(PlayScreenBoard, FlagsBeforeTheFirstTapDoNotStopThePlacement) {
     EXPECT_EQ(s->m_panelMark[80], 1);
     EXPECT_TRUE(s->m_started);
 }
+
+// Tables asking for impossible boards still give a board that plays: never more mines than
+// panels, and the first tap stays safe.
+TEST(PlayScreenBoard, ImpossibleMineCountsStillPlay) {
+    struct Case {
+        int cols, rows, bombs;
+    };
+    for (const Case c : {Case{1, 1, 5}, Case{2, 3, 100}, Case{4, 4, -3}, Case{9, 9, 81}}) {
+        PlayWorld world;
+        GScene* s = world.openScreen(2, c.cols, c.rows, c.bombs);
+        ASSERT_NE(s, nullptr);
+        EXPECT_GE(s->m_bombCount, 0);
+        EXPECT_LE(s->m_bombCount, s->m_cols * s->m_rows);  // the table may also be refused whole
+        const int i = static_cast<int>(s->m_panels.size()) / 2;
+        s->tapPanel(s->m_panels[static_cast<size_t>(i)].get(), i);
+        EXPECT_FALSE(s->m_gameOver) << c.cols << "x" << c.rows << " with " << c.bombs;
+        EXPECT_LE(mines(*s), s->m_bombCount);
+    }
+}
