@@ -41,6 +41,7 @@ cmake --build "$build" -j "$jobs"
 # 3. Play or test.
 if [ "$mode" = test ]; then
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+  export LSAN_OPTIONS=suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   ctest --test-dir "$build" --output-on-failure -j "$jobs"
 else

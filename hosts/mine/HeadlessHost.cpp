@@ -8,7 +8,6 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "hosts/mine/HostWiring.h"
-#include "hosts/mine/hostcalls/DesktopHost.h"
 #include "platform/RendererInit.h"
 
 namespace minehost {
@@ -36,11 +35,7 @@ void HeadlessHost::start() {
 
 void HeadlessHost::runFrame() { ember::Director::shared().mainLoop(1.0f / kFramesPerSecond); }
 
-void HeadlessHost::touchDown(ember::Vec2 p) {
-    // A placeholder ad that covers the game takes the touch.
-    if (minehost::DesktopHost::shared().tap(p)) return;
-    ember::Director::shared().touchesBegan(kFingerId, p);
-}
+void HeadlessHost::touchDown(ember::Vec2 p) { ember::Director::shared().touchesBegan(kFingerId, p); }
 void HeadlessHost::touchMove(ember::Vec2 p) { ember::Director::shared().touchesMoved(kFingerId, p); }
 void HeadlessHost::touchUp(ember::Vec2 p) { ember::Director::shared().touchesEnded(kFingerId, p); }
 

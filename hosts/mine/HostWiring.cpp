@@ -1,13 +1,30 @@
 #include "hosts/mine/HostWiring.h"
 
+#include <climits>
 #include <cstdio>
 
 #include "engine/scene/Director.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Node.h"
 #include "hosts/mine/hostcalls/DesktopHost.h"
 #include "settings/AdRatioService.h"
 
 namespace minehost {
+namespace {
+
+// The placeholder ads cover the game: while one is up, a touch goes to it and to nothing else.
+// Registered before every screen's handler, so it sees each touch first.
+class AdTouchGuard final : public ember::TouchHandler {
+public:
+    explicit AdTouchGuard(ember::Node* overlay) : overlay_(overlay) {}
+    bool touchBegan(ember::Touch& touch) override { return DesktopHost::shared().tap(touch.getLocation()); }
+    ember::Node* touchNode() override { return overlay_; }
+
+private:
+    ember::Node* overlay_;
+};
+
+}  // namespace
 
 void installHost(const Options& options) {
     HostConfig config;
@@ -21,6 +38,8 @@ void installHost(const Options& options) {
     ember::Director::shared().setOverlay(overlay->shared_from_this());
     // The placeholder ads and the simulated video run on game time.
     overlay->schedule([](float dt) { DesktopHost::shared().update(dt); }, 0, "host-clock");
+    static AdTouchGuard guard(overlay);
+    ember::Director::shared().getTouchDispatcher().addHandler(&guard, INT_MIN, true);
 }
 
 bool overrideAnswer(const std::string& name, const std::string& value) {

@@ -10,6 +10,7 @@
 #include "hosts/mine/Options.h"
 #include "hosts/mine/Script.h"
 #include "hosts/mine/ScriptRunner.h"
+#include "hosts/mine/WindowHost.h"
 
 namespace {
 
@@ -46,6 +47,15 @@ int runHeadless(const minehost::Options& options, const std::vector<minehost::Sc
     return minehost::runScript(commands, host);
 }
 
+int runWindow(const minehost::Options& options, const std::vector<minehost::ScriptCommand>& commands) {
+    minehost::WindowHost host(options);
+    if (!host.start()) {
+        std::fprintf(stderr, "mine: no window can be opened here (no display?); run with --headless\n");
+        return 1;
+    }
+    return host.run(commands);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,7 +75,7 @@ int main(int argc, char** argv) {
 
     int status = 1;
     if (options.headless) status = runHeadless(options, commands);
-    else std::fprintf(stderr, "mine: the window is not built in this version; run with --headless\n");
+    else status = runWindow(options, commands);
     // Unanswered requests release their targets now, while the scenes still exist.
     ember::HttpClient::shared().shutdown();
     return status;

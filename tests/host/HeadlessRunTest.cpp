@@ -93,7 +93,8 @@ TEST_F(HeadlessRun, FirstOpenTapIsSavedInTheStoreFileUnderMissingDirectories) {
     auto first = runMine({"--data", kAssets, "--store", store, "--lang", "en"}, dir.file("a.txt"),
                          "frames 30\ndump " + dir.file("a.json") + "\n");
     ASSERT_EQ(first.status, 0) << first.errors;
-    auto panels = closedPanels(readDump(dir.file("a.json")));
+    auto dump = readDump(dir.file("a.json"));
+    auto panels = closedPanels(dump);
     ASSERT_FALSE(panels.empty());
     const auto& p = *panels[panels.size() / 2];
 
@@ -115,7 +116,8 @@ TEST_F(HeadlessRun, DamagedStoreIsMovedAsideAndTheGameStarts) {
     for (auto& e : std::filesystem::directory_iterator(dir.path()))
         kept |= e.path().filename().string().rfind("store.sqlite.damaged", 0) == 0 && e.file_size() == 4096;
     EXPECT_TRUE(kept) << "the damaged file must be kept beside the new store";
-    EXPECT_FALSE(closedPanels(readDump(dir.file("d.json"))).empty());
+    auto dump = readDump(dir.file("d.json"));
+    EXPECT_FALSE(closedPanels(dump).empty());
 }
 
 TEST(HeadlessBadInput, BadScriptLineStopsBeforePlayingWithStatusTwo) {

@@ -48,9 +48,10 @@ MineRun runMine(const std::vector<std::string>& args, const std::string& scriptF
     return runMineArgs(all, scriptFile);
 }
 
-MineRun runMineArgs(const std::vector<std::string>& args, const std::string& scratch) {
+MineRun runMineArgs(const std::vector<std::string>& args, const std::string& scratch, bool window) {
     std::string errFile = scratch + ".stderr";
-    std::vector<std::string> argv = {MINE_HOST_BINARY, "--headless"};
+    std::vector<std::string> argv = {MINE_HOST_BINARY};
+    if (!window) argv.push_back("--headless");
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;
     for (auto& a : argv) cargv.push_back(a.data());

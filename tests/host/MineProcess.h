@@ -25,8 +25,9 @@ private:
     std::string path_;
 };
 
-// Runs `mine --headless <args>`; `scratch` names a file for its standard error.
-MineRun runMineArgs(const std::vector<std::string>& args, const std::string& scratch);
+// Runs `mine --headless <args>` (without --headless when `window`); `scratch` names a file for
+// its standard error.
+MineRun runMineArgs(const std::vector<std::string>& args, const std::string& scratch, bool window = false);
 // Runs `mine --headless <args> --script <scriptFile>` with the script text written to scriptFile.
 MineRun runMine(const std::vector<std::string>& args, const std::string& scriptFile, const std::string& script);
 

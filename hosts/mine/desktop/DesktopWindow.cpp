@@ -64,6 +64,8 @@ DesktopWindow::~DesktopWindow() {
     window_.reset();
 }
 
+SDL_Window* DesktopWindow::sdlWindow() const { return window_->sdlWindow(); }
+
 void DesktopWindow::updateFrameSize() {
     window_->drawableSize(frameW_, frameH_);
     auto& director = ember::Director::shared();

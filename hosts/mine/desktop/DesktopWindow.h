@@ -17,6 +17,8 @@
 #include "engine/base/Geometry.h"
 #include "engine/render/Texture.h"
 
+struct SDL_Window;
+
 namespace ember {
 class GlRenderer;
 class SdlGlWindow;
@@ -45,6 +47,7 @@ public:
     int frameWidth() const { return frameW_; }
     int frameHeight() const { return frameH_; }
     ember::GlRenderer& renderer() { return *renderer_; }
+    SDL_Window* sdlWindow() const;
 
     // Handles every waiting event: mouse to touches, resizes, minimise/restore as background/
     // foreground. False once the window was closed or the director has ended.

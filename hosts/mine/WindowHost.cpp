@@ -1,0 +1,68 @@
+#include "hosts/mine/WindowHost.h"
+
+#include "engine/app/Application.h"
+#include "engine/app/GraphicsReload.h"
+#include "engine/render/TextureCache.h"
+#include "hosts/mine/HostWiring.h"
+#include "hosts/mine/desktop/DesktopWindow.h"
+#include "platform/RendererInit.h"
+
+namespace minehost {
+
+WindowHost::WindowHost(const Options& options) : options_(options) {}
+
+WindowHost::~WindowHost() { ember::setGraphicsReloadHandler(nullptr); }
+
+bool WindowHost::start() {
+    DesktopOptions desktop;
+    if (options_.frameGiven) {
+        desktop.width = options_.frameWidth;
+        desktop.height = options_.frameHeight;
+    }
+    window_ = DesktopWindow::open(desktop);
+    if (!window_) return false;
+    installHost(options_);
+    mine::rendererInit(window_->frameWidth(), window_->frameHeight());
+    return true;
+}
+
+int WindowHost::run(const std::vector<ScriptCommand>& commands) {
+    bool quit = false;
+    for (const auto& c : commands) quit |= c.kind == ScriptCommand::Kind::Quit;
+    int status = runScript(commands, *this);
+    if (status != 0 || quit) return status;
+    while (open_) runFrame();
+    return 0;
+}
+
+void WindowHost::runFrame() {
+    if (!open_) return;
+    open_ = window_->pollEvents();
+    if (open_) window_->runFrame();
+}
+
+void WindowHost::touchDown(ember::Vec2 p) { window_->touchDown(p); }
+void WindowHost::touchMove(ember::Vec2 p) { window_->touchMove(p); }
+void WindowHost::touchUp(ember::Vec2 p) { window_->touchUp(p); }
+bool WindowHost::screenshot(const std::string& path) { return window_->screenshot(path); }
+
+void WindowHost::surfaceLost() {
+    ember::setGraphicsReloadHandler([this] { window_->surfaceLost(ember::TextureCache::shared().allTextures()); });
+    mine::rendererInit(window_->frameWidth(), window_->frameHeight());
+}
+
+void WindowHost::background() {
+    if (auto* app = ember::Application::shared()) app->applicationDidEnterBackground();
+}
+
+void WindowHost::foreground() {
+    if (auto* app = ember::Application::shared()) app->applicationWillEnterForeground();
+}
+
+bool WindowHost::overrideHostAnswer(const std::string& name, const std::string& value) {
+    return overrideAnswer(name, value);
+}
+
+DumpExtras WindowHost::dumpExtras() { return hostDumpExtras(); }
+
+}  // namespace minehost

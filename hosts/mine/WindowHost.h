@@ -1,0 +1,43 @@
+// The game in a desktop window, optionally driven by a script in real time (a person can watch a
+// scripted game, and a test under a virtual display can tap the window).
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "hosts/mine/Options.h"
+#include "hosts/mine/Script.h"
+#include "hosts/mine/ScriptRunner.h"
+
+namespace minehost {
+
+class DesktopWindow;
+
+class WindowHost : public ScriptTarget {
+public:
+    explicit WindowHost(const Options& options);
+    ~WindowHost() override;
+
+    // Opens the window and starts the game; false (after one log line) when no window can be had.
+    bool start();
+    // Runs the script, then lets the player go on until the window is closed (a `quit` line ends
+    // the run at once). Returns the exit status.
+    int run(const std::vector<ScriptCommand>& commands);
+
+    void runFrame() override;
+    void touchDown(ember::Vec2 p) override;
+    void touchMove(ember::Vec2 p) override;
+    void touchUp(ember::Vec2 p) override;
+    bool screenshot(const std::string& path) override;
+    void surfaceLost() override;
+    void background() override;
+    void foreground() override;
+    bool overrideHostAnswer(const std::string& name, const std::string& value) override;
+    DumpExtras dumpExtras() override;
+
+private:
+    Options options_;
+    std::unique_ptr<DesktopWindow> window_;
+    bool open_ = true;
+};
+
+}  // namespace minehost

@@ -1,0 +1,39 @@
+// The game in a real window (run under a virtual display by the test suite): a scripted tap on
+// the board reaches the game, which saves its first open tap.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "MineProcess.h"
+
+using namespace hosttest;
+
+TEST(Window, ScriptedTapReachesThePlayScreen) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display; the suite runs this under a virtual one";
+    if (!std::filesystem::exists(std::string(MINE_ASSET_DIR) + "/stage_easy.json")) GTEST_SKIP() << "no assets";
+    TempDir dir;
+    std::string store = dir.file("store.sqlite");
+    writeText(dir.file("s.txt"), "wait 0.5\ntap 405 719\nwait 0.5\nscreenshot " + dir.file("w.png") +
+                                     "\ndump " + dir.file("d.json") + "\nquit\n");
+    auto run = runMineArgs({"--data", MINE_ASSET_DIR, "--store", store, "--lang", "en", "--script", dir.file("s.txt")},
+                           dir.file("s.txt"), /*window=*/true);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_TRUE(std::filesystem::file_size(dir.file("w.png")) > 0);
+
+    auto dump = readDump(dir.file("d.json"));
+    int opened = 0;
+    for (auto* n : allNodes(dump.at("scene").get<picojson::object>()))
+        opened += str(*n, "image") == "front_panel.png";
+    EXPECT_GT(opened, 0) << "the tap opened no panel";
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "select value from kv where key = 'KEY_PLAY_COUNT_EASY'", -1, &st, nullptr);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 1);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
