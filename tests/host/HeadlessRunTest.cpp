@@ -159,3 +159,25 @@ TEST(HeadlessBadInput, MissingScriptOrAssetDirectory) {
     EXPECT_EQ(noAssets.status, 1);
     EXPECT_NE(noAssets.errors.find("asset directory"), std::string::npos) << noAssets.errors;
 }
+
+TEST_F(HeadlessRun, SurfaceLossRebuildsTheSamePicture) {
+    // Two runs of the same game: one loses its GL context before the last frame. That frame must
+    // be the same picture in both.
+    auto play = [&](const std::string& name, bool lose) {
+        TempDir d;
+        std::string script = "frames 30\ntap 405 719\nframes 60\n" + std::string(lose ? "surface-lost\n" : "") +
+                             "frames 1\nscreenshot " + dir.file(name + ".png") + "\ndump " + dir.file(name + ".json") + "\n";
+        auto run = runMine({"--data", kAssets, "--store", d.file("s.sqlite"), "--lang", "en", "--seed", "7"},
+                           d.file("s.txt"), script);
+        EXPECT_EQ(run.status, 0) << run.errors;
+        return readText(dir.file(name + ".png"));
+    };
+    std::string kept = play("kept", false), lost = play("lost", true);
+    ASSERT_FALSE(kept.empty());
+    EXPECT_TRUE(kept == lost) << "the frame after the context came back differs";
+
+    auto dump = readDump(dir.file("lost.json"));
+    bool logged = false;
+    for (auto& line : dump.at("log").get<picojson::array>()) logged |= line.get<std::string>() == "0610 main call-B1";
+    EXPECT_TRUE(logged) << "the later renderer init did not run";
+}
