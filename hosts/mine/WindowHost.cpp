@@ -2,6 +2,8 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/GraphicsReload.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/sdl/SdlMixerAudio.h"
 #include "engine/render/TextureCache.h"
 #include "hosts/mine/HostWiring.h"
 #include "hosts/mine/desktop/DesktopWindow.h"
@@ -11,7 +13,11 @@ namespace minehost {
 
 WindowHost::WindowHost(const Options& options) : options_(options) {}
 
-WindowHost::~WindowHost() { ember::setGraphicsReloadHandler(nullptr); }
+WindowHost::~WindowHost() {
+    ember::setGraphicsReloadHandler(nullptr);
+    // The mixer closes before the window takes SDL down.
+    ember::AudioEngine::shared().setBackend(nullptr);
+}
 
 bool WindowHost::start() {
     DesktopOptions desktop;
@@ -22,6 +28,8 @@ bool WindowHost::start() {
     window_ = DesktopWindow::open(desktop);
     if (!window_) return false;
     installHost(options_);
+    // Real sound in a window; with no audio device this is silent and says so once.
+    ember::AudioEngine::shared().setBackend(ember::SdlMixerAudio::create());
     mine::rendererInit(window_->frameWidth(), window_->frameHeight());
     return true;
 }
