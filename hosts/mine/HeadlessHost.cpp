@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "engine/app/Application.h"
 #include "engine/app/GraphicsReload.h"
 #include "engine/gl/HeadlessGl.h"
 #include "engine/render/TextureCache.h"
@@ -54,19 +53,5 @@ void HeadlessHost::surfaceLost() {
     ember::setGraphicsReloadHandler([this] { gl_->surfaceLost(ember::TextureCache::shared().allTextures()); });
     mine::rendererInit(options_.frameWidth, options_.frameHeight);
 }
-
-void HeadlessHost::background() {
-    if (auto* app = ember::Application::shared()) app->applicationDidEnterBackground();
-}
-
-void HeadlessHost::foreground() {
-    if (auto* app = ember::Application::shared()) app->applicationWillEnterForeground();
-}
-
-bool HeadlessHost::overrideHostAnswer(const std::string& name, const std::string& value) {
-    return overrideAnswer(name, value);
-}
-
-DumpExtras HeadlessHost::dumpExtras() { return hostDumpExtras(); }
 
 }  // namespace minehost

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "hosts/mine/Options.h"
-#include "hosts/mine/ScriptRunner.h"
+#include "hosts/mine/GameHost.h"
 
 namespace ember {
 class HeadlessGl;
@@ -12,7 +12,7 @@ class HeadlessGl;
 
 namespace minehost {
 
-class HeadlessHost : public ScriptTarget {
+class HeadlessHost : public GameHost {
 public:
     explicit HeadlessHost(const Options& options);
     ~HeadlessHost() override;
@@ -27,10 +27,6 @@ public:
     void touchUp(ember::Vec2 p) override;
     bool screenshot(const std::string& path) override;
     void surfaceLost() override;
-    void background() override;
-    void foreground() override;
-    bool overrideHostAnswer(const std::string& name, const std::string& value) override;
-    DumpExtras dumpExtras() override;
 
 private:
     Options options_;

@@ -1,6 +1,5 @@
 #include "hosts/mine/WindowHost.h"
 
-#include "engine/app/Application.h"
 #include "engine/app/GraphicsReload.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/sdl/SdlMixerAudio.h"
@@ -58,19 +57,5 @@ void WindowHost::surfaceLost() {
     ember::setGraphicsReloadHandler([this] { window_->surfaceLost(ember::TextureCache::shared().allTextures()); });
     mine::rendererInit(window_->frameWidth(), window_->frameHeight());
 }
-
-void WindowHost::background() {
-    if (auto* app = ember::Application::shared()) app->applicationDidEnterBackground();
-}
-
-void WindowHost::foreground() {
-    if (auto* app = ember::Application::shared()) app->applicationWillEnterForeground();
-}
-
-bool WindowHost::overrideHostAnswer(const std::string& name, const std::string& value) {
-    return overrideAnswer(name, value);
-}
-
-DumpExtras WindowHost::dumpExtras() { return hostDumpExtras(); }
 
 }  // namespace minehost

@@ -6,13 +6,13 @@
 
 #include "hosts/mine/Options.h"
 #include "hosts/mine/Script.h"
-#include "hosts/mine/ScriptRunner.h"
+#include "hosts/mine/GameHost.h"
 
 namespace minehost {
 
 class DesktopWindow;
 
-class WindowHost : public ScriptTarget {
+class WindowHost : public GameHost {
 public:
     explicit WindowHost(const Options& options);
     ~WindowHost() override;
@@ -29,10 +29,6 @@ public:
     void touchUp(ember::Vec2 p) override;
     bool screenshot(const std::string& path) override;
     void surfaceLost() override;
-    void background() override;
-    void foreground() override;
-    bool overrideHostAnswer(const std::string& name, const std::string& value) override;
-    DumpExtras dumpExtras() override;
 
 private:
     Options options_;
