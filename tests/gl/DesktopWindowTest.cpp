@@ -1,0 +1,192 @@
+// The desktop window on a private X server (Xvfb, started and stopped here): it opens at half
+// the design size, draws through the GL renderer, turns the mouse into one finger in design
+// units (nothing in the letterbox bars), follows resizes, survives a lost context and paces its
+// frames with sleeps.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "engine/gl/GlRenderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/sdl/SdlGlWindow.h"
+#include "hosts/mine/desktop/DesktopWindow.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+// SDL's X11 and D-Bus libraries keep allocations past their own shutdown, and SDL unloads them
+// so their stacks cannot even be named for a suppression: the window's lifetime is not checked
+// for leaks (the renderer's own code is, in every other test).
+void ignoreSystemLibraryLeaks(bool on) { on ? __lsan_disable() : __lsan_enable(); }
+#else
+void ignoreSystemLibraryLeaks(bool) {}
+#endif
+
+namespace minehost {
+namespace {
+
+using ember::Vec2;
+
+// Records every touch it is given.
+class TouchLog : public ember::Layer {
+public:
+    struct Event {
+        char kind;
+        Vec2 at;
+    };
+    bool onTouchBegan(ember::Touch& t) override {
+        events.push_back({'b', t.getLocation()});
+        return true;
+    }
+    void onTouchMoved(ember::Touch& t) override { events.push_back({'m', t.getLocation()}); }
+    void onTouchEnded(ember::Touch& t) override { events.push_back({'e', t.getLocation()}); }
+    std::vector<Event> events;
+};
+
+class DesktopWindowOnXvfb : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        xvfb_ = fork();
+        if (xvfb_ == 0) {
+            close(fds[0]);
+            std::string fd = std::to_string(fds[1]);
+            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        // Xvfb writes its display number once it accepts clients; give up after 10 s.
+        std::string display;
+        fd_set set;
+        FD_ZERO(&set);
+        FD_SET(fds[0], &set);
+        timeval limit{10, 0};
+        char buf[32] = {};
+        if (select(fds[0] + 1, &set, nullptr, nullptr, &limit) > 0 && read(fds[0], buf, sizeof buf - 1) > 0)
+            display = std::string(":") + std::to_string(std::atoi(buf));
+        close(fds[0]);
+        if (display == ":") display.clear();
+        if (display.empty()) GTEST_SKIP() << "Xvfb did not start";
+        setenv("DISPLAY", display.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        ignoreSystemLibraryLeaks(true);
+        leaksIgnored_ = true;
+        window = DesktopWindow::open(DesktopOptions{});
+        ASSERT_NE(window, nullptr) << "no window on Xvfb " << display;
+
+        auto& director = ember::Director::shared();
+        director.setDesignResolutionSize(810, 1438);
+        scene = ember::Scene::create();
+        scene->addChild(ember::ColorLayer::create({255, 0, 0, 255}), 0);
+        touches = std::make_shared<TouchLog>();
+        touches->init();
+        touches->setTouchEnabled(true);
+        scene->addChild(touches, 1);
+        director.runWithScene(scene);
+        frames(2);
+    }
+    void TearDown() override {
+        window.reset();
+        SDL_Quit();  // also ends SDL's D-Bus connection, which the video subsystem opened
+        if (leaksIgnored_) ignoreSystemLibraryLeaks(false);
+        if (xvfb_ > 0) {
+            kill(xvfb_, SIGTERM);
+            waitpid(xvfb_, nullptr, 0);
+        }
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            window->pollEvents();
+            window->runFrame();
+        }
+    }
+    static void mouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    }
+    std::vector<uint8_t> frameNow() {
+        ember::Director::shared().drawScene();
+        return window->renderer().readPixels();
+    }
+
+    pid_t xvfb_ = -1;
+    bool leaksIgnored_ = false;
+    std::unique_ptr<DesktopWindow> window;
+    ember::ScenePtr scene;
+    std::shared_ptr<TouchLog> touches;
+};
+
+TEST_F(DesktopWindowOnXvfb, MouseIsOneFingerInDesignUnits) {
+    EXPECT_EQ(window->frameWidth(), 405);
+    EXPECT_EQ(window->frameHeight(), 719);
+    mouse(SDL_MOUSEBUTTONDOWN, 202, 359);
+    mouse(SDL_MOUSEMOTION, 212, 359);
+    mouse(SDL_MOUSEBUTTONUP, 212, 359);
+    frames(1);
+    ASSERT_EQ(touches->events.size(), 3u);
+    EXPECT_EQ(touches->events[0].kind, 'b');
+    EXPECT_NEAR(touches->events[0].at.x, 404, 2);  // half-size window: one unit is two design units
+    EXPECT_NEAR(touches->events[0].at.y, 720, 2);
+    EXPECT_EQ(touches->events[1].kind, 'm');
+    EXPECT_NEAR(touches->events[1].at.x, 424, 2);
+    EXPECT_EQ(touches->events[2].kind, 'e');
+}
+
+TEST_F(DesktopWindowOnXvfb, ResizeLetterboxesAndBarsTakeNoTouches) {
+    SDL_SetWindowSize(window->sdlWindow(), 805, 719);  // wider: bars of 200 units left and right
+    for (int i = 0; i < 60 && window->frameWidth() != 805; ++i) frames(1);
+    ASSERT_EQ(window->frameWidth(), 805);
+    mouse(SDL_MOUSEBUTTONDOWN, 100, 300);  // in the left bar
+    mouse(SDL_MOUSEBUTTONUP, 100, 300);
+    frames(1);
+    EXPECT_TRUE(touches->events.empty());
+    mouse(SDL_MOUSEBUTTONDOWN, 402, 359);  // the middle
+    mouse(SDL_MOUSEBUTTONUP, 402, 359);
+    frames(1);
+    ASSERT_EQ(touches->events.size(), 2u);
+    EXPECT_NEAR(touches->events[0].at.x, 405, 2);
+
+    std::vector<uint8_t> px = frameNow();
+    auto at = [&](int x, int y) { return &px[(static_cast<size_t>(y) * 805 + x) * 4]; };
+    EXPECT_EQ(at(100, 360)[0], 0);    // bar: black
+    EXPECT_EQ(at(402, 360)[0], 255);  // the design area: the red layer
+}
+
+TEST_F(DesktopWindowOnXvfb, LostContextGivesTheSamePicture) {
+    std::vector<uint8_t> before = frameNow();
+    ASSERT_TRUE(window->surfaceLost(ember::TextureCache::shared().allTextures()));
+    EXPECT_EQ(frameNow(), before);
+}
+
+TEST_F(DesktopWindowOnXvfb, FramesArePacedBySleepingNotRacing) {
+    auto start = std::chrono::steady_clock::now();
+    frames(30);
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(wall, 29.0 / 60);  // never faster than 60 a second, however fast the frames are
+}
+
+}  // namespace
+}  // namespace minehost
