@@ -56,34 +56,20 @@ class DesktopWindowOnXvfb : public ::testing::Test {
 protected:
     void SetUp() override {
         if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        xvfb_ = fork();
-        if (xvfb_ == 0) {
-            close(fds[0]);
-            std::string fd = std::to_string(fds[1]);
-            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        // Xvfb writes its display number once it accepts clients; give up after 10 s.
-        std::string display;
-        fd_set set;
-        FD_ZERO(&set);
-        FD_SET(fds[0], &set);
-        timeval limit{10, 0};
-        char buf[32] = {};
-        if (select(fds[0] + 1, &set, nullptr, nullptr, &limit) > 0 && read(fds[0], buf, sizeof buf - 1) > 0)
-            display = std::string(":") + std::to_string(std::atoi(buf));
-        close(fds[0]);
-        if (display == ":") display.clear();
-        if (display.empty()) GTEST_SKIP() << "Xvfb did not start";
-        setenv("DISPLAY", display.c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
         ignoreSystemLibraryLeaks(true);
         leaksIgnored_ = true;
-        window = DesktopWindow::open(DesktopOptions{});
+        // Xvfb picks a free display itself; another server starting at the same moment can
+        // still take it from under us, so a failed start is tried again.
+        std::string display;
+        for (int attempt = 0; attempt < 5 && !window; ++attempt) {
+            stopXvfb();
+            display = startXvfb();
+            if (display.empty()) continue;
+            setenv("DISPLAY", display.c_str(), 1);
+            setenv("SDL_VIDEODRIVER", "x11", 1);
+            window = DesktopWindow::open(DesktopOptions{});
+            if (!window) SDL_Quit();
+        }
         ASSERT_NE(window, nullptr) << "no window on Xvfb " << display;
 
         auto& director = ember::Director::shared();
@@ -101,10 +87,40 @@ protected:
         window.reset();
         SDL_Quit();  // also ends SDL's D-Bus connection, which the video subsystem opened
         if (leaksIgnored_) ignoreSystemLibraryLeaks(false);
-        if (xvfb_ > 0) {
-            kill(xvfb_, SIGTERM);
-            waitpid(xvfb_, nullptr, 0);
+        stopXvfb();
+    }
+
+    // The display name of a new Xvfb, or empty when it did not come up within 10 s.
+    std::string startXvfb() {
+        int fds[2];
+        if (pipe(fds) != 0) return {};
+        xvfb_ = fork();
+        if (xvfb_ == 0) {
+            close(fds[0]);
+            std::string fd = std::to_string(fds[1]);
+            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                  static_cast<char*>(nullptr));
+            _exit(127);
         }
+        close(fds[1]);
+        std::string number;
+        fd_set set;
+        FD_ZERO(&set);
+        FD_SET(fds[0], &set);
+        timeval limit{10, 0};
+        char buf[32] = {};
+        if (select(fds[0] + 1, &set, nullptr, nullptr, &limit) > 0 && read(fds[0], buf, sizeof buf - 1) > 0 &&
+            buf[0] >= '0' && buf[0] <= '9')
+            number = std::to_string(std::atoi(buf));
+        close(fds[0]);
+        if (number.empty() || waitpid(xvfb_, nullptr, WNOHANG) != 0) return {};  // it died meanwhile
+        return ":" + number;
+    }
+    void stopXvfb() {
+        if (xvfb_ <= 0) return;
+        kill(xvfb_, SIGTERM);
+        waitpid(xvfb_, nullptr, 0);
+        xvfb_ = -1;
     }
 
     void frames(int n) {
