@@ -34,11 +34,14 @@ TexturePtr loadTexture(const ParticleConfig& c, const std::string& directory, co
     auto& files = FileUtils::shared();
     auto& cache = TextureCache::shared();
     if (!c.textureFileName.empty()) {
+        // Beside the description first; by its plain name when that is the same file, so that
+        // sprites asking for the image by name share the cached texture.
         std::string beside = directory + c.textureFileName;
-        std::string path = !directory.empty() && files.isFileExist(beside) ? beside
-                                                                           : files.fullPathForFilename(c.textureFileName);
-        if (!path.empty())
-            if (TexturePtr t = cache.addImage(path)) return t;
+        std::string found = files.fullPathForFilename(c.textureFileName);
+        bool ownCopy = !directory.empty() && beside != found && files.isFileExist(beside);
+        std::string key = ownCopy ? beside : (found.empty() ? std::string() : c.textureFileName);
+        if (!key.empty())
+            if (TexturePtr t = cache.addImage(key)) return t;
     }
     if (!c.textureImageData.empty()) {
         std::string key = name + "#" + c.textureFileName;

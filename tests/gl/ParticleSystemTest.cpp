@@ -133,6 +133,17 @@ TEST_F(ParticleFiles, LoadsKeysAndTheEmbeddedGzipBase64Texture) {
     EXPECT_EQ(ParticleSystem::create("fw.plist")->getTexture(), p->getTexture());
 }
 
+TEST_F(ParticleFiles, TextureFileBesideTheDescriptionIsSharedWithSpritesOfThatName) {
+    std::vector<uint8_t> px(4 * 4 * 4, 200);
+    ASSERT_TRUE(writeImage((dir / "spark.png").string(), 4, 4, px, ImageFormat::Png));
+    writePlist("file.plist", steady(10, 1, -1) + text("textureFileName", "spark.png") +
+                                 text("textureImageData", embeddedTexture()));
+    auto p = ParticleSystem::create("file.plist");
+    ASSERT_NE(p->getTexture(), nullptr);
+    EXPECT_EQ(p->getTexture()->width, 4);  // the file wins over the embedded 2x2 copy
+    EXPECT_EQ(p->getTexture(), TextureCache::shared().addImage("spark.png"));
+}
+
 struct EmissionCase {
     const char* name;
     double duration;
