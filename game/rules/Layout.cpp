@@ -16,13 +16,14 @@ Point panelPosition(const Grid& g, int col, int row, float w, float h) {
         const float s = evenRows ? static_cast<float>(static_cast<int>(w * 0.5f)) : 0.f;
         return {winHalfW + dx + s, winHalfH + dy + s};
     }
-    // Every large board is centred in its container. (Placing boards of nine columns or fewer
-    // around the screen's centre instead would put the top rows of a 9 x 10 board, or the
-    // bottom rows of a 9 x 16 one, outside the container where no scrolling reaches them.)
+    // Rows are centred in the container. (Placing the rows of a board with nine columns or fewer
+    // around the screen's centre would put the top rows of a 9 x 10 board, or the bottom rows of
+    // a 9 x 24 one, outside the container where no scrolling reaches them.) Such a board keeps its
+    // columns around the screen's centre, so it opens centred in the viewport.
     const float s = evenRows ? 45.f : 0.f;
-    const float halfW = static_cast<float>(containerWidth(g) / 2);
     const float halfH = static_cast<float>(containerHeight(g) / 2);
-    return {dx + s + halfW, halfH + dy + s};
+    const float x = g.cols > 9 ? static_cast<float>(containerWidth(g) / 2) : winHalfW;
+    return {dx + s + x, halfH + dy + s};
 }
 
 float overviewScale(const Grid& g) {

@@ -1,6 +1,8 @@
 // Panel positions and hit squares.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/rules/Layout.h"
 
 using namespace board;
@@ -21,8 +23,10 @@ TEST(Layout, PanelPositionsForEvenAndOddRowCounts) {
         // Large, wide boards in their container: W = 30*90+180 = 2880, H = 16*90+180 = 1620.
         {"large 30x16 origin", 30, 16, 0, 0, -1350 + 45 + 1440, 810 - 720 + 45},
         {"large 30x15 origin", 30, 15, 0, 0, -1350 + 1440, 765 - 630},
-        // Large with nine columns: centred in its container too (W = 990, H = 1620).
-        {"large 9x16", 9, 16, 4, 8, 495 + 45, 810 + 45},
+        // Large with nine columns: columns around the screen's centre, rows centred in the
+        // container (H = 1620).
+        {"large 9x16", 9, 16, 4, 8, 405 + 45, 810 + 45},
+        {"large 9x13 corner", 9, 13, 0, 0, 45, 675 - 540},
     };
     for (const Case& c : cases) {
         const Point p = panelPosition({c.cols, c.rows}, c.col, c.row, 90, 90);
@@ -31,12 +35,15 @@ TEST(Layout, PanelPositionsForEvenAndOddRowCounts) {
     }
 }
 
-// Regression: boards of nine columns or fewer were placed around the screen's centre inside a
-// container of another size, leaving rows outside it where scrolling never reaches.
-TEST(Layout, EveryPanelOfALargeBoardLiesInsideItsContainer) {
+// Regression: boards of nine columns or fewer had their rows placed around the screen's centre
+// inside a container of another height, leaving rows outside it where scrolling never reaches.
+// Every panel must lie within the area the scroll view can show: the container, or the viewport
+// where the container is narrower than it.
+TEST(Layout, EveryPanelOfALargeBoardLiesWhereScrollingReaches) {
     for (const Grid g : {Grid{9, 10}, Grid{9, 13}, Grid{9, 16}, Grid{9, 24}, Grid{5, 30}, Grid{10, 9},
                          Grid{30, 16}, Grid{16, 16}}) {
-        const float w = static_cast<float>(containerWidth(g)), h = static_cast<float>(containerHeight(g));
+        const float w = std::max(810.f, static_cast<float>(containerWidth(g)));
+        const float h = static_cast<float>(containerHeight(g));
         for (int row = 0; row < g.rows; ++row)
             for (int col = 0; col < g.cols; ++col) {
                 const Point p = panelPosition(g, col, row, 90, 90);
