@@ -45,5 +45,5 @@ if [ "$mode" = test ]; then
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   ctest --test-dir "$build" --output-on-failure -j "$jobs"
 else
-  exec "$build/hosts/mine" "$@"
+  exec "$build/hosts/mine/mine" "$@"
 fi
