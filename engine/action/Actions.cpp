@@ -8,6 +8,21 @@
 
 namespace ember {
 
+namespace {
+
+// clone() answers the base type; the composites hold finite actions.
+FiniteTimeActionPtr copyOf(const FiniteTimeActionPtr& action) {
+    return std::static_pointer_cast<FiniteTimeAction>(action->clone());
+}
+
+std::vector<FiniteTimeActionPtr> copiesOf(const std::vector<FiniteTimeActionPtr>& actions) {
+    std::vector<FiniteTimeActionPtr> copies;
+    for (auto& a : actions) copies.push_back(copyOf(a));
+    return copies;
+}
+
+}  // namespace
+
 // ---- Moves ----
 
 std::shared_ptr<MoveBy> MoveBy::create(float duration, Vec2 delta) { return std::make_shared<MoveBy>(duration, delta); }
@@ -49,9 +64,7 @@ std::shared_ptr<ScaleBy> ScaleBy::create(float duration, float sx, float sy) {
 }
 ActionPtr ScaleBy::clone() const { return create(duration_, endX_, endY_); }
 void ScaleBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    startX_ = target->getScaleX();
-    startY_ = target->getScaleY();
+    ScaleTo::startWithTarget(target);
     deltaX_ = startX_ * endX_ - startX_;  // endX_/endY_ hold the factors
     deltaY_ = startY_ * endY_ - startY_;
 }
@@ -79,9 +92,8 @@ std::shared_ptr<RotateBy> RotateBy::create(float duration, float degrees) {
 }
 ActionPtr RotateBy::clone() const { return create(duration_, end_); }
 void RotateBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    start_ = target->getRotation();
-    delta_ = end_;
+    RotateTo::startWithTarget(target);
+    delta_ = end_;  // as given, not the shorter way round
 }
 
 // ---- Fades ----
@@ -179,11 +191,7 @@ std::shared_ptr<Sequence> Sequence::create(std::vector<FiniteTimeActionPtr> acti
     return std::make_shared<Sequence>(std::move(actions));
 }
 
-ActionPtr Sequence::clone() const {
-    std::vector<FiniteTimeActionPtr> copies;
-    for (auto& a : actions_) copies.push_back(std::static_pointer_cast<FiniteTimeAction>(a->clone()));
-    return create(std::move(copies));
-}
+ActionPtr Sequence::clone() const { return create(copiesOf(actions_)); }
 
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -233,11 +241,7 @@ std::shared_ptr<Spawn> Spawn::create(std::vector<FiniteTimeActionPtr> actions) {
     return std::make_shared<Spawn>(std::move(actions));
 }
 
-ActionPtr Spawn::clone() const {
-    std::vector<FiniteTimeActionPtr> copies;
-    for (auto& a : actions_) copies.push_back(std::static_pointer_cast<FiniteTimeAction>(a->clone()));
-    return create(std::move(copies));
-}
+ActionPtr Spawn::clone() const { return create(copiesOf(actions_)); }
 
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -277,9 +281,7 @@ std::shared_ptr<Repeat> Repeat::create(FiniteTimeActionPtr action, unsigned time
     return std::make_shared<Repeat>(std::move(action), times);
 }
 
-ActionPtr Repeat::clone() const {
-    return create(std::static_pointer_cast<FiniteTimeAction>(inner_->clone()), times_);
-}
+ActionPtr Repeat::clone() const { return create(copyOf(inner_), times_); }
 
 void Repeat::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -312,9 +314,7 @@ std::shared_ptr<RepeatForever> RepeatForever::create(FiniteTimeActionPtr action)
     return std::make_shared<RepeatForever>(std::move(action));
 }
 
-ActionPtr RepeatForever::clone() const {
-    return create(std::static_pointer_cast<FiniteTimeAction>(inner_->clone()));
-}
+ActionPtr RepeatForever::clone() const { return create(copyOf(inner_)); }
 
 void RepeatForever::startWithTarget(Node* target) {
     Action::startWithTarget(target);
