@@ -11,6 +11,7 @@
 #include "hosts/mine/Script.h"
 #include "hosts/mine/ScriptRunner.h"
 #include "hosts/mine/WindowHost.h"
+#include "hosts/mine/hostcalls/DesktopHost.h"
 
 namespace {
 
@@ -30,6 +31,14 @@ bool readScript(const std::string& path, std::vector<minehost::ScriptCommand>& c
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "mine: %s: %s\n", path.c_str(), parsed.error.c_str());
         return false;
+    }
+    // A host answer the host does not give is as bad a line as one that cannot be read.
+    for (const auto& c : parsed.commands) {
+        std::string why;
+        if (c.kind == minehost::ScriptCommand::Kind::Host && !minehost::DesktopHost::checkOverride(c.name, c.value, &why)) {
+            std::fprintf(stderr, "mine: %s: line %d: %s\n", path.c_str(), c.line, why.c_str());
+            return false;
+        }
     }
     commands = std::move(parsed.commands);
     return true;

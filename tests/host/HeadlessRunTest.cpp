@@ -129,12 +129,15 @@ TEST(HeadlessBadInput, BadScriptLineStopsBeforePlayingWithStatusTwo) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("d.json"))) << "nothing may run before the script was read";
 }
 
-TEST(HeadlessBadInput, UnknownHostAnswerIsABadLine) {
+TEST(HeadlessBadInput, UnknownHostAnswerIsABadLineCaughtBeforePlaying) {
     TempDir dir;
-    auto run = runMine({"--data", dir.path(), "--store", dir.file("s.sqlite")}, dir.file("s.txt"),
-                       "host noSuchMethod 1\n");
-    EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.errors.find("line 1"), std::string::npos) << run.errors;
+    for (const char* line : {"host noSuchMethod 1", "host isZaiko yes", "host showMovieAd 1"}) {
+        auto run = runMine({"--data", dir.path(), "--store", dir.file("s.sqlite")}, dir.file("s.txt"),
+                           "frames 1\ndump " + dir.file("d.json") + "\n" + line + "\n");
+        EXPECT_EQ(run.status, 2) << line;
+        EXPECT_NE(run.errors.find("line 3"), std::string::npos) << line << ": " << run.errors;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("d.json"))) << line << ": nothing may run first";
+    }
 }
 
 TEST(HeadlessBadInput, MissingDataFilesFallBackWithLogLines) {

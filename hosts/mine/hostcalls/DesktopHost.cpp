@@ -101,14 +101,29 @@ void DesktopHost::defineAll() {
     defineVoid("setMovieAdShowOFF", &DesktopHost::videoCollected);
 }
 
-bool DesktopHost::overrideHostAnswer(const std::string& name, const std::string& value, std::string* error) {
+bool DesktopHost::checkOverride(const std::string& name, const std::string& value, std::string* error) {
     auto fail = [&](std::string why) {
         if (error) *error = std::move(why);
         return false;
     };
     const MethodName* m = findMethod(name);
     if (!m) return fail("unknown host method '" + name + "'");
-    if (!table_) return fail("the desktop host is not installed");
+    if (value == "missing" || value == "default") return true;
+    if (!m->answersInt) return fail("host method '" + name + "' answers nothing; use missing or default");
+    int v = 0;
+    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+    if (ec != std::errc() || end != value.data() + value.size())
+        return fail("host answer for '" + name + "' must be a whole number, missing or default, not '" + value + "'");
+    return true;
+}
+
+bool DesktopHost::overrideHostAnswer(const std::string& name, const std::string& value, std::string* error) {
+    if (!checkOverride(name, value, error)) return false;
+    if (!table_) {
+        if (error) *error = "the desktop host is not installed";
+        return false;
+    }
+    const MethodName* m = findMethod(name);
     const char* sig = m->answersInt ? kIntSig : kVoidSig;
     if (value == "missing") {
         table_->undefine(InterfaceJNI::kHostClass, name, sig);
@@ -122,11 +137,8 @@ bool DesktopHost::overrideHostAnswer(const std::string& name, const std::string&
         defineAll();  // brings back a method made missing
         return true;
     }
-    if (!m->answersInt) return fail("host method '" + name + "' answers nothing; use missing or default");
     int v = 0;
-    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
-    if (ec != std::errc() || end != value.data() + value.size())
-        return fail("host answer for '" + name + "' must be a whole number, missing or default, not '" + value + "'");
+    std::from_chars(value.data(), value.data() + value.size(), v);
     std::lock_guard lock(mutex_);
     std::erase_if(overrides_, [&](const auto& o) { return o.first == name; });
     overrides_.emplace_back(name, v);

@@ -60,6 +60,8 @@ public:
     // method absent (its lookup fails), "default" restores the host's own answer. False, with a
     // reason, for an unknown name or a value that is not one of these.
     bool overrideHostAnswer(const std::string& name, const std::string& value, std::string* error = nullptr);
+    // Whether overrideHostAnswer would take NAME and VALUE (scripts are checked before they run).
+    static bool checkOverride(const std::string& name, const std::string& value, std::string* error = nullptr);
 
     // Every host method called, by name, in order (the dump's host_calls).
     std::vector<std::string> hostCalls() const;
