@@ -157,28 +157,30 @@ private:
     std::function<void(Node*)> fnWithTarget_;
 };
 
-class Show : public ActionInstant {
+// An instant with no settings of its own: create() and clone() make a fresh one.
+template <class Self>
+class PlainInstant : public ActionInstant {
 public:
-    static std::shared_ptr<Show> create() { return std::make_shared<Show>(); }
-    const char* name() const override { return "Show"; }
+    static std::shared_ptr<Self> create() { return std::make_shared<Self>(); }
     ActionPtr clone() const override { return create(); }
+};
+
+class Show : public PlainInstant<Show> {
+public:
+    const char* name() const override { return "Show"; }
     void update(float t) override;
 };
 
-class Hide : public ActionInstant {
+class Hide : public PlainInstant<Hide> {
 public:
-    static std::shared_ptr<Hide> create() { return std::make_shared<Hide>(); }
     const char* name() const override { return "Hide"; }
-    ActionPtr clone() const override { return create(); }
     void update(float t) override;
 };
 
 // Removes the target from its parent (with cleanup).
-class RemoveSelf : public ActionInstant {
+class RemoveSelf : public PlainInstant<RemoveSelf> {
 public:
-    static std::shared_ptr<RemoveSelf> create() { return std::make_shared<RemoveSelf>(); }
     const char* name() const override { return "RemoveSelf"; }
-    ActionPtr clone() const override { return create(); }
     void update(float t) override;
 };
 
