@@ -22,7 +22,7 @@ bool prepareGame(const Options& o) {
     std::string assets = o.data.empty() ? defaultAssetDir() : o.data;
     std::error_code ec;
     if (!std::filesystem::is_directory(assets, ec)) {
-        std::fprintf(stderr, "mine: the asset directory %s does not exist (build the game, or give --data DIR)\n",
+        std::fprintf(stderr, "mine: the asset directory %s is not a directory (build the game, or give --data DIR)\n",
                      assets.c_str());
         return false;
     }

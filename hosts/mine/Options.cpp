@@ -1,5 +1,7 @@
 #include "hosts/mine/Options.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -51,8 +53,10 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
         } else if (a == "--seed") {
             if (!value(v)) return fail("--seed needs a number");
             char* end = nullptr;
+            errno = 0;
             unsigned long long n = std::strtoull(v.c_str(), &end, 10);
-            if (v.empty() || *end || v[0] == '-') return fail("--seed takes a whole number");
+            if (v.empty() || *end || v[0] == '-' || v[0] == '+' || errno == ERANGE)
+                return fail("--seed takes a whole number from 0 to 18446744073709551615");
             o.seed = n;
         } else if (a == "--frame") {
             if (!value(v)) return fail("--frame needs WxH");

@@ -10,6 +10,10 @@ namespace {
 
 using Kind = ScriptCommand::Kind;
 
+// One line plays at most an hour of game time, so a typing slip cannot keep a run busy for days.
+constexpr double kMaxWaitSeconds = 3600;
+constexpr double kMaxFrames = 216000;
+
 bool parseNumber(const std::string& word, double& out) {
     if (word.empty()) return false;
     char* end = nullptr;
@@ -33,14 +37,14 @@ std::string parseLine(const std::vector<std::string>& w, ScriptCommand& cmd) {
     };
     if (verb == "wait") {
         if (auto e = want(1, "wait SECONDS"); !e.empty()) return e;
-        if (!parseNumber(w[1], cmd.seconds) || cmd.seconds < 0 || cmd.seconds > 86400)
-            return "wait takes seconds from 0 to 86400";
+        if (!parseNumber(w[1], cmd.seconds) || cmd.seconds < 0 || cmd.seconds > kMaxWaitSeconds)
+            return "wait takes seconds from 0 to 3600";
         cmd.kind = Kind::Wait;
     } else if (verb == "frames") {
         if (auto e = want(1, "frames N"); !e.empty()) return e;
         double n;
-        if (!parseNumber(w[1], n) || n < 0 || n > 10'000'000 || n != std::floor(n))
-            return "frames takes a whole number from 0 to 10000000";
+        if (!parseNumber(w[1], n) || n < 0 || n > kMaxFrames || n != std::floor(n))
+            return "frames takes a whole number from 0 to 216000";
         cmd.kind = Kind::Frames;
         cmd.frames = static_cast<long>(n);
     } else if (verb == "tap" || verb == "down" || verb == "move" || verb == "up") {
@@ -79,6 +83,13 @@ ScriptParseResult parseScript(const std::string& text) {
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        // Control bytes (a NUL inside a number, say) would let the parser read what is not there.
+        for (unsigned char ch : line)
+            if (ch < 0x20 && ch != '\t' && ch != '\r') {
+                result.error = "line " + std::to_string(number) + ": control character in the line";
+                result.commands.clear();
+                return result;
+            }
         auto w = words(line);
         if (w.empty()) continue;
         ScriptCommand cmd{};

@@ -161,6 +161,11 @@ TEST(HeadlessBadInput, MissingScriptOrAssetDirectory) {
     auto noAssets = runMine({"--data", dir.file("nowhere")}, dir.file("s.txt"), "frames 1\n");
     EXPECT_EQ(noAssets.status, 1);
     EXPECT_NE(noAssets.errors.find("asset directory"), std::string::npos) << noAssets.errors;
+
+    writeText(dir.file("plain"), "not a directory");
+    auto fileAsAssets = runMine({"--data", dir.file("plain")}, dir.file("s.txt"), "frames 1\n");
+    EXPECT_EQ(fileAsAssets.status, 1);
+    EXPECT_NE(fileAsAssets.errors.find("is not a directory"), std::string::npos) << fileAsAssets.errors;
 }
 
 TEST_F(HeadlessRun, SurfaceLossRebuildsTheSamePicture) {

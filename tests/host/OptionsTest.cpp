@@ -41,7 +41,7 @@ TEST(Options, DefaultsAndEveryOption) {
 
 TEST(Options, RefusesBadValues) {
     const std::vector<std::vector<const char*>> bad = {
-        {"--lang", "fr"}, {"--lang"}, {"--seed", "-3"}, {"--seed", "12x"}, {"--frame", "800"},
+        {"--lang", "fr"}, {"--lang"}, {"--seed", "-3"}, {"--seed", "12x"}, {"--seed", "99999999999999999999"}, {"--frame", "800"},
         {"--frame", "10x10"}, {"--frame", "800x600x2"}, {"--build", "steam"}, {"--bogus"}, {"--script"},
     };
     for (const auto& args : bad) {

@@ -46,6 +46,8 @@ TEST(Script, BadLinesNameTheLineAndKeepNothing) {
         {"tap nan 2\n", "line 1: tap takes two numbers"},
         {"wait -1\n", "line 1: wait takes seconds"},
         {"wait 1e300\n", "line 1: wait takes seconds"},
+        {"wait 3601\n", "line 1: wait takes seconds"},
+        {"frames 216001\n", "line 1: frames takes a whole number"},
         {"frames 2.5\n", "line 1: frames takes a whole number"},
         {"frames 99999999999\n", "line 1: frames takes a whole number"},
         {"dump\n", "line 1: expected 'dump FILE'"},
@@ -54,9 +56,18 @@ TEST(Script, BadLinesNameTheLineAndKeepNothing) {
     };
     for (const auto& c : cases) {
         auto r = parseScript(c.text);
+        EXPECT_FALSE(r.error.empty()) << c.text;
         EXPECT_EQ(r.error.rfind(c.errorStart, 0), 0u) << "script: " << c.text << "\ngot: " << r.error;
         EXPECT_TRUE(r.commands.empty()) << c.text;
     }
+}
+
+TEST(Script, ControlBytesInALineAreRefused) {
+    const std::string withNul("frames 1\0junk\n", 14);
+    auto r = parseScript("wait 1\n" + withNul);
+    EXPECT_EQ(r.error, "line 2: control character in the line");
+    EXPECT_TRUE(r.commands.empty());
+    EXPECT_EQ(parseScript("tap\t1 2\r\n").error, "");
 }
 
 TEST(Script, EmptyScriptIsFine) {
