@@ -33,6 +33,27 @@ void star(cairo_t* cr, double cx, double cy, double outer, double inner, int poi
     cairo_close_path(cr);
 }
 
+void fillAndOutline(cairo_t* cr, Rgb fill, Rgb line, double width) {
+    setColor(cr, fill);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, width);
+    setColor(cr, line);
+    cairo_stroke(cr);
+}
+
+void raisedPlate(cairo_t* cr, double x, double y, double w, double h, const PlateLook& look) {
+    roundedRect(cr, x, y + look.drop, w, h, look.radius);
+    setColor(cr, palette::ink, look.shadowAlpha);
+    cairo_fill(cr);
+    roundedRect(cr, x, y, w, h, look.radius);
+    setColor(cr, look.rim);
+    cairo_fill(cr);
+    double b = look.border;
+    roundedRect(cr, x + b, y + b, w - 2 * b, h - 2 * b, look.innerRadius);
+    fillVertical(cr, y + b, y + h - b, look.top, look.bottom, look.faceAlpha);
+    cairo_fill(cr);
+}
+
 void closedTile(cairo_t* cr, double x, double y, double size, bool bold) {
     double k = size / 90.0;
     double inset = (bold ? 2.5 : 3) * k, r = (bold ? 10 : 12) * k;

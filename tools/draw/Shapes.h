@@ -11,6 +11,21 @@ namespace draw {
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 void fillVertical(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, double alpha = 1.0);
 void star(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double turn = 0);
+// Fills the current path in `fill`, then strokes it `width` wide in `line`.
+void fillAndOutline(cairo_t* cr, Rgb fill, Rgb line, double width);
+
+struct PlateLook {
+    Rgb rim;
+    Rgb top, bottom;  // the face's shade, from its top edge to its bottom edge
+    double radius;
+    double border;       // rim width
+    double innerRadius;  // corner radius of the face
+    double drop;         // how far below the plate its shadow falls
+    double shadowAlpha;
+    double faceAlpha = 1.0;
+};
+// A raised rounded plate: a shadow in ink, a rim, and a shaded face; (x, y, w, h) is the rim's box.
+void raisedPlate(cairo_t* cr, double x, double y, double w, double h, const PlateLook& look);
 
 // Board pieces, drawn into a square of `size` at (x, y). `bold` is the overview form: thicker
 // edges and fewer details, so it reads at a quarter of its size.

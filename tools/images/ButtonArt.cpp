@@ -85,11 +85,7 @@ void titleMenuButtons(const std::string& dir) {
     });
     roundIcon(dir, "recommend.png", palette::red, palette::redDark, "RECOMMEND", [](cairo_t* cr) {
         star(cr, 60, 54, 30, 13, 5);
-        setColor(cr, palette::gold);
-        cairo_fill_preserve(cr);
-        cairo_set_line_width(cr, 3);
-        setColor(cr, palette::goldDark);
-        cairo_stroke(cr);
+        fillAndOutline(cr, palette::gold, palette::goldDark, 3);
     });
     roundIcon(dir, "sound_on.png", palette::blue, palette::blueDark, "SOUND ON", [](cairo_t* cr) { speaker(cr, true); });
     roundIcon(dir, "sound_off.png", palette::grey, palette::greyDark, "SOUND OFF", [](cairo_t* cr) { speaker(cr, false); });
@@ -107,11 +103,7 @@ void pointingHand(cairo_t* cr, double x, double y, double scale) {
     cairo_rotate(cr, -0.45);
     roundedRect(cr, -13, 0, 26, 80, 13);
     roundedRect(cr, -22, 50, 62, 80, 24);
-    setColor(cr, palette::white);
-    cairo_fill_preserve(cr);
-    cairo_set_line_width(cr, 8);
-    setColor(cr, palette::ink);
-    cairo_stroke(cr);
+    fillAndOutline(cr, palette::white, palette::ink, 8);
     cairo_restore(cr);
 }
 
@@ -179,11 +171,7 @@ void playBarButtons(const std::string& dir) {
         cairo_line_to(cr, bx + 8, by + 18);
         cairo_line_to(cr, bx - 8, by + 18);
         cairo_close_path(cr);
-        setColor(cr, palette::white);
-        cairo_fill_preserve(cr);
-        cairo_set_line_width(cr, 3);
-        setColor(cr, palette::goldDark);
-        cairo_stroke(cr);
+        fillAndOutline(cr, palette::white, palette::goldDark, 3);
         roundedRect(cr, bx - 8, by + 19, 16, 8, 2);
         setColor(cr, palette::ink);
         cairo_fill(cr);
@@ -199,15 +187,9 @@ void playBarButtons(const std::string& dir) {
 void arrow(const std::string& dir, const std::string& name, bool right) {
     Canvas c(72, 150);
     cairo_t* cr = c.cr();
-    roundedRect(cr, 4, 8, 64, 134, 22);
-    setColor(cr, palette::ink, 0.3);
-    cairo_fill(cr);
-    roundedRect(cr, 4, 4, 64, 134, 22);
-    setColor(cr, palette::blueDark);
-    cairo_fill(cr);
-    roundedRect(cr, 9, 9, 54, 124, 18);
-    fillVertical(cr, 9, 133, lighter(palette::blue, 0.3), palette::blue);
-    cairo_fill(cr);
+    raisedPlate(cr, 4, 4, 64, 134,
+                {.rim = palette::blueDark, .top = lighter(palette::blue, 0.3), .bottom = palette::blue, .radius = 22,
+                 .border = 5, .innerRadius = 18, .drop = 4, .shadowAlpha = 0.3});
     double cx = 36, cy = 71, d = right ? 1 : -1;
     cairo_move_to(cr, cx - 11 * d, cy - 26);
     cairo_line_to(cr, cx + 15 * d, cy);
@@ -249,11 +231,7 @@ void shareButtons(const std::string& dir) {
         cairo_line_to(cr, 8, 90);
         cairo_line_to(cr, 64, 62);
         cairo_close_path(cr);
-        setColor(cr, palette::white);
-        cairo_fill_preserve(cr);
-        cairo_set_line_width(cr, 4);
-        setColor(cr, palette::blueDark);
-        cairo_stroke(cr);
+        fillAndOutline(cr, palette::white, palette::blueDark, 4);
         roundedRect(cr, 20, 6, 232, 60, 28);
         setColor(cr, palette::white);
         cairo_fill(cr);

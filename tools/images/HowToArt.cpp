@@ -32,11 +32,7 @@ void tapHand(cairo_t* cr, double x, double y) {
     cairo_rotate(cr, -0.45);
     roundedRect(cr, -13, 0, 26, 80, 13);      // finger
     roundedRect(cr, -22, 50, 62, 80, 24);     // hand
-    setColor(cr, palette::white);
-    cairo_fill_preserve(cr);
-    cairo_set_line_width(cr, 5);
-    setColor(cr, palette::ink);
-    cairo_stroke(cr);
+    fillAndOutline(cr, palette::white, palette::ink, 5);
     cairo_restore(cr);
 }
 

@@ -29,22 +29,10 @@ const ReviewTexts kTexts[2] = {
 void panel(const std::string& dir, const ReviewTexts& t) {
     Canvas c(700, 620);
     cairo_t* cr = c.cr();
-    roundedRect(cr, 10, 18, 680, 592, 40);
-    setColor(cr, palette::ink, 0.4);
-    cairo_fill(cr);
-    roundedRect(cr, 10, 10, 680, 592, 40);
-    setColor(cr, palette::purpleDark);
-    cairo_fill(cr);
-    roundedRect(cr, 20, 20, 660, 572, 32);
-    fillVertical(cr, 20, 592, palette::white, palette::paper);
-    cairo_fill(cr);
+    paperWindow(cr, 700, 620, palette::purpleDark);
     for (int i = 0; i < 5; ++i) {
         star(cr, 190 + i * 80, 86, 30, 13, 5);
-        setColor(cr, palette::gold);
-        cairo_fill_preserve(cr);
-        cairo_set_line_width(cr, 3);
-        setColor(cr, palette::goldDark);
-        cairo_stroke(cr);
+        fillAndOutline(cr, palette::gold, palette::goldDark, 3);
     }
     TextStyle h;
     h.family = t.family;

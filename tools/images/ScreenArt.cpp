@@ -196,15 +196,7 @@ void banners(const std::string& dir) {
 void popupWindow(const std::string& dir) {
     Canvas c(720, 560);
     cairo_t* cr = c.cr();
-    roundedRect(cr, 10, 18, 700, 532, 40);
-    setColor(cr, palette::ink, 0.4);
-    cairo_fill(cr);
-    roundedRect(cr, 10, 10, 700, 532, 40);
-    setColor(cr, palette::blueDark);
-    cairo_fill(cr);
-    roundedRect(cr, 20, 20, 680, 512, 32);
-    fillVertical(cr, 20, 532, palette::white, palette::paper);
-    cairo_fill(cr);
+    paperWindow(cr, 720, 560, palette::blueDark);
     // a ribbon of tiles along the top edge
     for (int i = 0; i < 7; ++i) {
         roundedRect(cr, 70 + i * 85, 34, 70, 14, 7);
@@ -215,15 +207,9 @@ void popupWindow(const std::string& dir) {
 }
 
 void darkPanel(cairo_t* cr, int w, int h, double radius) {
-    roundedRect(cr, 4, 10, w - 8, h - 14, radius);
-    setColor(cr, palette::ink, 0.35);
-    cairo_fill(cr);
-    roundedRect(cr, 4, 4, w - 8, h - 14, radius);
-    setColor(cr, palette::gold);
-    cairo_fill(cr);
-    roundedRect(cr, 11, 11, w - 22, h - 28, radius - 6);
-    fillVertical(cr, 11, h - 17, palette::nightLight, palette::night, 0.96);
-    cairo_fill(cr);
+    raisedPlate(cr, 4, 4, w - 8, h - 14,
+                {.rim = palette::gold, .top = palette::nightLight, .bottom = palette::night, .radius = radius,
+                 .border = 7, .innerRadius = radius - 6, .drop = 6, .shadowAlpha = 0.35, .faceAlpha = 0.96});
 }
 
 void recordPanels(const std::string& dir) {
