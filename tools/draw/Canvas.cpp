@@ -32,10 +32,8 @@ Rgb mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.
 Rgb lighter(Rgb c, double t) { return mix(c, {1, 1, 1}, t); }
 Rgb darker(Rgb c, double t) { return mix(c, {0, 0, 0}, t); }
 
-namespace {
-
-// Unhinted outlines, so text looks the same at every position and on every machine.
-PangoLayout* makeLayout(cairo_t* cr, const std::string& text, const TextStyle& style) {
+PangoLayout* unhintedLayout(cairo_t* cr, const std::string& text, const std::string& family, double size,
+                            double letterSpacing) {
     PangoLayout* layout = pango_cairo_create_layout(cr);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
@@ -44,18 +42,24 @@ PangoLayout* makeLayout(cairo_t* cr, const std::string& text, const TextStyle& s
     pango_cairo_context_set_font_options(pango_layout_get_context(layout), options);
     cairo_font_options_destroy(options);
     pango_layout_context_changed(layout);
-    PangoFontDescription* desc = pango_font_description_from_string(style.family.c_str());
-    pango_font_description_set_absolute_size(desc, style.size * PANGO_SCALE);
+    PangoFontDescription* desc = pango_font_description_from_string(family.c_str());
+    pango_font_description_set_absolute_size(desc, size * PANGO_SCALE);
     pango_layout_set_font_description(layout, desc);
     pango_font_description_free(desc);
-    if (style.letterSpacing != 0) {
+    if (letterSpacing != 0) {
         PangoAttrList* attrs = pango_attr_list_new();
-        pango_attr_list_insert(attrs, pango_attr_letter_spacing_new(static_cast<int>(style.letterSpacing * PANGO_SCALE)));
+        pango_attr_list_insert(attrs, pango_attr_letter_spacing_new(static_cast<int>(letterSpacing * PANGO_SCALE)));
         pango_layout_set_attributes(layout, attrs);
         pango_attr_list_unref(attrs);
     }
     pango_layout_set_text(layout, text.c_str(), -1);
     return layout;
+}
+
+namespace {
+
+PangoLayout* makeLayout(cairo_t* cr, const std::string& text, const TextStyle& style) {
+    return unhintedLayout(cr, text, style.family, style.size, style.letterSpacing);
 }
 
 cairo_t* scratchContext() {

@@ -1,6 +1,7 @@
 // A Cairo image surface with text drawing through Pango, saved as a reproducible PNG.
 #pragma once
 #include <cairo.h>
+#include <pango/pangocairo.h>
 
 #include <string>
 
@@ -45,6 +46,12 @@ struct TextStyle {
 struct TextSize {
     double width, height;
 };
+
+// A layout of `text` in the Pango family list `family` at `size` pixels to the em, with
+// `letterSpacing` extra pixels between letters. Unhinted outlines, so text looks the same at every
+// position and on every machine. The caller releases it with g_object_unref.
+PangoLayout* unhintedLayout(cairo_t* cr, const std::string& text, const std::string& family, double size,
+                            double letterSpacing = 0);
 
 TextSize measureText(const std::string& text, const TextStyle& style);
 // Draws `text` with its logical box centred on (cx, cy); shrinks the size so the text fits in

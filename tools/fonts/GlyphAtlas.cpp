@@ -15,20 +15,7 @@ namespace fonts {
 namespace {
 
 PangoLayout* layoutFor(cairo_t* cr, const std::string& text, const FontLook& look) {
-    PangoLayout* layout = pango_cairo_create_layout(cr);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    pango_cairo_context_set_font_options(pango_layout_get_context(layout), options);
-    cairo_font_options_destroy(options);
-    pango_layout_context_changed(layout);
-    PangoFontDescription* desc = pango_font_description_from_string(look.family.c_str());
-    pango_font_description_set_absolute_size(desc, look.size * PANGO_SCALE);
-    pango_layout_set_font_description(layout, desc);
-    pango_font_description_free(desc);
-    pango_layout_set_text(layout, text.c_str(), -1);
-    return layout;
+    return draw::unhintedLayout(cr, text, look.family, look.size);
 }
 
 double pad(const FontLook& look) { return std::ceil(look.outline + look.embolden + look.shadowDy) + 2; }
