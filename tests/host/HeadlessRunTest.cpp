@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "MineProcess.h"
+#include "tests/support/LoopbackHttpServer.h"
 
 using namespace hosttest;
 
@@ -75,10 +76,14 @@ TEST_F(HeadlessRun, OpensOnTheEasyStageOnePlayScreenWithEveryPanelClosed) {
 }
 
 TEST_F(HeadlessRun, SameSeedGivesTheSameDump) {
+    // An ad server that never answers, so no answer can land in the log at a varying frame.
+    ember::test::LoopbackHttpServer silent([](const std::string&) { return ember::test::LoopbackHttpServer::Reply::silent(); },
+                                           std::chrono::seconds(60));
     auto once = [&](const std::string& name) {
         TempDir d;
         std::string s = "frames 20\ntap 405 700\nframes 20\ndump " + dir.file(name) + "\n";
-        auto run = runMine({"--data", kAssets, "--store", d.file("store.sqlite"), "--lang", "en", "--seed", "7"},
+        auto run = runMine({"--data", kAssets, "--store", d.file("store.sqlite"), "--lang", "en", "--seed", "7",
+                            "--ad-server", silent.url()},
                            d.file("s.txt"), s);
         EXPECT_EQ(run.status, 0) << run.errors;
         return readText(dir.file(name));

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -53,6 +54,10 @@ MineRun runMineArgs(const std::vector<std::string>& args, const std::string& scr
     std::vector<std::string> argv = {MINE_HOST_BINARY};
     if (!window) argv.push_back("--headless");
     argv.insert(argv.end(), args.begin(), args.end());
+    if (std::find(args.begin(), args.end(), "--ad-server") == args.end()) {
+        argv.push_back("--ad-server");
+        argv.push_back(kNoAdServer);
+    }
     std::vector<char*> cargv;
     for (auto& a : argv) cargv.push_back(a.data());
     cargv.push_back(nullptr);

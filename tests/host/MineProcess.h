@@ -26,7 +26,8 @@ private:
 };
 
 // Runs `mine --headless <args>` (without --headless when `window`); `scratch` names a file for
-// its standard error.
+// its standard error. Unless the args name one, the ad-value server is a closed loopback port,
+// so no test ever reaches for the maker's real server.
 MineRun runMineArgs(const std::vector<std::string>& args, const std::string& scratch, bool window = false);
 // Runs `mine --headless <args> --script <scriptFile>` with the script text written to scriptFile.
 MineRun runMine(const std::vector<std::string>& args, const std::string& scriptFile, const std::string& script);
@@ -41,5 +42,8 @@ double num(const picojson::object& node, const char* member);
 
 void writeText(const std::string& path, const std::string& text);
 std::string readText(const std::string& path);
+
+// An ad-value server address where nothing listens.
+constexpr const char* kNoAdServer = "http://127.0.0.1:9/";
 
 }  // namespace hosttest

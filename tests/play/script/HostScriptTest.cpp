@@ -43,7 +43,7 @@ public:
     // Runs the script and reads the dump it ends with.
     picojson::value play(const std::string& script) {
         std::ofstream(dir_ + "/script.txt") << script << "dump " << dir_ << "/dump.json\nquit\n";
-        const std::string cmd = std::string("timeout 120 ") + MINE_HOST_EXE + " --headless --seed 7 --script " +
+        const std::string cmd = std::string("timeout 120 ") + MINE_HOST_EXE + " --headless --seed 7 --ad-server http://127.0.0.1:9/ --script " +
                                 dir_ + "/script.txt --data " + dir_ + " --store " + dir_ + "/store.db > " + dir_ +
                                 "/out.txt 2>&1";
         EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
