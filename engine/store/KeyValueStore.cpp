@@ -115,7 +115,6 @@ KeyValueStore::OpenResult KeyValueStore::tryOpen(const std::string& path, std::s
     sqlite3_extended_result_codes(db_, 1);
     // Another process (the sqlite3 tool, a second game) may hold the lock for a moment.
     sqlite3_busy_timeout(db_, 2000);
-    if (!exec(db_, "PRAGMA journal_mode=WAL", rc) || !exec(db_, "PRAGMA synchronous=FULL", rc)) return fail(rc);
 
     sqlite3_stmt* check = nullptr;
     rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
@@ -133,7 +132,17 @@ KeyValueStore::OpenResult KeyValueStore::tryOpen(const std::string& path, std::s
     if (!exec(db_, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value)", rc)) return fail(rc);
     rc = sqlite3_prepare_v3(db_, kSelect, -1, SQLITE_PREPARE_PERSISTENT, &selectStmt_, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsertStmt_, nullptr);
+    if ((rc & 0xff) == SQLITE_ERROR) {
+        // A sound database whose kv table is not ours (other columns): it can never hold the
+        // game's progress, so it is kept aside like a damaged file rather than used read-only.
+        why = std::string("its kv table is not a key-value table: ") + sqlite3_errmsg(db_);
+        closeLocked();
+        return OpenResult::Damaged;
+    }
     if (rc != SQLITE_OK) return fail(rc);
+    // Only now that the file is known to be ours does its journal mode change (which rewrites
+    // its header), so a file set aside keeps the bytes it had.
+    if (!exec(db_, "PRAGMA journal_mode=WAL", rc) || !exec(db_, "PRAGMA synchronous=FULL", rc)) return fail(rc);
     persistent_ = true;
     return OpenResult::Ok;
 }

@@ -152,6 +152,14 @@ TEST_F(KeyValueStoreTest, DamagedFilesAreMovedAsideAndAFreshStoreStarts) {
         realDb = readAll(tmp.file("real.sqlite"));
         ASSERT_GT(realDb.size(), 16384u);
     }
+    std::string otherTable;
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(tmp.file("other.sqlite").c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db, "CREATE TABLE kv(a, b, c); INSERT INTO kv VALUES (1, 2, 3)", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        otherTable = readAll(tmp.file("other.sqlite"));
+    }
     std::mt19937 rng(7);
     std::string noise(5000, '\0');
     for (char& ch : noise) ch = static_cast<char>(rng());
@@ -161,6 +169,7 @@ TEST_F(KeyValueStoreTest, DamagedFilesAreMovedAsideAndAFreshStoreStarts) {
         {"truncated database", realDb.substr(0, realDb.size() / 2)},
         {"database header only", realDb.substr(0, 100)},
         {"text file", "KEY_PLAY_COUNT_EASY=3\n"},
+        {"a database whose kv table has other columns", otherTable},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
