@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -41,6 +42,16 @@ std::string platformLanguage() {
 #endif
 }
 
+// A missing or broken dictionary would otherwise log on every one of the dozens of lookups a
+// screen makes; each distinct line is logged once. (Only the complaint is remembered, never
+// the dictionary: every lookup still reads the file.)
+void logOnce(const std::string& line) {
+    static std::mutex mutex;
+    static std::set<std::string> logged;
+    std::lock_guard lock(mutex);
+    if (logged.insert(line).second) ember::logLine(line);
+}
+
 struct PlistFree {
     void operator()(plist_t node) const { plist_free(node); }
 };
@@ -51,14 +62,14 @@ struct PlistFree {
 std::optional<std::string> lookUp(const char* file, const char* key) {
     const std::optional<std::string> bytes = ember::FileUtils::shared().readFile(file);
     if (!bytes || bytes->empty() || bytes->size() > std::numeric_limits<uint32_t>::max()) {
-        ember::logFormat("texts: cannot read %s; every text shows its key", file);
+        logOnce(std::string("texts: cannot read ") + file + "; every text shows its key");
         return std::nullopt;
     }
     plist_t parsed = nullptr;
     plist_from_memory(bytes->data(), static_cast<uint32_t>(bytes->size()), &parsed);
     const std::unique_ptr<void, PlistFree> root(parsed);
     if (!root || plist_get_node_type(root.get()) != PLIST_DICT) {
-        ember::logFormat("texts: %s is not a property-list dictionary; every text shows its key", file);
+        logOnce(std::string("texts: ") + file + " is not a property-list dictionary; every text shows its key");
         return std::nullopt;
     }
     plist_t item = plist_dict_get_item(root.get(), key);

@@ -1,6 +1,7 @@
 // Localised texts: which dictionary a language reads, and keys that are not there.
 #include "Fixture.h"
 
+#include "engine/base/Log.h"
 #include "platform/LocalizedText.h"
 
 class Texts : public ProgressTest {
@@ -51,4 +52,18 @@ TEST_F(Texts, AMissingOrDamagedDictionaryReadsAsEmpty) {
     // The Japanese dictionary is not a stand-in for a missing English one.
     setLanguage("ja");
     EXPECT_EQ(LocalizedText("KEYHELLO"), "ようこそ");
+}
+
+// A screen makes dozens of lookups: a missing dictionary is reported once, and since nothing is
+// cached the texts are back as soon as the file is.
+TEST_F(Texts, AMissingDictionaryIsReportedOnceAndReadAgainEachTime) {
+    removeFile("Localized_en.plist");
+    ember::clearCapturedLog();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(LocalizedText("KEYHELLO"), "KEYHELLO");
+    int complaints = 0;
+    for (const auto& line : ember::capturedLog()) complaints += line.find("Localized_en.plist") != std::string::npos;
+    EXPECT_LE(complaints, 1);
+    writeFile("Localized_en.plist",
+              "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>KEYHELLO</key><string>Welcome</string></dict></plist>");
+    EXPECT_EQ(LocalizedText("KEYHELLO"), "Welcome");
 }
