@@ -1,5 +1,6 @@
 // Plain value types of the engine: points, sizes, rectangles, colours, 2D affine transforms.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <cmath>
 
@@ -69,6 +70,18 @@ struct Affine {
         if (det == 0) return identity();
         float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
         return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
+    }
+    // The upright box around the rectangle from (0, 0) to (s.width, s.height) once transformed.
+    Rect boundsOf(Size s) const {
+        Vec2 p[4] = {apply({0, 0}), apply({s.width, 0}), apply({0, s.height}), apply({s.width, s.height})};
+        float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+        for (auto& q : p) {
+            x0 = std::min(x0, q.x);
+            x1 = std::max(x1, q.x);
+            y0 = std::min(y0, q.y);
+            y1 = std::max(y1, q.y);
+        }
+        return Rect(x0, y0, x1 - x0, y1 - y0);
     }
 };
 

@@ -103,19 +103,7 @@ void ScrollView::setZoomScale(float s) {
 
 float ScrollView::getZoomScale() const { return container_ ? container_->getScale() : 1; }
 
-Rect ScrollView::viewRectInWorld() const {
-    Affine w = nodeToWorldTransform();
-    Vec2 p[4] = {w.apply({0, 0}), w.apply({viewSize_.width, 0}), w.apply({0, viewSize_.height}),
-                 w.apply({viewSize_.width, viewSize_.height})};
-    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-    for (auto& q : p) {
-        x0 = std::min(x0, q.x);
-        x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y);
-        y1 = std::max(y1, q.y);
-    }
-    return Rect(x0, y0, x1 - x0, y1 - y0);
-}
+Rect ScrollView::viewRectInWorld() const { return nodeToWorldTransform().boundsOf(viewSize_); }
 
 void ScrollView::visit(Renderer& renderer, const Affine& parentTransform) {
     if (!visible_) return;
