@@ -236,6 +236,8 @@ private:
     // so the board can be laid out and touched.
     static std::shared_ptr<ember::Sprite> makeSprite(const std::string& fileName);
     void resetBoardState();
+    // The sequence after the end of a stage starts at its first step, with nothing earned yet.
+    void resetResultSequence();
     void loadStage();
     void layOutPanels(bool large);
     void addOverlay(const std::shared_ptr<ember::Sprite>& overlay, int index, bool tagged);

@@ -17,13 +17,7 @@ void GScene::makeClear() {
     setClearCount();
     setBestTime(stats::wholeSeconds(m_playTime));
     setVictoryDefeatCount(1);
-    m_popupStep = 0;
-    m_popupCount = 1;
-    m_pointsEarned = 0;
-    m_titleChanged = false;
-    m_titlesGained = 0;
-    m_newAchievements = 0;
-    m_titlePopupIndex = 0;
+    resetResultSequence();
 }
 
 void GScene::makeGameOver(ember::Sprite* panel) {
@@ -50,6 +44,10 @@ void GScene::makeGameOver(ember::Sprite* panel) {
         if (m_panelNumber[i] == kMineNumber && m_panels[i].get() != panel)
             uncover(m_panels[i].get(), m_zoomedOut ? "bomb_s.png" : "bomb.png");
 
+    resetResultSequence();
+}
+
+void GScene::resetResultSequence() {
     m_popupStep = 0;
     m_popupCount = 1;
     m_pointsEarned = 0;
