@@ -377,6 +377,8 @@ void GlRenderer::drawQuads(const Texture* texture, const Quad* quads, size_t cou
                 v->v = slot->vOffset + v->v * slot->vScale;
             }
     }
+    // Colour is premultiplied here; a pair no GL factor names draws as the alpha pair.
+    blend = (blend.valid() ? blend : Blend::Alpha).premultiplied();
     if (!batches_.empty()) {
         Batch& last = batches_.back();
         if (last.texture == slot->name && last.blend == blend && sameClip(last.clipIndex, clip)) {
@@ -427,7 +429,8 @@ void GlRenderer::flush() {
 
     int boundClip = -1;
     uint32_t boundTexture = 0;
-    int boundBlend = -1;
+    bool blendBound = false;
+    Blend boundBlend;
     for (const Batch& b : batches_) {
         if (b.clipIndex != boundClip) {
             applyScissor(clips_[static_cast<size_t>(b.clipIndex)]);
@@ -437,9 +440,10 @@ void GlRenderer::flush() {
             glBindTexture(GL_TEXTURE_2D, b.texture);
             boundTexture = b.texture;
         }
-        if (static_cast<int>(b.blend) != boundBlend) {
-            glBlendFunc(GL_ONE, b.blend == Blend::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-            boundBlend = static_cast<int>(b.blend);
+        if (!blendBound || b.blend != boundBlend) {
+            glBlendFunc(static_cast<GLenum>(b.blend.src), static_cast<GLenum>(b.blend.dst));
+            boundBlend = b.blend;
+            blendBound = true;
         }
         for (size_t first = b.firstQuad, left = b.quadCount; left > 0;) {
             size_t n = std::min(left, kMaxQuadsPerDraw);

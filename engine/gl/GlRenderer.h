@@ -2,9 +2,11 @@
 //
 // Quads are kept on the CPU for the whole frame and drawn at endFrame from one dynamic vertex
 // buffer; consecutive quads that share texture, blend and clip rectangle become one draw call. Textures are
-// uploaded on first use with premultiplied alpha (blend ONE, ONE_MINUS_SRC_ALPHA), so scaled art
-// and font edges filter without dark fringes. The design area is placed in the frame with the
-// show-all policy; the bars are cleared black.
+// uploaded on first use with premultiplied alpha, so scaled art and font edges filter without dark
+// fringes; blend pairs are drawn in their premultiplied form (Blend::premultiplied(): the alpha
+// pair as ONE, ONE_MINUS_SRC_ALPHA, additive as ONE, ONE), and pairs that agree there batch
+// together. The design area is placed in the frame with the show-all policy; the bars are cleared
+// black.
 //
 // Context loss: call contextLost() once the old context is gone (its objects are forgotten, never
 // deleted), make the new context current, then contextRestored(): shaders and buffers are made
@@ -77,7 +79,7 @@ public:
 private:
     struct Batch {
         uint32_t texture;
-        Blend blend;
+        Blend blend;  // premultiplied form
         int clipIndex;
         size_t firstQuad, quadCount;
     };

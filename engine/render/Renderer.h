@@ -1,6 +1,8 @@
 // The drawing interface that nodes submit to. The scene graph builds quads in screen (design-unit)
 // space; a backend draws them (GLES2) or ignores them (headless core, tests).
 #pragma once
+#include <cstdint>
+
 #include "engine/base/Geometry.h"
 #include "engine/render/Texture.h"
 
@@ -16,10 +18,48 @@ struct Quad {
     Vertex bl, br, tl, tr;
 };
 
-enum class Blend : uint8_t {
-    Alpha,     // src*a + dst*(1-a): every sprite and label
-    Additive,  // src*a + dst: particle systems that ask for it
+// Blend factors, numbered as GL numbers them (and as particle description files write them).
+enum class BlendFactor : uint16_t {
+    Zero = 0,
+    One = 1,
+    SrcColor = 0x300,
+    OneMinusSrcColor = 0x301,
+    SrcAlpha = 0x302,
+    OneMinusSrcAlpha = 0x303,
+    DstAlpha = 0x304,
+    OneMinusDstAlpha = 0x305,
+    DstColor = 0x306,
+    OneMinusDstColor = 0x307,
 };
+
+// Whether a number names one of the factors above.
+constexpr bool isBlendFactor(long long v) { return v == 0 || v == 1 || (v >= 0x300 && v <= 0x307); }
+
+// How a quad meets what is already drawn: result = colour * src + below * dst, with the factors
+// stated for straight-alpha colour, the way description files state them. A backend that keeps
+// colour premultiplied draws premultiplied() instead.
+struct BlendFunc {
+    BlendFactor src = BlendFactor::SrcAlpha;
+    BlendFactor dst = BlendFactor::OneMinusSrcAlpha;
+
+    static const BlendFunc Alpha;     // src*a + dst*(1-a): every sprite and label
+    static const BlendFunc Additive;  // src*a + dst: glows and fireworks
+
+    friend constexpr bool operator==(const BlendFunc&, const BlendFunc&) = default;
+    constexpr bool valid() const {
+        return isBlendFactor(static_cast<long long>(src)) && isBlendFactor(static_cast<long long>(dst));
+    }
+    // Premultiplied colour already carries its alpha, so a SRC_ALPHA source is ONE; every other
+    // factor stands as it is. Both spellings of the alpha pair (and of additive) become one pair.
+    constexpr BlendFunc premultiplied() const {
+        return {src == BlendFactor::SrcAlpha ? BlendFactor::One : src, dst};
+    }
+};
+inline constexpr BlendFunc BlendFunc::Alpha{BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha};
+inline constexpr BlendFunc BlendFunc::Additive{BlendFactor::SrcAlpha, BlendFactor::One};
+
+// The name nodes and backends use.
+using Blend = BlendFunc;
 
 class Renderer {
 public:

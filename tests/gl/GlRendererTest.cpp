@@ -66,6 +66,53 @@ TEST_F(GlRendererPixels, AdditiveBlendAddsToWhatIsBelow) {
     EXPECT_TRUE(near(read().at(45, 80), {255, 0, 0, 255}));  // 64 + 128 + 128, saturated
 }
 
+// Each pair over a known background, drawn from a texture and as a flat quad (both premultiplied
+// on the way: a SRC_ALPHA source must count the alpha once, not twice).
+struct BlendPixelCase {
+    const char* name;
+    Blend blend;
+    Color4B colour;
+    Color4B expected;  // over the background (102, 153, 204)
+};
+
+void PrintTo(const BlendPixelCase& c, std::ostream* os) { *os << c.name; }
+
+class GlRendererBlendPairs : public HeadlessFrame, public ::testing::WithParamInterface<BlendPixelCase> {};
+
+TEST_P(GlRendererBlendPairs, DrawOverAKnownBackground) {
+    const BlendPixelCase& c = GetParam();
+    auto texture = solidTexture(4, 4, c.colour);
+    r().beginFrame({0.4f, 0.6f, 0.8f, 1});
+    Quad textured = rectQuad(Rect(0, 0, 45, 160));
+    Quad flat = rectQuad(Rect(45, 0, 45, 160), c.colour);
+    r().drawQuads(texture.get(), &textured, 1, c.blend);
+    r().drawQuads(nullptr, &flat, 1, c.blend);
+    r().endFrame();
+    Pixels p = read();
+    EXPECT_TRUE(near(p.at(20, 80), c.expected)) << "textured";
+    EXPECT_TRUE(near(p.at(70, 80), c.expected)) << "flat";
+}
+
+using F = BlendFactor;
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, GlRendererBlendPairs,
+    ::testing::Values(
+        BlendPixelCase{"alpha", Blend::Alpha, {255, 0, 0, 128}, {179, 76, 102, 255}},
+        BlendPixelCase{"alpha_written_for_premultiplied_art", {F::One, F::OneMinusSrcAlpha}, {255, 0, 0, 128},
+                       {179, 76, 102, 255}},
+        BlendPixelCase{"additive", Blend::Additive, {255, 0, 0, 128}, {230, 153, 204, 255}},
+        BlendPixelCase{"one_one", {F::One, F::One}, {100, 50, 25, 255}, {202, 203, 229, 255}},
+        BlendPixelCase{"multiply", {F::DstColor, F::Zero}, {128, 255, 64, 255}, {51, 153, 51, 255}},
+        BlendPixelCase{"multiply_by_half", {F::DstColor, F::OneMinusSrcAlpha}, {128, 255, 64, 128},
+                       {77, 153, 128, 255}},
+        BlendPixelCase{"multiply_from_the_destination", {F::Zero, F::SrcColor}, {128, 255, 64, 255},
+                       {51, 153, 51, 255}},
+        BlendPixelCase{"screen", {F::One, F::OneMinusSrcColor}, {128, 128, 128, 255}, {179, 204, 230, 255}},
+        BlendPixelCase{"nothing_of_the_quad", {F::Zero, F::One}, {255, 0, 0, 255}, {102, 153, 204, 255}},
+        BlendPixelCase{"no_such_factor_draws_as_alpha", {static_cast<F>(5), F::One}, {255, 0, 0, 128},
+                       {179, 76, 102, 255}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(GlRendererPixels, ClipKeepsDrawingInsideItsRectangleAndNests) {
     r().beginFrame(kBlue);
     Quad all = rectQuad(Rect(0, 0, 90, 160), {255, 255, 255, 255});
@@ -115,7 +162,9 @@ struct BatchCase {
     int quads;
     bool atlas;
     int textureSize;  // both textures are square images of this many pixels
-    bool alternateTexture, alternateBlend, clipEach, clipsDiffer;
+    bool alternateTexture;
+    Blend otherBlend;  // every second quad's; Alpha: all the same
+    bool clipEach, clipsDiffer;
     int expectedDrawCalls;
 };
 
@@ -131,7 +180,7 @@ TEST_P(GlRendererBatching, CountsDrawCalls) {
         for (int i = 0; i < c.quads; ++i) {
             Quad q = rectQuad(Rect(static_cast<float>(i % 9) * 10, static_cast<float>(i / 9 % 16) * 10, 10, 10));
             const Texture* t = c.alternateTexture && i % 2 ? b.get() : a.get();
-            Blend blend = c.alternateBlend && i % 2 ? Blend::Additive : Blend::Alpha;
+            Blend blend = i % 2 ? c.otherBlend : Blend::Alpha;
             if (c.clipEach) r().pushClip(Rect(0, 0, 90, c.clipsDiffer ? 100.f + static_cast<float>(i) : 160.f));
             r().drawQuads(t, &q, 1, blend);
             if (c.clipEach) r().popClip();
@@ -143,15 +192,17 @@ TEST_P(GlRendererBatching, CountsDrawCalls) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GlRendererBatching,
-    ::testing::Values(BatchCase{"one texture", 144, true, 2, false, false, false, false, 1},
-                      BatchCase{"alternating textures in one atlas", 12, true, 2, true, false, false, false, 1},
-                      BatchCase{"alternating textures without atlas", 12, false, 2, true, false, false, false, 12},
-                      BatchCase{"alternating textures too big for the atlas", 12, true, 600, true, false, false, false, 12},
-                      BatchCase{"alternating blends", 12, true, 2, false, true, false, false, 12},
-                      BatchCase{"the same clip around each", 6, true, 2, false, false, true, false, 1},
-                      BatchCase{"a different clip around each", 6, true, 2, false, false, true, true, 6},
-                      BatchCase{"more than one index range", 20000, true, 2, false, false, false, false, 2},
-                      BatchCase{"nothing", 0, true, 2, false, false, false, false, 0}),
+    ::testing::Values(BatchCase{"one texture", 144, true, 2, false, Blend::Alpha, false, false, 1},
+                      BatchCase{"alternating textures in one atlas", 12, true, 2, true, Blend::Alpha, false, false, 1},
+                      BatchCase{"alternating textures without atlas", 12, false, 2, true, Blend::Alpha, false, false, 12},
+                      BatchCase{"alternating textures too big for the atlas", 12, true, 600, true, Blend::Alpha, false, false, 12},
+                      BatchCase{"alternating blends", 12, true, 2, false, Blend::Additive, false, false, 12},
+                      BatchCase{"both spellings of the alpha pair", 12, true, 2, false, {F::One, F::OneMinusSrcAlpha}, false, false, 1},
+                      BatchCase{"alpha and multiply", 12, true, 2, false, {F::DstColor, F::Zero}, false, false, 12},
+                      BatchCase{"the same clip around each", 6, true, 2, false, Blend::Alpha, true, false, 1},
+                      BatchCase{"a different clip around each", 6, true, 2, false, Blend::Alpha, true, true, 6},
+                      BatchCase{"more than one index range", 20000, true, 2, false, Blend::Alpha, false, false, 2},
+                      BatchCase{"nothing", 0, true, 2, false, Blend::Alpha, false, false, 0}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)
