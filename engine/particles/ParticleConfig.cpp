@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <optional>
+
+#include "engine/base/Log.h"
 
 namespace ember {
 
 namespace {
-
-constexpr int kGlOne = 1;
 
 struct Reader {
     const PlistValue& root;
@@ -23,6 +25,31 @@ struct Reader {
         if (const std::string* s = v->asString()) return *s;
         return {};
     }
+    // A blend factor: absent keeps the fallback; anything but a GL factor's number is nullopt.
+    std::optional<BlendFactor> factor(const char* key, BlendFactor fallback) const {
+        const PlistValue* v = root.find(key);
+        if (!v) return fallback;
+        double d = v->asNumber(std::nan(""));
+        if (!(std::abs(d) < 1e6) || d != std::trunc(d) || !isBlendFactor(static_cast<long long>(d)))
+            return std::nullopt;
+        return static_cast<BlendFactor>(d);
+    }
+    // Shown in a log line: the value as the file wrote it.
+    std::string written(const char* key) const {
+        const PlistValue* v = root.find(key);
+        if (!v) return "(absent)";
+        if (const std::string* s = v->asString()) {
+            std::string shown = s->substr(0, 32);
+            for (char& ch : shown)
+                if (static_cast<unsigned char>(ch) < 0x20) ch = '?';  // the log line stays one line
+            return '"' + shown + '"';
+        }
+        double d = v->asNumber(std::nan(""));
+        if (std::isnan(d)) return "(not a number)";
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%g", d);
+        return buf;
+    }
     Color4F color(const std::string& prefix) const {
         return {number((prefix + "Red").c_str(), 0), number((prefix + "Green").c_str(), 0),
                 number((prefix + "Blue").c_str(), 0), number((prefix + "Alpha").c_str(), 0)};
@@ -31,7 +58,7 @@ struct Reader {
 
 }  // namespace
 
-ParticleConfig particleConfigFromPlist(const PlistValue& root) {
+ParticleConfig particleConfigFromPlist(const PlistValue& root, const std::string& name) {
     Reader r{root};
     ParticleConfig c;
     c.mode = r.number("emitterType", 0) == 1 ? EmitterMode::Radius : EmitterMode::Gravity;
@@ -68,8 +95,17 @@ ParticleConfig particleConfigFromPlist(const PlistValue& root) {
     c.endRadiusVar = r.number("minRadiusVariance", 0);
     c.rotatePerSecond = r.number("rotatePerSecond", 0);
     c.rotatePerSecondVar = r.number("rotatePerSecondVariance", 0);
-    // Textures are premultiplied when drawn, so only the destination factor tells the two apart.
-    c.blend = static_cast<int>(r.number("blendFuncDestination", 771)) == kGlOne ? Blend::Additive : Blend::Alpha;
+    // The pair as written; the renderer accounts for its premultiplied textures.
+    std::optional<BlendFactor> src = r.factor("blendFuncSource", Blend::Alpha.src);
+    std::optional<BlendFactor> dst = r.factor("blendFuncDestination", Blend::Alpha.dst);
+    if (src && dst) {
+        c.blend = {*src, *dst};
+    } else {
+        logFormat("ember: particle description %s: blend factors %s/%s are not GL blend factors; alpha blending used",
+                  name.empty() ? "(unnamed)" : name.c_str(), r.written("blendFuncSource").c_str(),
+                  r.written("blendFuncDestination").c_str());
+        c.blend = Blend::Alpha;
+    }
     c.textureFileName = r.text("textureFileName");
     if (const PlistValue* data = root.find("textureImageData")) {
         if (const std::string* s = data->asString()) c.textureImageData = *s;

@@ -34,7 +34,7 @@ struct ParticleConfig {
     float endRadius = 0, endRadiusVar = 0;      // minRadius(Variance); -1 keeps the start radius
     float rotatePerSecond = 0, rotatePerSecondVar = 0;  // rotatePerSecond(Variance)
 
-    Blend blend = Blend::Alpha;        // blendFuncSource/Destination: a destination of GL_ONE adds
+    Blend blend = Blend::Alpha;        // blendFuncSource/Destination: GL factor numbers, as written
     std::string textureFileName;       // textureFileName
     std::string textureImageData;      // textureImageData: base64 of a gzip'd (or plain) image
     bool textureImageDataIsBase64 = true;  // false when the file held it as <data> (already decoded)
@@ -45,8 +45,9 @@ struct ParticleConfig {
 
 // Reads the description's keys; absent ones keep the defaults above. Values out of range are
 // brought into it (a negative particle count is 0; at most kMaxParticles) so no file can make
-// the simulation misbehave.
-ParticleConfig particleConfigFromPlist(const PlistValue& root);
+// the simulation misbehave. Blend factors that are no GL factor's number log one line (naming the
+// file as `name`) and give the alpha pair.
+ParticleConfig particleConfigFromPlist(const PlistValue& root, const std::string& name = {});
 constexpr int kMaxParticles = 10000;
 
 }  // namespace ember

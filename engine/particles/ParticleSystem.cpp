@@ -70,7 +70,7 @@ std::shared_ptr<ParticleSystem> ParticleSystem::create(const std::string& plistF
     PlistValue root = readPlistValue(plistFile);  // logs when missing or malformed
     ParticleConfig config;
     bool usable = root.asDict() != nullptr;
-    if (usable) config = particleConfigFromPlist(root);
+    if (usable) config = particleConfigFromPlist(root, plistFile);
     else logFormat("ember: particle description %s is not usable; the system emits nothing", plistFile.c_str());
     std::string fullPath = FileUtils::shared().fullPathForFilename(plistFile);
     auto system = std::make_shared<ParticleSystem>();
@@ -91,6 +91,11 @@ bool ParticleSystem::initWithConfig(const ParticleConfig& config, const std::str
     if (!Node::init()) return false;
     config_ = config;
     config_.maxParticles = std::clamp(config_.maxParticles, 0, kMaxParticles);
+    if (!config_.blend.valid()) {
+        logFormat("ember: particle system %s: its blend factors are not GL blend factors; alpha blending used",
+                  name.c_str());
+        config_.blend = Blend::Alpha;
+    }
     fileName_ = name;
     particles_.resize(static_cast<size_t>(config_.maxParticles));
     quads_.reserve(particles_.size());

@@ -259,6 +259,93 @@ TEST_F(ParticleFiles, BadFilesGiveASystemThatEmitsNothingOrDrawsUntextured) {
     EXPECT_FALSE(capturedLog().empty());
 }
 
+// The blend pair a description asks for reaches the renderer as written (the GL renderer makes
+// it premultiplied); a value no GL factor has logs one line naming the file and draws as alpha.
+TEST_F(ParticleFiles, BlendPairsReachTheRendererAsWrittenAndBadOnesFallBackToAlpha) {
+    using F = BlendFactor;
+    auto pair = [](const std::string& src, const std::string& dst) {
+        return "<key>blendFuncSource</key>" + src + "\n<key>blendFuncDestination</key>" + dst + "\n";
+    };
+    auto integers = [&](int src, int dst) {
+        return pair("<integer>" + std::to_string(src) + "</integer>", "<integer>" + std::to_string(dst) + "</integer>");
+    };
+    struct Case {
+        const char* name;
+        std::string keys;
+        Blend expected;
+        bool logged;
+    };
+    std::vector<Case> cases = {
+        {"alpha", integers(770, 771), Blend::Alpha, false},
+        {"alpha for premultiplied art", integers(1, 771), {F::One, F::OneMinusSrcAlpha}, false},
+        {"additive, as the fireworks", integers(770, 1), Blend::Additive, false},
+        {"one one", integers(1, 1), {F::One, F::One}, false},
+        {"multiply", integers(0x306, 0), {F::DstColor, F::Zero}, false},
+        {"multiply keeping what is transparent", integers(0x306, 0x303), {F::DstColor, F::OneMinusSrcAlpha}, false},
+        {"screen", integers(1, 0x301), {F::One, F::OneMinusSrcColor}, false},
+        {"reals as editors write them", real("blendFuncSource", 0x304) + real("blendFuncDestination", 0x305),
+         {F::DstAlpha, F::OneMinusDstAlpha}, false},
+        {"numeric text", pair("<string>775</string>", "<string>0x300</string>"), {F::OneMinusDstColor, F::SrcColor},
+         false},
+        {"neither key: alpha", "", Blend::Alpha, false},
+        {"only a destination of ONE: additive", real("blendFuncDestination", 1), Blend::Additive, false},
+        {"only a source", real("blendFuncSource", 1), {F::One, F::OneMinusSrcAlpha}, false},
+        {"no such factor", integers(770, 5), Blend::Alpha, true},
+        {"SRC_ALPHA_SATURATE, which is not taken", integers(0x308, 1), Blend::Alpha, true},
+        {"negative", integers(-1, 771), Blend::Alpha, true},
+        {"a factor plus 65536", integers(1, 0x10303), Blend::Alpha, true},
+        {"fractional", real("blendFuncSource", 770.5) + real("blendFuncDestination", 1), Blend::Alpha, true},
+        {"huge", real("blendFuncSource", 1e30) + real("blendFuncDestination", 1), Blend::Alpha, true},
+        {"text", pair("<string>ONE</string>", "<integer>1</integer>"), Blend::Alpha, true},
+        {"an array", pair("<array><integer>1</integer></array>", "<integer>1</integer>"), Blend::Alpha, true},
+    };
+    for (const Case& c : cases) {
+        writePlist("blend.plist", steady(60, 1, -1) + c.keys);
+        clearCapturedLog();
+        auto p = ParticleSystem::create("blend.plist");
+        ASSERT_NE(p, nullptr) << c.name;
+        p->update(0.1f);
+        QuadRecorder rec;
+        rec.beginFrame({});
+        p->visit(rec, Affine::identity());
+        ASSERT_FALSE(rec.quads.empty()) << c.name;
+        EXPECT_TRUE(rec.blend == c.expected) << c.name << ": got " << static_cast<int>(rec.blend.src) << "/"
+                                             << static_cast<int>(rec.blend.dst);
+        std::vector<std::string> blendLines;
+        for (const std::string& line : capturedLog())
+            if (line.find("blend factors") != std::string::npos) blendLines.push_back(line);
+        if (c.logged) {
+            ASSERT_EQ(blendLines.size(), 1u) << c.name;
+            EXPECT_NE(blendLines[0].find("blend.plist"), std::string::npos) << blendLines[0];
+        } else {
+            EXPECT_TRUE(blendLines.empty()) << c.name << ": " << blendLines[0];
+        }
+    }
+}
+
+// Each factor in either place, and a system made in code with a pair no GL factor has.
+TEST_F(ParticleFiles, EveryFactorIsKeptInEitherPlaceAndConfigsMadeInCodeAreCheckedToo) {
+    const int factors[] = {0, 1, 0x300, 0x301, 0x302, 0x303, 0x304, 0x305, 0x306, 0x307};
+    for (size_t i = 0; i < std::size(factors); ++i) {
+        int src = factors[i], dst = factors[(i + 3) % std::size(factors)];
+        writePlist("each.plist", steady(60, 1, -1) + real("blendFuncSource", src) + real("blendFuncDestination", dst));
+        auto p = ParticleSystem::create("each.plist");
+        EXPECT_EQ(static_cast<int>(p->config().blend.src), src);
+        EXPECT_EQ(static_cast<int>(p->config().blend.dst), dst);
+    }
+    ParticleConfig c;
+    c.maxParticles = 60;
+    c.life = 1;
+    c.startSize = 4;
+    c.blend = {BlendFactor::SrcAlpha, static_cast<BlendFactor>(0x309)};
+    clearCapturedLog();
+    auto p = ParticleSystem::createWithConfig(c, "", "made-in-code");
+    EXPECT_TRUE(p->config().blend == Blend::Alpha);
+    bool named = false;
+    for (const std::string& line : capturedLog()) named |= line.find("made-in-code") != std::string::npos;
+    EXPECT_TRUE(named);
+}
+
 TEST(EmbeddedImage, Base64AndInflateHandleTheFormsEditorsWrite) {
     EXPECT_EQ(decodeBase64("aGVsbG8="), "hello");
     EXPECT_EQ(decodeBase64("aGVs\nbG8"), "hello");  // line breaks, no padding
