@@ -1,0 +1,223 @@
+// The busiest play screen, as the game builds it: the built assets, but a stage table whose
+// stages are 30 x 16 boards without mines, so one tap at the screen's centre floods the whole
+// board open and clears it. Over the opened board, its clear banner and the HUD run the three
+// shipped fireworks at the screen's centre. One iteration = one frame of the director's main
+// loop (scheduler, actions, particles, and the whole scene submitted and handed to GL); the GPU's
+// (llvmpipe's) rasterising is waited for outside the timing, so the time is the game thread's.
+#include <GLES2/gl2.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/gl/HeadlessGl.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/GScene.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace ember;
+
+constexpr int kCols = 30, kRows = 16;
+constexpr float kFrame = 1 / 60.f;
+
+void frames(int n) {
+    for (int i = 0; i < n; ++i) Director::shared().mainLoop(kFrame);
+}
+
+// The built assets by symbolic link, beside a stage table of mine-free 30 x 16 boards, a fresh
+// store and the search path on it.
+class BusyAssets {
+public:
+    BusyAssets() {
+        char pattern[] = "/tmp/screen-bench-XXXXXX";
+        if (const char* made = mkdtemp(pattern)) dir_ = made;
+        if (dir_.empty()) return;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(MINE_ASSET_DIR, ec))
+            if (entry.path().filename() != "stage_easy.json")
+                fs::create_symlink(entry.path(), fs::path(dir_) / entry.path().filename(), ec);
+        std::ofstream out(dir_ + "/stage_easy.json");
+        out << "{";
+        for (int s = 1; s <= 10; ++s)
+            out << (s > 1 ? "," : "") << "\"" << s << "\":{\"name\":\"EASY " << s << "\",\"banmen_x\":" << kCols
+                << ",\"banmen_y\":" << kRows << ",\"bomb\":0,\"getpoint\":10}";
+        out << "}";
+        FileUtils::shared().setSearchPaths({dir_ + "/"});
+        FileUtils::shared().setWritablePath(dir_ + "/");
+        TextureCache::shared().removeAll();
+        KeyValueStore::shared().open(dir_ + "/store.sqlite");
+        seedRandom(7);
+    }
+    ~BusyAssets() {
+        KeyValueStore::shared().close();
+        TextureCache::shared().removeAll();
+        std::error_code ec;
+        if (!dir_.empty()) fs::remove_all(dir_, ec);
+    }
+    BusyAssets(const BusyAssets&) = delete;
+    BusyAssets& operator=(const BusyAssets&) = delete;
+    bool ok() const { return !dir_.empty() && fs::exists(dir_ + "/back_panel.png"); }
+
+private:
+    std::string dir_;
+};
+
+Vec2 onScreen(const GScene& s, size_t i) { return s.m_panels[i]->getParent()->convertToWorldSpace(s.m_panels[i]->getPosition()); }
+
+// The EASY play screen made the running scene, opened by one tap on the panel nearest the
+// screen's centre, with the fireworks running over it. Empty why() when all went well.
+class BusiestScreen {
+public:
+    BusiestScreen() {
+        auto& director = Director::shared();
+        director.setDesignResolutionSize(810, 1438, ResolutionPolicy::ShowAll);
+        GScene::sharedGameManager()->m_mode = 1;
+        scene_ = GScene::scene();
+        if (director.getRunningScene())
+            director.replaceScene(scene_);
+        else
+            director.runWithScene(scene_);
+        frames(1);
+        screen_ = scene_->getChildren().empty() ? nullptr : dynamic_cast<GScene*>(scene_->getChildren().back().get());
+        if (!screen_ || screen_->m_panels.size() != static_cast<size_t>(kCols * kRows)) {
+            why_ = "no 30x16 play screen";
+            return;
+        }
+        frames(10);  // the slide-ins finish
+
+        const Vec2 centre{405, 719};
+        size_t nearest = 0;
+        float best = std::numeric_limits<float>::max();
+        for (size_t i = 0; i < screen_->m_panels.size(); ++i) {
+            const Vec2 p = onScreen(*screen_, i);
+            const float d = std::hypot(p.x - centre.x, p.y - centre.y);
+            if (d < best) {
+                best = d;
+                nearest = i;
+            }
+        }
+        const Vec2 at = onScreen(*screen_, nearest);
+        director.touchesBegan(1, at);
+        director.touchesEnded(1, at);
+        frames(1);
+        for (const auto& panel : screen_->m_panels)
+            if (panel->getTag() != GScene::kPanelOpened) {
+                why_ = "the tap did not open every panel";
+                return;
+            }
+        if (!screen_->m_cleared) {
+            why_ = "the opened board is not a clear";
+            return;
+        }
+        for (const char* file : {"fireworks09_1.plist", "fireworks09_2.plist", "fireworks09_3.plist"}) {
+            auto fireworks = ParticleSystem::create(file);
+            fireworks->setPosition(centre);
+            scene_->addChild(fireworks, 40);
+            fireworks_.push_back(fireworks);
+        }
+        frames(120);  // the fireworks fill up; the opening's animations end
+        for (const auto& f : fireworks_)
+            if (!f->isActive() || f->getParticleCount() == 0) {
+                why_ = "a firework is not running";
+                return;
+            }
+    }
+    ~BusiestScreen() {
+        Director::shared().replaceScene(Scene::create());
+        frames(1);
+    }
+    BusiestScreen(const BusiestScreen&) = delete;
+    BusiestScreen& operator=(const BusiestScreen&) = delete;
+
+    const std::string& why() const { return why_; }
+    int particles() const {
+        int n = 0;
+        for (const auto& f : fireworks_) n += f->getParticleCount();
+        return n;
+    }
+
+private:
+    ScenePtr scene_;
+    GScene* screen_ = nullptr;
+    std::vector<std::shared_ptr<ParticleSystem>> fireworks_;
+    std::string why_;
+};
+
+// Arg: 1 the texture atlas on (as the game runs), 0 one texture per image.
+void BM_BusiestPlayScreenFrame(benchmark::State& state) {
+    setLogEcho(false);
+    BusyAssets assets;
+    if (!assets.ok()) {
+        state.SkipWithError("the built assets are missing (build the assets target)");
+        return;
+    }
+    auto gl = HeadlessGl::create(810, 1438);
+    if (!gl) {
+        state.SkipWithError("EGL surfaceless is not available");
+        return;
+    }
+    GlRenderer& r = gl->renderer();
+    r.setAtlasEnabled(state.range(0) != 0);
+    auto& director = Director::shared();
+    director.setRenderer(std::shared_ptr<Renderer>(&r, [](Renderer*) {}));
+    {
+        BusiestScreen screen;
+        if (!screen.why().empty()) {
+            state.SkipWithError(screen.why().c_str());
+        } else {
+            glFinish();
+            double drawCalls = 0;
+            for (auto _ : state) {
+                director.mainLoop(kFrame);
+                state.PauseTiming();
+                drawCalls += r.drawCallsLastFrame();
+                glFinish();
+                state.ResumeTiming();
+            }
+            state.counters["draw_calls_per_frame"] = benchmark::Counter(drawCalls, benchmark::Counter::kAvgIterations);
+            state.counters["particles"] = screen.particles();
+            state.SetLabel(state.range(0) ? "atlas" : "one texture per image");
+        }
+    }
+    director.setRenderer(nullptr);
+    TextureCache::shared().removeAll();
+}
+// A fixed 4 s of game time: each frame also waits for llvmpipe (untimed), which dominates the run.
+BENCHMARK(BM_BusiestPlayScreenFrame)->Arg(1)->Arg(0)->Iterations(240)->Unit(benchmark::kMicrosecond);
+
+// The same frames with the director's null renderer: the scene graph's, actions' and particles'
+// share without GL.
+void BM_BusiestPlayScreenFrame_NoGpu(benchmark::State& state) {
+    setLogEcho(false);
+    BusyAssets assets;
+    if (!assets.ok()) {
+        state.SkipWithError("the built assets are missing (build the assets target)");
+        return;
+    }
+    Director::shared().setRenderer(nullptr);
+    BusiestScreen screen;
+    if (!screen.why().empty()) {
+        state.SkipWithError(screen.why().c_str());
+        return;
+    }
+    for (auto _ : state) Director::shared().mainLoop(kFrame);
+    state.counters["particles"] = screen.particles();
+}
+BENCHMARK(BM_BusiestPlayScreenFrame_NoGpu)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
