@@ -9,8 +9,12 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/jni/JavaHost.h"
 #include "engine/jni/JniHost.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/GScene.h"
 #include "platform/InterfaceJNI.h"
+#include "settings/AdRatioService.h"
 #include "settings/Init.h"
 
 #define PROBE(ret, name) extern "C" JNIEXPORT ret JNICALL Java_jp_vellumo_android_mine_JvmProbe_##name
@@ -42,6 +46,19 @@ void run(bool onNativeThread, bool& leftPending, Fn fn) {
 }
 
 std::thread g_writer;
+
+// The scheduler's dt of every frame since the last take (the clock's own scheduler target).
+const int g_frameClock = 0;
+std::vector<float> g_frameTimes;
+
+// The play screen among the running scene's layers, or null.
+GScene* playScreen() {
+    ember::Scene* scene = ember::Director::shared().getRunningScene();
+    if (!scene) return nullptr;
+    for (const auto& child : scene->getChildren())
+        if (auto* screen = dynamic_cast<GScene*>(child.get())) return screen;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -132,4 +149,37 @@ PROBE(jobjectArray, playedSounds)(JNIEnv* env, jclass) {
     }
     env->DeleteLocalRef(stringClass);
     return out;
+}
+
+PROBE(void, setAssetDir)(JNIEnv* env, jclass, jstring dir) { ember::FileUtils::shared().setSearchPaths({text(env, dir)}); }
+
+PROBE(void, setAdServer)(JNIEnv* env, jclass, jstring base) { adratio::setServerBase(text(env, base)); }
+
+PROBE(jlong, directorFrames)(JNIEnv*, jclass) { return static_cast<jlong>(ember::Director::shared().getTotalFrames()); }
+
+PROBE(void, startFrameClock)(JNIEnv*, jclass) {
+    g_frameTimes.clear();
+    ember::Director::shared().getScheduler().schedule([](float dt) { g_frameTimes.push_back(dt); }, &g_frameClock, 0,
+                                                      ember::kRepeatForever, 0, false, "jvm-probe-frame-clock");
+}
+
+PROBE(jfloatArray, takeFrameTimes)(JNIEnv* env, jclass) {
+    jfloatArray out = env->NewFloatArray(static_cast<jsize>(g_frameTimes.size()));
+    env->SetFloatArrayRegion(out, 0, static_cast<jsize>(g_frameTimes.size()), g_frameTimes.data());
+    g_frameTimes.clear();
+    return out;
+}
+
+PROBE(jint, openedPanels)(JNIEnv*, jclass) {
+    GScene* screen = playScreen();
+    if (!screen) return -1;
+    jint opened = 0;
+    for (const auto& panel : screen->m_panels)
+        if (panel && panel->getTag() == 2) ++opened;
+    return opened;
+}
+
+PROBE(jboolean, playScreenTouching)(JNIEnv*, jclass) {
+    GScene* screen = playScreen();
+    return screen && screen->m_touching;
 }

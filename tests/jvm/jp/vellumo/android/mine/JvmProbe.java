@@ -35,4 +35,20 @@ final class JvmProbe {
 
     /** Sound effects and music started so far, by file name. */
     static native String[] playedSounds();
+
+    /** The game's asset search path (what the host's packaging provides on a device). */
+    static native void setAssetDir(String dir);
+    /** The base address the launch's ad-value requests go to. */
+    static native void setAdServer(String base);
+
+    /** Frames the director has run. */
+    static native long directorFrames();
+    /** From now on the scheduler's dt of every frame is kept, until taken. */
+    static native void startFrameClock();
+    static native float[] takeFrameTimes();
+
+    /** Opened panels of the play screen in the running scene; -1 without one. */
+    static native int openedPanels();
+    /** Whether the play screen holds a touch that began and has not ended. */
+    static native boolean playScreenTouching();
 }

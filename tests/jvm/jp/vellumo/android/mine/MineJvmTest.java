@@ -1,6 +1,12 @@
 package jp.vellumo.android.mine;
 
+import com.sun.net.httpserver.HttpServer;
+import ember.lib.EmberRenderer;
 import java.io.File;
+import java.io.OutputStream;
+import java.net.InetAddress;
+import java.net.InetSocketAddress;
+import java.nio.charset.StandardCharsets;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
@@ -11,8 +17,12 @@ import java.util.concurrent.atomic.AtomicInteger;
  * bridge: the native entries against the store, and the game's host calls reaching the static
  * methods of Tolvarin, from Java threads and from a native thread the JVM did not start.
  *
+ * Then it drives the game as the host's GL renderer thread does, through the natives of the
+ * engine's renderer class: the start, frames, touches, surface sizes, pause and resume.
+ *
  * Arguments: the game library (libmine.so) and the test helper library. The store file is
- * named by the environment variable MINE_STORE_PATH; it is removed first for a fresh store.
+ * named by the environment variable MINE_STORE_PATH; it is removed first for a fresh store. The
+ * system property mine.assets names the built assets; without it the game is not started.
  */
 public final class MineJvmTest {
     private static final List<String> failures = new ArrayList<>();
@@ -53,6 +63,7 @@ public final class MineJvmTest {
         randomStaysInRange();
         soundEntriesPlayWhateverTheSwitch();
         concurrentEntriesLoseNothing();
+        rendererEntriesDriveTheGame(System.getProperty("mine.assets"));  // last: the game runs from here on
 
         if (!failures.isEmpty()) {
             for (String f : failures) System.err.println("FAILED: " + f);
@@ -203,5 +214,170 @@ public final class MineJvmTest {
         checkEq(0, lost, "game writes lost during concurrent native calls");
         checkEq(1000 + writes - 1, Tolvarin.nativeAdRatio(), "last ratio the game wrote");
         checkEq(1, JvmProbe.storeGetInt("KEY_GREE_REWARD_CNT", -1), "reward count after concurrent calls");
+    }
+
+    /** The six ad values the host reads, in the order of the entries. */
+    static int[] adValues() {
+        return new int[] {Tolvarin.nativeAdRatio(), Tolvarin.nativeAdRatio3(), Tolvarin.nativeAdRatio4(),
+                Tolvarin.nativeAdRatio5(), Tolvarin.nativeAdRatio7(), Tolvarin.nativeAdRatio8()};
+    }
+
+    /** A loopback ad-value server: "?id=N" is answered with N + 50. */
+    static HttpServer adValueServer() throws java.io.IOException {
+        HttpServer server = HttpServer.create(new InetSocketAddress(InetAddress.getLoopbackAddress(), 0), 0);
+        server.createContext("/", exchange -> {
+            String query = exchange.getRequestURI().getQuery();
+            byte[] body = new byte[0];
+            int status = 404;
+            if (query != null && query.matches("id=\\d{1,3}")) {
+                body = String.valueOf(Integer.parseInt(query.substring(3)) + 50).getBytes(StandardCharsets.US_ASCII);
+                status = 200;
+            }
+            exchange.sendResponseHeaders(status, body.length);
+            try (OutputStream out = exchange.getResponseBody()) {
+                out.write(body);
+            }
+        });
+        server.start();
+        return server;
+    }
+
+    static void rendererEntriesDriveTheGame(String assets) throws Exception {
+        EmberRenderer renderer = new EmberRenderer();
+        // Before the game has started every entry does nothing.
+        renderer.nativeOnSurfaceChanged(1080, 1920);
+        renderer.nativeRender();
+        renderer.nativeTouchesBegin(0, 405, 719);
+        renderer.nativeTouchesMove(0, 400, 719);
+        renderer.nativeTouchesEnd(0, 400, 719);
+        renderer.nativeTouchesCancel(0, 400, 719);
+        renderer.nativeOnPause();
+        renderer.nativeOnResume();
+        renderer.nativeRender();
+        checkEq(0, JvmProbe.directorFrames(), "frames run before the game started");
+        checkEq(-1, JvmProbe.openedPanels(), "a play screen before the game started");
+        if (assets == null) {
+            System.out.println("no built assets (mine.assets): the game is not started");
+            return;
+        }
+        if (!new File(assets, "stage_easy.json").isFile()) {
+            check(false, "no stage table in the assets at " + assets);
+            return;
+        }
+
+        HttpServer server = adValueServer();
+        try {
+            JvmProbe.setAssetDir(assets);
+            JvmProbe.setAdServer("http://127.0.0.1:" + server.getAddress().getPort() + "/");
+            renderer.nativeInit(810, 1438);  // no GL context here: the game draws through the null renderer
+            checkEq(0, JvmProbe.openedPanels(), "the game opens on the play screen with every panel closed");
+
+            // Frames: a few dozen, and on until the eight ad-value answers have reached the game
+            // (the game takes one finished transfer a frame).
+            JvmProbe.startFrameClock();
+            int[] served = {61, 63, 64, 65, 67, 68};
+            long first = System.nanoTime(), deadline = first + 20_000_000_000L;
+            int frames = 0;
+            while (frames < 36 || (!Arrays.equals(served, adValues()) && System.nanoTime() < deadline)) {
+                renderer.nativeRender();
+                ++frames;
+                Thread.sleep(2);
+            }
+            double elapsed = (System.nanoTime() - first) / 1e9;
+            check(Arrays.equals(served, adValues()), "ad values after frames: " + Arrays.toString(adValues()));
+            checkEq(frames, JvmProbe.directorFrames(), "director frames after " + frames + " nativeRender calls");
+            float[] dts = JvmProbe.takeFrameTimes();
+            double sum = 0;
+            for (float dt : dts) {
+                check(dt >= 0 && dt <= 0.25f, "frame time out of 0..0.25 s: " + dt);
+                sum += dt;
+            }
+            check(dts.length > 0 && dts[0] == 0f, "the first frame, with none before it, plays no time");
+            check(sum > 0 && sum <= elapsed + 1e-3, "game time " + sum + " s in " + elapsed + " s of real time");
+
+            Thread.sleep(600);
+            renderer.nativeRender();
+            dts = JvmProbe.takeFrameTimes();
+            check(dts.length == 1 && dts[0] == 0.25f, "a frame after a 0.6 s stall plays 0.25 s: " + Arrays.toString(dts));
+
+            letterboxBarsReachNothing(renderer);
+
+            // The first opening tap, at the centre of the board.
+            renderer.nativeTouchesBegin(0, 405, 719);
+            renderer.nativeTouchesEnd(0, 405, 719);
+            checkEq(1, JvmProbe.storeGetInt("KEY_PLAY_COUNT_EASY", 0), "EASY play count after the first tap");
+            for (int i = 0; i < 10; ++i) renderer.nativeRender();
+            int opened = JvmProbe.openedPanels();
+            check(opened > 0, "panels opened by the first tap: " + opened);
+
+            // The surface is created again: GL resources reload, the running game stays as it was.
+            renderer.nativeInit(810, 1438);
+            for (int i = 0; i < 10; ++i) renderer.nativeRender();
+            checkEq(opened, JvmProbe.openedPanels(), "opened panels after the surface came back");
+            checkEq(1, JvmProbe.storeGetInt("KEY_PLAY_COUNT_EASY", 0), "EASY play count after the surface came back");
+
+            pauseStopsFramesAndGameTime(renderer);
+
+            // A cancelled finger; a cancel or end of a finger never down.
+            renderer.nativeTouchesBegin(6, 405, 250);
+            renderer.nativeTouchesCancel(6, 405, 250);
+            renderer.nativeTouchesEnd(6, 405, 250);
+            renderer.nativeTouchesCancel(7, 405, 250);
+            renderer.nativeRender();
+        } finally {
+            server.stop(0);
+            Tolvarin.takeCalls();
+        }
+    }
+
+    /** On a wider surface the design area is centred between bars, which reach nothing. */
+    static void letterboxBarsReachNothing(EmberRenderer renderer) {
+        renderer.nativeOnSurfaceChanged(1620, 1438);  // scale 1, bars 405 px wide left and right
+        renderer.nativeTouchesBegin(1, 300, 719);
+        check(!JvmProbe.playScreenTouching(), "a press in the left bar reached the play screen");
+        renderer.nativeTouchesMove(1, 810, 719);
+        renderer.nativeTouchesEnd(1, 810, 719);
+        checkEq(0, JvmProbe.openedPanels(), "panels opened by a finger that slid from the bar onto the board");
+
+        // Above the board (design 405, 1188), then off into the right bar.
+        renderer.nativeTouchesBegin(2, 810, 250);
+        check(JvmProbe.playScreenTouching(), "a press inside the design area reaches the play screen");
+        renderer.nativeTouchesMove(2, 1400, 250);
+        renderer.nativeTouchesEnd(2, 1400, 250);
+        check(!JvmProbe.playScreenTouching(), "a finger lifted in the right bar still ends its touch");
+        checkEq(0, JvmProbe.openedPanels(), "panels opened by the finger lifted in the bar");
+
+        float[][] notPoints = {{Float.NaN, 719}, {810, Float.NaN}, {Float.POSITIVE_INFINITY, 250},
+                {810, Float.NEGATIVE_INFINITY}};
+        for (float[] p : notPoints) {
+            renderer.nativeTouchesBegin(3, p[0], p[1]);
+            check(!JvmProbe.playScreenTouching(), "a press at " + Arrays.toString(p) + " reached the play screen");
+            renderer.nativeTouchesEnd(3, p[0], p[1]);
+        }
+
+        // A size of no area is no surface: the last good one stays.
+        renderer.nativeOnSurfaceChanged(0, -5);
+        renderer.nativeTouchesBegin(4, 810, 250);
+        check(JvmProbe.playScreenTouching(), "after an empty surface size a press inside reaches the play screen");
+        renderer.nativeTouchesEnd(4, 810, 250);
+        checkEq(0, JvmProbe.openedPanels(), "panels opened above the board");
+        renderer.nativeOnSurfaceChanged(810, 1438);
+    }
+
+    /** In the background no frame runs and no game time passes, not even on the way back. */
+    static void pauseStopsFramesAndGameTime(EmberRenderer renderer) throws InterruptedException {
+        long frames = JvmProbe.directorFrames();
+        JvmProbe.takeFrameTimes();
+        renderer.nativeOnPause();
+        Thread.sleep(300);
+        for (int i = 0; i < 5; ++i) renderer.nativeRender();
+        checkEq(frames, JvmProbe.directorFrames(), "director frames in the background");
+        checkEq(0, JvmProbe.takeFrameTimes().length, "scheduler ticks in the background");
+        renderer.nativeOnResume();
+        renderer.nativeRender();
+        renderer.nativeRender();
+        checkEq(frames + 2, JvmProbe.directorFrames(), "director frames after coming back");
+        float[] dts = JvmProbe.takeFrameTimes();
+        check(dts.length == 2 && dts[0] == 0f, "game time of the first frame back: " + Arrays.toString(dts));
     }
 }

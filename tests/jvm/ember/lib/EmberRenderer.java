@@ -1,0 +1,23 @@
+package ember.lib;
+
+/**
+ * The engine's renderer class as the host's GL renderer thread drives it: the natives the game
+ * library exports for it (libmine.so must be loaded first). Touch coordinates are pixels of the
+ * surface, origin at its top left.
+ */
+public final class EmberRenderer {
+    /** The surface was created: the first time it starts the game, later times it reloads GL resources. */
+    public native void nativeInit(int width, int height);
+    /** One frame. */
+    public native void nativeRender();
+    /** The activity pauses / resumes. */
+    public native void nativeOnPause();
+    public native void nativeOnResume();
+    /** The surface took a new size in pixels. */
+    public native void nativeOnSurfaceChanged(int width, int height);
+
+    public native void nativeTouchesBegin(int id, float x, float y);
+    public native void nativeTouchesMove(int id, float x, float y);
+    public native void nativeTouchesEnd(int id, float x, float y);
+    public native void nativeTouchesCancel(int id, float x, float y);
+}
