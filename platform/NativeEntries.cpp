@@ -22,12 +22,9 @@ void postNotification(const char* name) { ember::NotificationCenter::shared().po
 
 #define MINE_ENTRY(ret, name) extern "C" JNIEXPORT ret JNICALL Java_jp_vellumo_android_mine_Tolvarin_##name(JNIEnv*, jclass)
 
-// Library load: hands the VM to the engine's JNI support. MINE_STORE_PATH, when set, names the
-// store file to open at once (a Java host under test has no launch step that would open it).
+// Library load: hands the VM to the engine's JNI support.
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     ember::setJavaVM(vm, InterfaceJNI::kHostClass);
-    if (const char* store = std::getenv("MINE_STORE_PATH"); store && *store)
-        ember::KeyValueStore::shared().open(store);
     return JNI_VERSION_1_4;
 }
 

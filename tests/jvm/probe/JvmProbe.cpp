@@ -2,6 +2,7 @@
 // the bridge, the store and the audio engine are the game's own instances.
 #include <jni.h>
 
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +19,15 @@
 #include "settings/Init.h"
 
 #define PROBE(ret, name) extern "C" JNIEXPORT ret JNICALL Java_jp_vellumo_android_mine_JvmProbe_##name
+
+// The test's own load step: a Java host under test has no launch that would open the store, so
+// the probe opens the file MINE_STORE_PATH names as soon as it is loaded (right after the game
+// library, before any native entry runs).
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM*, void*) {
+    if (const char* store = std::getenv("MINE_STORE_PATH"); store && *store)
+        ember::KeyValueStore::shared().open(store);
+    return JNI_VERSION_1_4;
+}
 
 namespace {
 

@@ -50,8 +50,8 @@ public final class MineJvmTest {
         }
         for (String suffix : new String[] {"", "-journal", "-wal", "-shm"}) new File(store + suffix).delete();
 
-        System.load(args[0]);  // JNI_OnLoad hands the VM to the game and opens the store
-        System.load(args[1]);
+        System.load(args[0]);  // JNI_OnLoad hands the VM to the game
+        System.load(args[1]);  // the probe opens the test store as it loads
 
         freshStoreAnswersDefaults();
         hostCallsReachJava(false);
