@@ -33,6 +33,13 @@ public:
     // Writes count '0' characters under flagMode's key and flushes.
     void saveInitPerformanceData(int flagMode) const;
 
+    // The same three on the game manager's mode at the time of the call (not the mode the table
+    // was loaded for). Defined with the screens (game/PerformanceOnManagerMode.cpp), so that the
+    // table and the check above build and test without them.
+    std::string getPerformanceData() const;
+    int getPerformanceIdData(int id) const;
+    void savePerformance(int id) const;
+
 private:
     std::vector<std::string> names_;
     std::vector<int> points_;

@@ -127,7 +127,7 @@ bool GScene::init() {
     const int mode = sharedGameManager()->m_mode;
     m_performance = std::make_unique<Performance>(mode);
     m_achievementResults.assign(static_cast<size_t>(std::max(0, m_performance->getAllCount())), 0);
-    m_performance->getPerformanceData(mode);
+    m_performance->getPerformanceData();  // the mode's flags exist before any game of it ends
 
     // Heading: mode and stage, sliding in from above.
     const char* modeName = mode == 1 ? "EASY" : mode == 2 ? "NORMAL" : mode == 3 ? "HARD" : "CRAZY";
