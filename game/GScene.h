@@ -10,6 +10,7 @@
 //   GScene_Zoom.cpp        scroll area, the whole-board overview and back, image swap
 //   GScene_Buttons.cpp     the bottom/top bar buttons and the heading
 //   GScene_End.cpp         stage clear and game over
+//   GScene_Performance.cpp the achievement check of a finished game
 //   GScene_Statistics.cpp  per-mode statistics, points and title, read on the manager's mode
 //
 // Board data (index = row * m_cols + col, row 0 at the bottom, col 0 at the left):
@@ -156,6 +157,14 @@ public:
     // ---- end of a stage -----------------------------------------------------------------------
     void makeClear();
     void makeGameOver(ember::Sprite* panel);
+    // The achievement check of the game that just ended (EASY, NORMAL and HARD; nothing in
+    // CRAZY): unlocks the achievements met in the mode's flags and fills m_achievementResults,
+    // 1 for each unlocked by this game, 2 for each met again. Runs after the statistics of the
+    // game are written, so the counts and streaks it reads include this game.
+    void saveGamePerformance();
+    // The reward step of EASY, NORMAL and HARD after the records of a clear or a game over:
+    // the achievement check, then the sequence starts at its first step.
+    void makePopup();
     // One step of the sequence that follows the end of a stage (scheduled by the first touch
     // after it).
     void popupControl(float dt);
@@ -238,6 +247,8 @@ private:
     void resetBoardState();
     // The sequence after the end of a stage starts at its first step, with nothing earned yet.
     void resetResultSequence();
+    // EASY, NORMAL and HARD end a game with a reward step; CRAZY does not.
+    static bool hasRewards();
     void loadStage();
     void layOutPanels(bool large);
     void addOverlay(const std::shared_ptr<ember::Sprite>& overlay, int index, bool tagged);

@@ -17,7 +17,10 @@ void GScene::makeClear() {
     setClearCount();
     setBestTime(stats::wholeSeconds(m_playTime));
     setVictoryDefeatCount(1);
-    resetResultSequence();
+    if (hasRewards())
+        makePopup();
+    else
+        resetResultSequence();
 }
 
 void GScene::makeGameOver(ember::Sprite* panel) {
@@ -44,7 +47,23 @@ void GScene::makeGameOver(ember::Sprite* panel) {
         if (m_panelNumber[i] == kMineNumber && m_panels[i].get() != panel)
             uncover(m_panels[i].get(), m_zoomedOut ? "bomb_s.png" : "bomb.png");
 
+    if (hasRewards())
+        makePopup();
+    else
+        resetResultSequence();
+}
+
+bool GScene::hasRewards() {
+    const int mode = sharedGameManager()->m_mode;
+    return mode >= 1 && mode <= 3;  // CRAZY earns nothing
+}
+
+void GScene::makePopup() {
+    // The check reads the records the clear or the game over has just written.
+    saveGamePerformance();
     resetResultSequence();
+    // The award of points and titles from m_achievementResults, and the popup count that
+    // follows from it, join here.
 }
 
 void GScene::resetResultSequence() {
