@@ -156,19 +156,25 @@ TEST(PlayScreenTouch, OverviewAndBackRestoreTheScrollPositionAndImages) {
 
 // Regression: the overview's hit squares kept the unscaled panel width, so a tap on most of a
 // drawn panel opened a lower-index neighbour. A tap anywhere inside the panel as drawn must
-// reach that panel.
+// reach that panel, with the small closed image of the fixtures (45 x 45, gaps between the
+// panels) and with the game's own (90 x 90, the panels touch).
 TEST(PlayScreenTouch, OverviewTapInsideADrawnPanelReachesThatPanel) {
     struct Case {
         int cols, rows;
+        int smallSide;  // side of "back_panel_s.png"
     };
-    for (const Case c : {Case{16, 16}, Case{10, 10}, Case{30, 16}, Case{9, 24}}) {
+    for (const Case c : {Case{16, 16, 45}, Case{10, 10, 45}, Case{30, 16, 45}, Case{9, 24, 45},
+                         Case{16, 16, 90}, Case{30, 16, 90}, Case{9, 24, 90}}) {
         PlayWorld world;
+        world.writePng("back_panel_s.png", c.smallSide, c.smallSide);
         GScene* s = world.openScreen(2, c.cols, c.rows, 10);
+        ASSERT_EQ(s->m_panels[0]->getContentSize().width, 90.f);
         tapToggle(*s, *s->m_zoomToggle);
         ASSERT_TRUE(s->m_zoomedOut);
         setFlagMode(*s, true);
         const float scale = s->m_container->getScale();
         ASSERT_LT(scale, 1.f);
+        ASSERT_EQ(s->m_panels[0]->getContentSize().width, static_cast<float>(c.smallSide));
         const std::vector<int> probes{0, c.cols + 1, (c.rows / 2) * c.cols + c.cols / 2, c.cols * c.rows - 1};
         for (int i : probes) {
             // The panel as drawn: its bounding box through the container's world transform.
@@ -179,12 +185,13 @@ TEST(PlayScreenTouch, OverviewTapInsideADrawnPanelReachesThatPanel) {
             for (float fx : {0.02f, 0.25f, 0.5f, 0.75f, 0.98f})
                 for (float fy : {0.02f, 0.25f, 0.5f, 0.75f, 0.98f}) {
                     const ember::Vec2 p{lo.x + (hi.x - lo.x) * fx, lo.y + (hi.y - lo.y) * fy};
-                    ASSERT_EQ(s->panelIndexAt(p), i)
-                        << c.cols << "x" << c.rows << " panel " << i << " at " << fx << "," << fy;
+                    ASSERT_EQ(s->panelIndexAt(p), i) << c.cols << "x" << c.rows << " (" << c.smallSide
+                                                     << ") panel " << i << " at " << fx << "," << fy;
                 }
             // And through a real touch at one off-centre point.
             const ember::Vec2 q{lo.x + (hi.x - lo.x) * 0.8f, lo.y + (hi.y - lo.y) * 0.2f};
-            EXPECT_EQ(flaggedBy(*s, q), i) << c.cols << "x" << c.rows << " at " << q.x << "," << q.y;
+            EXPECT_EQ(flaggedBy(*s, q), i)
+                << c.cols << "x" << c.rows << " (" << c.smallSide << ") at " << q.x << "," << q.y;
         }
     }
 }
