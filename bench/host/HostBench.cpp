@@ -79,9 +79,11 @@ Run runMine(const TempDir& dir, const std::string& script) {
     std::error_code ec;
     fs::remove(store, ec);  // every run is a first launch
 
-    std::vector<std::string> args = {MINE_HOST_EXE, "--headless", "--offline", "--seed", "7",
-                                     "--script",    scriptFile,   "--store",   store,    "--data",
-                                     MINE_ASSET_DIR};
+    // The launch sends the ad-value requests even offline; they go to a closed loopback port, so
+    // no run waits on a name lookup of the real server.
+    std::vector<std::string> args = {MINE_HOST_EXE, "--headless", "--offline", "--ad-server", "http://127.0.0.1:9/",
+                                     "--seed",      "7",          "--script",  scriptFile,    "--store",
+                                     store,         "--data",     MINE_ASSET_DIR};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -139,10 +141,11 @@ void startUp(benchmark::State& state, const std::string& script) {
 }
 
 void BM_StartToFirstFrame(benchmark::State& state) { startUp(state, "frames 1\nquit\n"); }
-BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+// One run a repetition: the median stands against a busy machine's odd slow start.
+BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 void BM_StartAndExitWithoutAFrame(benchmark::State& state) { startUp(state, "frames 0\nquit\n"); }
-BENCHMARK(BM_StartAndExitWithoutAFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartAndExitWithoutAFrame)->UseManualTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 // ---- a stage played to its end -----------------------------------------------------------------
 
