@@ -82,13 +82,13 @@ void closedTile(cairo_t* cr, double x, double y, double size, bool bold) {
     }
 }
 
-void openedTile(cairo_t* cr, double x, double y, double size, bool bold, Rgb face) {
+void openedTile(cairo_t* cr, double x, double y, double size, Rgb face) {
     double k = size / 90.0;
     double inset = 1.5 * k, r = 8 * k;
     roundedRect(cr, x + inset, y + inset, size - 2 * inset, size - 2 * inset, r);
     setColor(cr, palette::openedEdge);
     cairo_fill(cr);
-    double edge = (bold ? 5 : 4) * k;
+    double edge = 4 * k;
     roundedRect(cr, x + inset + edge, y + inset + edge * 1.2, size - 2 * inset - 2 * edge,
                 size - 2 * inset - 2.2 * edge, r * 0.7);
     fillVertical(cr, y, y + size, darker(face, 0.04), face);
@@ -155,15 +155,11 @@ void flag(cairo_t* cr, double cx, double cy, double size, bool bold, double wave
     cairo_stroke(cr);
 }
 
-void numberOn(cairo_t* cr, double x, double y, double size, int n, bool bold) {
+void numberOn(cairo_t* cr, double x, double y, double size, int n) {
     TextStyle style;
     style.family = "DejaVu Sans Bold";
-    style.size = size * (bold ? 0.86 : 0.72);
+    style.size = size * 0.72;
     style.color = palette::number[n];
-    if (bold) {
-        style.outline = size * 0.025;
-        style.outlineColor = palette::number[n];
-    }
     drawTextCentred(cr, std::to_string(n), style, x + size / 2, y + size * 0.5 + size * 0.01);
 }
 

@@ -27,14 +27,15 @@ struct PlateLook {
 // A raised rounded plate: a shadow in ink, a rim, and a shaded face; (x, y, w, h) is the rim's box.
 void raisedPlate(cairo_t* cr, double x, double y, double w, double h, const PlateLook& look);
 
-// Board pieces, drawn into a square of `size` at (x, y). `bold` is the overview form: thicker
-// edges and fewer details, so it reads at a quarter of its size.
+// Board pieces, drawn into a square of `size` at (x, y). `bold` is the heavier form for pieces
+// shown small on buttons, icons and banners: thicker edges and fewer details. (The whole-board
+// overview images have drawings of their own, in tools/images/BoardArt.cpp.)
 void closedTile(cairo_t* cr, double x, double y, double size, bool bold);
-void openedTile(cairo_t* cr, double x, double y, double size, bool bold, Rgb face = palette::opened);
+void openedTile(cairo_t* cr, double x, double y, double size, Rgb face = palette::opened);
 void mine(cairo_t* cr, double cx, double cy, double radius, bool bold);
 // A red flag on a pole; `wave` in [0, 1) is the phase of the cloth, `lift` raises it.
 void flag(cairo_t* cr, double cx, double cy, double size, bool bold, double wave = 0, double lift = 0);
-void numberOn(cairo_t* cr, double x, double y, double size, int n, bool bold);
+void numberOn(cairo_t* cr, double x, double y, double size, int n);
 
 struct ButtonLook {
     Rgb body;

@@ -104,13 +104,13 @@ void panelPieces(const std::string& dir) {
     }
     {
         Canvas c(kPanel, kPanel);
-        openedTile(c.cr(), 0, 0, kPanel, false);
+        openedTile(c.cr(), 0, 0, kPanel);
         save(c, dir, "front_panel.png");
     }
     for (int n = 1; n <= 8; ++n) {
         Canvas c(kPanel, kPanel);
-        openedTile(c.cr(), 0, 0, kPanel, false);
-        numberOn(c.cr(), 0, 0, kPanel, n, false);
+        openedTile(c.cr(), 0, 0, kPanel);
+        numberOn(c.cr(), 0, 0, kPanel, n);
         save(c, dir, std::to_string(n) + ".png");
     }
     {
@@ -133,7 +133,7 @@ void panelPieces(const std::string& dir) {
     {
         // The mine that was hit: a red face under the mine, covering the opened face.
         Canvas c(kPanel, kPanel);
-        openedTile(c.cr(), 0, 0, kPanel, false, palette::red);
+        openedTile(c.cr(), 0, 0, kPanel, palette::red);
         cairo_t* cr = c.cr();
         cairo_pattern_t* glow = cairo_pattern_create_radial(45, 45, 4, 45, 45, 44);
         cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.9, 0.4, 0.9);

@@ -59,8 +59,8 @@ void page1(const std::string& dir) {
             int v = cells[r][col];
             if (v == 0) closedTile(cr, x, y, kTile, false);
             else {
-                openedTile(cr, x, y, kTile, false);
-                if (v > 0) numberOn(cr, x, y, kTile, v, false);
+                openedTile(cr, x, y, kTile);
+                if (v > 0) numberOn(cr, x, y, kTile, v);
             }
         }
     tapHand(cr, bx + 2.5 * kTile, by + 1.5 * kTile);
@@ -80,7 +80,7 @@ void page2(const std::string& dir) {
     star(cr, cx, cy, 120, 70, 12, 0.2);
     setColor(cr, palette::orange);
     cairo_fill(cr);
-    openedTile(cr, cx - 60, cy - 60, 120, false, palette::red);
+    openedTile(cr, cx - 60, cy - 60, 120, palette::red);
     mine(cr, cx, cy, 30, false);
     closedTile(cr, cx - 230, cy - 10, 90, false);
     closedTile(cr, cx + 140, cy - 10, 90, false);
@@ -99,8 +99,8 @@ void page3(const std::string& dir) {
             double x = bx + col * t, y = by + r * t;
             bool centre = r == 1 && col == 1;
             bool mined = (r == 0 && col == 0) || (r == 1 && col == 2);
-            openedTile(cr, x, y, t, false, centre ? palette::opened : lighter(palette::skyTop, 0.6));
-            if (centre) numberOn(cr, x, y, t, 2, false);
+            openedTile(cr, x, y, t, centre ? palette::opened : lighter(palette::skyTop, 0.6));
+            if (centre) numberOn(cr, x, y, t, 2);
             if (mined) mine(cr, x + t / 2, y + t / 2, 24, false);
         }
     // ring around the eight neighbours
@@ -167,8 +167,8 @@ void page5(const std::string& dir) {
                 closedTile(cr, x, y, t, false);
                 flag(cr, x + t / 2 + 2, y + t / 2, t, false);
             } else {
-                openedTile(cr, x, y, t, false);
-                if (v > 0) numberOn(cr, x, y, t, v, false);
+                openedTile(cr, x, y, t);
+                if (v > 0) numberOn(cr, x, y, t, v);
             }
         }
     TextStyle s;

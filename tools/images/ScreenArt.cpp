@@ -96,8 +96,8 @@ void titlePicture(const std::string& dir) {
         double x = 55 + i * 92, y = 24 + (i % 2) * 10;
         if (pattern[i] == 0) closedTile(cr, x, y, 88, false);
         else {
-            openedTile(cr, x, y, 88, false);
-            if (pattern[i] > 0) numberOn(cr, x, y, 88, pattern[i], false);
+            openedTile(cr, x, y, 88);
+            if (pattern[i] > 0) numberOn(cr, x, y, 88, pattern[i]);
             if (pattern[i] == -1) flag(cr, x + 46, y + 44, 88, false);
             if (pattern[i] == -2) mine(cr, x + 44, y + 44, 20, false);
         }
