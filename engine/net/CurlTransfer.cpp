@@ -13,6 +13,11 @@ CurlTransfer::CurlTransfer(HttpRequest req, const TransferLimits& limits)
     curl_easy_setopt(easy_, CURLOPT_PRIVATE, this);
     curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, error_);
     curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);  // signals and worker threads do not mix
+#if LIBCURL_VERSION_NUM >= 0x075700
+    // A name lookup cannot be cancelled: without this, quitting while the network's name server
+    // is slow waits for it (seconds) before the game can end.
+    curl_easy_setopt(easy_, CURLOPT_QUICK_EXIT, 1L);
+#endif
     curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect.count()));
     curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.total.count()));
     // Only plain and secure web addresses; redirects are not followed, so a 3xx is a failure and
