@@ -34,7 +34,8 @@ if [ "$mode" = test ]; then
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DMINE_SANITIZE=ON -DMINE_WERROR=ON
 else
   build=build/release
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release
+  # Playing needs the game and its assets only.
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DMINE_BUILD_TESTS=OFF
 fi
 cmake --build "$build" -j "$jobs"
 
