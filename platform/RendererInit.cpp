@@ -7,6 +7,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/platform/NotificationCenter.h"
 #include "engine/scene/Director.h"
+#include "engine/store/KeyValueStore.h"
 #include "game/AppDelegate.h"
 
 namespace mine {
@@ -21,6 +22,10 @@ void rendererInit(int surfaceWidth, int surfaceHeight) {
         auto& director = ember::Director::shared();
         g_started = true;
         director.setFrameSize({static_cast<float>(surfaceWidth), static_cast<float>(surfaceHeight)});
+        // A device's host opens no store of its own: the saved progress lives in the writable
+        // directory. (The desktop hosts and tests open theirs before this.)
+        if (ember::KeyValueStore::shared().path().empty())
+            ember::KeyValueStore::shared().open(ember::KeyValueStore::defaultPath());
         // Finished transfers reach the game on this thread, one a frame.
         director.addFrameHook([] { ember::HttpClient::shared().dispatchPending(); });
         // Lives for the rest of the process.
