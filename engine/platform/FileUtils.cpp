@@ -55,7 +55,12 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (searchPaths_.empty()) return isRegularFile(name) ? name : std::string();
     for (const std::string& dir : searchPaths_) {
         std::string candidate = dir.empty() ? name : withTrailingSlash(dir) + name;
-        if (isRegularFile(candidate)) return candidate;
+        if (!isRegularFile(candidate)) continue;
+        // Found through a relative directory: the absolute form, so that handing the result back
+        // (readFile does) finds the same file instead of joining the directory a second time.
+        std::error_code ec;
+        fs::path absolute = fs::absolute(candidate, ec);
+        return ec ? candidate : absolute.string();
     }
     return {};
 }

@@ -55,6 +55,20 @@ TEST_F(FileUtilsTest, ReadsEveryByteAndReportsWhatItCannotRead) {
     EXPECT_EQ(files.readFile("empty.txt"), std::string());
 }
 
+TEST_F(FileUtilsTest, RelativeSearchDirectoryFindsAndReadsTheSameFile) {
+    writeFile(tmp.file("assets/stage.json"), "{}");
+    const auto relative = std::filesystem::relative(tmp.file("assets"), std::filesystem::current_path());
+    ASSERT_FALSE(relative.empty());
+    ASSERT_TRUE(relative.is_relative());
+    files.setSearchPaths({relative.string()});
+
+    const std::string found = files.fullPathForFilename("stage.json");
+    EXPECT_TRUE(std::filesystem::equivalent(found, tmp.file("assets/stage.json")));
+    EXPECT_EQ(files.fullPathForFilename(found), found);
+    EXPECT_EQ(files.readFile(found), "{}");
+    EXPECT_EQ(files.readFile("stage.json"), "{}");
+}
+
 TEST_F(FileUtilsTest, WritablePathIsCreatedOnFirstUse) {
     files.setWritablePath(tmp.file("a/b"));
     EXPECT_EQ(files.writablePath(), tmp.file("a/b/"));
