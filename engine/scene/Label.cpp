@@ -102,10 +102,11 @@ void Label::layout() {
         const Texture* tex = (g.page >= 0 && static_cast<size_t>(g.page) < f.pages.size()) ? f.pages[static_cast<size_t>(g.page)].get() : nullptr;
         float tw = tex && tex->width > 0 ? static_cast<float>(tex->width) : static_cast<float>(std::max(1, f.scaleW));
         float th = tex && tex->height > 0 ? static_cast<float>(tex->height) : static_cast<float>(std::max(1, f.scaleH));
+        // In float: a damaged font's corner (x + width) need not fit an int.
         q.u0 = static_cast<float>(g.x) / tw;
-        q.u1 = static_cast<float>(g.x + g.width) / tw;
+        q.u1 = (static_cast<float>(g.x) + static_cast<float>(g.width)) / tw;
         q.v0 = static_cast<float>(g.y) / th;
-        q.v1 = static_cast<float>(g.y + g.height) / th;
+        q.v1 = (static_cast<float>(g.y) + static_cast<float>(g.height)) / th;
         placed_.push_back(q);
     }
     // Draw page by page so each page is one run of quads.

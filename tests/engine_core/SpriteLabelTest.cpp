@@ -179,6 +179,20 @@ TEST_F(Labels, SetStringRelaysOutAndAMissingFontLogsOnceAndHasNoSize) {
     EXPECT_EQ(capturedLog(), (std::vector<std::string>{"ember: font not found: missing.fnt"}));
 }
 
+TEST_F(Labels, AGlyphWhoseCornerOverflowsAnIntStillLaysOut) {
+    writeFile("huge.fnt",
+              "common lineHeight=40 base=30 scaleW=64 scaleH=64 pages=1\n"
+              "page id=0 file=\"tiny.png\"\n"
+              "char id=65 x=2147483647 y=2147483647 width=2147483647 height=2147483647 xadvance=22 page=0\n");
+    auto l = Label::createWithBMFont("A", "huge.fnt");
+    ASSERT_TRUE(l);
+    RecordingRenderer r;
+    l->visit(r, Affine::identity());
+    ASSERT_EQ(r.batches.size(), 1u);
+    const auto& q = r.batches[0].quads.at(0);
+    EXPECT_GT(q.br.u, q.bl.u);
+}
+
 TEST_F(Labels, Utf8DecodingReplacesMalformedBytes) {
     EXPECT_EQ(decodeUtf8("a\xC3\xA9\xE3\x81\x82\xF0\x9F\x98\x80"), (std::vector<uint32_t>{'a', 0xE9, 0x3042, 0x1F600}));
     EXPECT_EQ(decodeUtf8("\xFF" "b"), (std::vector<uint32_t>{0xFFFD, 'b'}));
