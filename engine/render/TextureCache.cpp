@@ -15,8 +15,38 @@ TextureCache& TextureCache::shared() {
     return cache;
 }
 
+namespace {
+
+// Largest image side decoded; a bigger one is a damaged header (the decoder would first try to
+// allocate all of its pixels), and no texture of that size could be drawn anyway.
+constexpr uint32_t kMaxImageSide = 8192;
+
+uint32_t bigEndian32(const std::string& b, size_t at) {
+    return static_cast<uint32_t>(static_cast<unsigned char>(b[at])) << 24 |
+           static_cast<uint32_t>(static_cast<unsigned char>(b[at + 1])) << 16 |
+           static_cast<uint32_t>(static_cast<unsigned char>(b[at + 2])) << 8 |
+           static_cast<uint32_t>(static_cast<unsigned char>(b[at + 3]));
+}
+
+// A PNG's size from its header: the signature, then the IHDR chunk with width and height.
+bool pngSize(const std::string& b, uint32_t& width, uint32_t& height) {
+    static const char kSignature[] = "\x89PNG\r\n\x1a\n";
+    if (b.size() < 24 || b.compare(0, 8, kSignature, 8) != 0 || b.compare(12, 4, "IHDR") != 0) return false;
+    width = bigEndian32(b, 16);
+    height = bigEndian32(b, 20);
+    return true;
+}
+
+}  // namespace
+
 TexturePtr TextureCache::decode(const std::string& name, const std::string& bytes) {
     if (bytes.empty()) return nullptr;
+    uint32_t width = 0, height = 0;
+    if (pngSize(bytes, width, height) && (width > kMaxImageSide || height > kMaxImageSide)) {
+        logFormat("ember: image %s claims %ux%u pixels, more than %u a side; not decoded", name.c_str(), width,
+                  height, kMaxImageSide);
+        return nullptr;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return nullptr;
     SDL_Surface* loaded = IMG_Load_RW(rw, 1);

@@ -1,5 +1,10 @@
 // Images and text: sprites from the texture cache, missing images, bitmap-font parsing with
 // kerning, label layout and missing fonts.
+#include <SDL.h>
+
+#include <fstream>
+#include <sstream>
+
 #include "TestSupport.h"
 
 namespace ember::test {
@@ -33,6 +38,25 @@ TEST_F(Images, AMissingImageLogsOneLineAndGivesAnEmptySpriteThatDrawsNothing) {
     RecordingRenderer r;
     a->visit(r, Affine::identity());
     EXPECT_TRUE(r.batches.empty());
+}
+
+TEST_F(Images, AHeaderClaimingAHugeImageIsRefusedBeforeDecoding) {
+    // The IHDR of a real 8 x 8 picture rewritten to 100000 x 100000, its checksum made valid.
+    std::ifstream in(writePng("huge.png", 8, 8), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GE(bytes.size(), 33u);
+    const std::string size("\x00\x01\x86\xa0\x00\x01\x86\xa0", 8);
+    bytes.replace(16, 8, size);
+    const uint32_t crc = static_cast<uint32_t>(SDL_crc32(0, bytes.data() + 12, 17));
+    for (int k = 0; k < 4; ++k) bytes[29 + static_cast<size_t>(k)] = static_cast<char>(crc >> (24 - 8 * k));
+    writeFile("huge.png", bytes);
+
+    auto s = Sprite::create("huge.png");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->getContentSize(), Size(0, 0));
+    EXPECT_EQ(capturedLog(), (std::vector<std::string>{
+                                 "ember: image huge.png claims 100000x100000 pixels, more than 8192 a side; not decoded",
+                                 "ember: image unreadable: huge.png"}));
 }
 
 TEST_F(Images, ReplacingTheImageTakesTheNewSizeAndName) {
