@@ -11,8 +11,10 @@ public:
     static constexpr int kFallbackColumns = 9;
     static constexpr int kFallbackRows = 9;
     static constexpr int kFallbackBombs = 10;
-    // Largest board side a table may ask for; bigger values are treated as damage.
-    static constexpr int kMaxSide = 500;
+    // Largest board side a table may ask for; bigger values are treated as damage. A 100 x 100
+    // board still sets up in a few milliseconds and opens whole in about ten; a 500 x 500 one
+    // takes the game minutes and a gigabyte, which no player could tell from a hang.
+    static constexpr int kMaxSide = 100;
 
     // Loads stage stageNo from the table of the given mode.
     Stage(int stageNo, int mode);

@@ -15,7 +15,9 @@ const char* kEasyTable = R"({
   "6": {"name": "overfull", "banmen_x": 3, "banmen_y": 3, "bomb": 10},
   "7": {"name": "huge", "banmen_x": 1e12, "banmen_y": 9, "bomb": 1},
   "8": "not an object",
-  "9": {"banmen_x": 5, "banmen_y": 5, "bomb": 3}
+  "9": {"banmen_x": 5, "banmen_y": 5, "bomb": 3},
+  "10": {"name": "too wide", "banmen_x": 101, "banmen_y": 9, "bomb": 1},
+  "12": {"name": "largest", "banmen_x": 100, "banmen_y": 100, "bomb": 2000}
 })";
 
 void expectFallback(const Stage& s) {
@@ -46,6 +48,10 @@ TEST_F(Tables, StageReadsTheModesTableWithNumbersTruncated) {
     const Stage plain(9, 1);
     EXPECT_FALSE(plain.isFallback());
     EXPECT_EQ(plain.getBanmenX(), 5);
+    const Stage largest(12, 1);
+    EXPECT_FALSE(largest.isFallback());
+    EXPECT_EQ(largest.getBanmenX(), 100);
+    EXPECT_EQ(largest.getBanmenY(), 100);
     for (int mode : {4, 0, 7}) EXPECT_EQ(Stage(1, mode).getBanmenX(), 16) << mode;
     EXPECT_STREQ(Stage::fileForMode(2), "stage_normal.json");
     EXPECT_STREQ(Stage::fileForMode(3), "stage_hard.json");
@@ -58,6 +64,7 @@ TEST_F(Tables, DamagedStagesFallBackWithOneLogLine) {
         const char* why;
     } cases[] = {{3, "\"bomb\" is not a number"}, {4, "lacks \"banmen_y\""}, {5, "impossible board"},
                  {6, "impossible board"}, {7, "impossible board"}, {8, "has no stage \"8\""},
+                 {10, "impossible board"},
                  {11, "has no stage \"11\""}, {-1, "has no stage \"-1\""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stage);
