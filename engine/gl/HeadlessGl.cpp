@@ -38,7 +38,12 @@ bool HeadlessGl::screenshot(const std::string& path) const {
 }
 
 bool HeadlessGl::surfaceLost(const std::vector<TexturePtr>& textures) {
+    return loseContext() && restoreGraphics(textures);
+}
+
+bool HeadlessGl::loseContext() {
     int w = frameWidth(), h = frameHeight();
+    contextReady_ = false;
     renderer_->contextLost();
     framebuffer_->forget();
     context_.reset();  // every GL object of the old context goes with it
@@ -47,8 +52,14 @@ bool HeadlessGl::surfaceLost(const std::vector<TexturePtr>& textures) {
     auto fb = Framebuffer::create(w, h);
     if (!fb) return false;
     framebuffer_ = std::move(fb);
-    if (!renderer_->contextRestored()) return false;
-    renderer_->setFrame(w, h, framebuffer_->name());
+    contextReady_ = true;
+    return true;
+}
+
+bool HeadlessGl::restoreGraphics(const std::vector<TexturePtr>& textures) {
+    // Without a new context and frame there is nothing to rebuild on: the renderer draws nothing.
+    if (!contextReady_ || !renderer_->contextRestored()) return false;
+    renderer_->setFrame(framebuffer_->width(), framebuffer_->height(), framebuffer_->name());
     renderer_->reloadTextures(textures);
     return true;
 }

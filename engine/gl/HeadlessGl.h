@@ -33,10 +33,17 @@ public:
     // these textures again (any other texture is uploaded when next drawn). False when no new
     // context could be made: the renderer then draws nothing.
     bool surfaceLost(const std::vector<TexturePtr>& textures);
+    // The two halves of surfaceLost, for a device-like flow where the platform loses the context
+    // and the game's own renderer init rebuilds what the GPU held:
+    // loseContext() leaves a new, empty context current (false when none could be made);
+    // restoreGraphics() then reloads the shaders and uploads these textures again.
+    bool loseContext();
+    bool restoreGraphics(const std::vector<TexturePtr>& textures);
 
 private:
     HeadlessGl() = default;
     std::unique_ptr<EglContext> context_;
+    bool contextReady_ = true;  // false after a loseContext() that made no usable context
     std::unique_ptr<Framebuffer> framebuffer_;
     std::unique_ptr<GlRenderer> renderer_;
 };

@@ -27,6 +27,8 @@ void HeadlessHost::start() {
     if (gl_) {
         // The director shares the renderer that this host owns.
         director.setRenderer(std::shared_ptr<ember::Renderer>(&gl_->renderer(), [](ember::Renderer*) {}));
+        // What the game's later renderer init rebuilds after a lost surface.
+        ember::setGraphicsReloadHandler([this] { gl_->restoreGraphics(ember::TextureCache::shared().allTextures()); });
     }
     installHost(options_);
     mine::rendererInit(options_.frameWidth, options_.frameHeight);
@@ -48,9 +50,9 @@ bool HeadlessHost::screenshot(const std::string& path) {
 
 void HeadlessHost::surfaceLost() {
     if (!gl_) return;
-    // The context goes and comes back; the game's later renderer init then rebuilds
+    // The context goes and a new one comes; the game's later renderer init then rebuilds
     // shaders and textures, as on a device.
-    ember::setGraphicsReloadHandler([this] { gl_->surfaceLost(ember::TextureCache::shared().allTextures()); });
+    if (!gl_->loseContext()) std::fprintf(stderr, "mine: no new GL context after the surface was lost\n");
     mine::rendererInit(options_.frameWidth, options_.frameHeight);
 }
 

@@ -27,6 +27,8 @@ bool WindowHost::start() {
     window_ = DesktopWindow::open(desktop);
     if (!window_) return false;
     installHost(options_);
+    // What the game's later renderer init rebuilds after a lost surface.
+    ember::setGraphicsReloadHandler([this] { window_->restoreGraphics(ember::TextureCache::shared().allTextures()); });
     // Real sound in a window; with no audio device this is silent and says so once.
     ember::AudioEngine::shared().setBackend(ember::SdlMixerAudio::create());
     mine::rendererInit(window_->frameWidth(), window_->frameHeight());
@@ -54,7 +56,7 @@ void WindowHost::touchUp(ember::Vec2 p) { window_->touchUp(p); }
 bool WindowHost::screenshot(const std::string& path) { return window_->screenshot(path); }
 
 void WindowHost::surfaceLost() {
-    ember::setGraphicsReloadHandler([this] { window_->surfaceLost(ember::TextureCache::shared().allTextures()); });
+    window_->loseContext();
     mine::rendererInit(window_->frameWidth(), window_->frameHeight());
 }
 

@@ -168,8 +168,15 @@ bool DesktopWindow::screenshot(const std::string& path) {
 }
 
 bool DesktopWindow::surfaceLost(const std::vector<ember::TexturePtr>& textures) {
+    return loseContext() && restoreGraphics(textures);
+}
+
+bool DesktopWindow::loseContext() {
     renderer_->contextLost();
-    if (!window_->recreateContext()) return false;
+    return window_->recreateContext();
+}
+
+bool DesktopWindow::restoreGraphics(const std::vector<ember::TexturePtr>& textures) {
     if (!renderer_->contextRestored()) return false;
     updateFrameSize();
     renderer_->reloadTextures(textures);

@@ -66,6 +66,10 @@ public:
     // Throws the GL context away and makes a new one; the renderer reloads its shaders and
     // uploads these textures again. The game's renderer-init-again step is the caller's.
     bool surfaceLost(const std::vector<ember::TexturePtr>& textures);
+    // Its two halves: the context goes and a new one is made (what the platform does), then the
+    // renderer reloads shaders and textures (what the game's renderer init asks for).
+    bool loseContext();
+    bool restoreGraphics(const std::vector<ember::TexturePtr>& textures);
 
 private:
     DesktopWindow() = default;
