@@ -1,5 +1,6 @@
 // The engine's renderer class calls these on its GL thread after nativeInit: one frame per
-// nativeRender, the activity's pause and resume, the finger events of its view and the size of
+// nativeRender (true when it drew a picture for the surface to present, false when the screen
+// did not change), nativeSetDrawEveryFrame for a surface that presents every frame anyway, the activity's pause and resume, the finger events of its view and the size of
 // its surface. Before the first nativeInit has started the game every one of them does nothing.
 #include <jni.h>
 
@@ -88,9 +89,14 @@ void fingerUp(int id, jfloat x, jfloat y, Lift lift) {
 #define EMBER_RENDERER_ENTRY(name, ...) \
     extern "C" JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_##name(JNIEnv*, jobject __VA_OPT__(, ) __VA_ARGS__)
 
-EMBER_RENDERER_ENTRY(nativeRender) {
-    if (!mine::gameStarted()) return;
-    ember::Director::shared().mainLoop(secondsSinceLastFrame());
+extern "C" JNIEXPORT jboolean JNICALL Java_ember_lib_EmberRenderer_nativeRender(JNIEnv*, jobject) {
+    if (!mine::gameStarted()) return JNI_FALSE;
+    return ember::Director::shared().mainLoop(secondsSinceLastFrame()) ? JNI_TRUE : JNI_FALSE;
+}
+
+// A surface that shows every frame it is handed (continuous rendering) needs a picture each time.
+EMBER_RENDERER_ENTRY(nativeSetDrawEveryFrame, jboolean on) {
+    ember::Director::shared().setDrawEveryFrame(on == JNI_TRUE);
 }
 
 EMBER_RENDERER_ENTRY(nativeOnPause) {

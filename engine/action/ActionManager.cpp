@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/FrameRequest.h"
 #include "engine/scene/Node.h"
 
 namespace ember {
@@ -110,6 +111,11 @@ std::vector<std::string> ActionManager::runningActionNames(const Node* target) c
     return names;
 }
 
+bool ActionManager::hasRunningActions() const {
+    return std::any_of(elements_.begin(), elements_.end(),
+                       [](const std::shared_ptr<Element>& e) { return !e->removed && !e->paused && !e->actions.empty(); });
+}
+
 void ActionManager::pauseTarget(const Node* target) {
     auto it = byTarget_.find(target);
     if (it != byTarget_.end()) it->second->paused = true;
@@ -125,6 +131,7 @@ void ActionManager::sweep() {
 }
 
 void ActionManager::update(float dt) {
+    if (elements_.empty()) return;  // the usual case at rest: nothing to copy or step
     bool outer = !updating_;
     updating_ = true;
     // Snapshots: an action may stop others, run new ones or remove its own node.
@@ -139,6 +146,9 @@ void ActionManager::update(float dt) {
         actions.assign(e->actions.begin(), e->actions.end());
         for (auto& a : actions) {
             if (!a->managed_ || e->removed || e->paused) continue;
+            // Every action step may move, fade, scale or swap something on screen: the frame
+            // that follows it is drawn (a call-back's own changes ask for themselves).
+            requestFrame();
             a->step(dt);
             if (!a->managed_ || e->removed) continue;
             if (a->isDone()) {

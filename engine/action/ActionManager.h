@@ -29,6 +29,8 @@ public:
     void removeAllActions();
     ActionPtr getActionByTag(int tag, const Node* target) const;
     size_t numberOfRunningActions(const Node* target) const;
+    // Whether any target that is not paused has an action (it will step next frame).
+    bool hasRunningActions() const;
     std::vector<std::string> runningActionNames(const Node* target) const;
 
     void pauseTarget(const Node* target);

@@ -1,5 +1,7 @@
 #include "engine/app/GraphicsReload.h"
 
+#include "engine/scene/FrameRequest.h"
+
 namespace ember {
 namespace {
 std::function<void()>& handler() {
@@ -12,6 +14,7 @@ void setGraphicsReloadHandler(std::function<void()> h) { handler() = std::move(h
 
 void reloadGraphics() {
     if (handler()) handler()();
+    requestFrame();  // the new surface holds no picture yet
 }
 
 }  // namespace ember

@@ -118,12 +118,14 @@ void ParticleSystem::resetSystem() {
     active_ = true;
     elapsed_ = 0;
     emitCounter_ = 0;
+    if (count_ > 0) changed();
     count_ = 0;
 }
 
 Vec2 ParticleSystem::emitterWorldOrigin() const { return convertToWorldSpace({0, 0}); }
 
 void ParticleSystem::emitOne() {
+    changed();
     const ParticleConfig& c = config_;
     Particle& p = particles_[count_++];
     p.timeToLive = std::max(0.f, c.life + c.lifeVar * randomMinus1To1());
@@ -168,6 +170,8 @@ void ParticleSystem::emitOne() {
 
 void ParticleSystem::update(float dt) {
     if (dt < 0) dt = 0;
+    // Living particles move every frame; the frame after the last one dies clears it away.
+    if (count_ > 0) changed();
     const ParticleConfig& c = config_;
     if (active_) {
         float rate = c.emissionRate();

@@ -54,7 +54,10 @@ public:
 
     const ParticleConfig& config() const { return config_; }
     const TexturePtr& getTexture() const { return texture_; }
-    void setTexture(TexturePtr texture) { texture_ = std::move(texture); }
+    void setTexture(TexturePtr texture) {
+        texture_ = std::move(texture);
+        changed();
+    }
 
     void update(float dt) override;
     void draw(Renderer& renderer, const Affine& world) override;

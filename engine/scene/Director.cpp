@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/FrameRequest.h"
 #include "engine/scene/Transition.h"
 
 namespace ember {
@@ -9,7 +10,11 @@ namespace ember {
 namespace {
 Director* g_alive = nullptr;
 bool g_destroyed = false;
+bool g_frameRequested = true;  // nothing is on screen before the first frame
 }
+
+void requestFrame() { g_frameRequested = true; }
+bool isFrameRequested() { return g_frameRequested; }
 
 Director& Director::shared() {
     static Director director;
@@ -38,12 +43,14 @@ Director::~Director() {
 // ---- View ----
 
 void Director::setFrameSize(Size pixels) {
+    if (!(pixels == frameSize_)) ember::requestFrame();
     frameSize_ = pixels;
     updateViewport();
 }
 
 void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy) {
     if (width <= 0 || height <= 0) return;
+    if (!(Size(width, height) == designSize_)) ember::requestFrame();
     designSize_ = {width, height};
     updateViewport();
 }
@@ -116,6 +123,7 @@ void Director::setNextScene() {
     }
     if (nextTransition) nextTransition->out_ = old;  // it keeps showing the old scene
     running_ = std::move(next);
+    ember::requestFrame();
     if (!nextAlreadyEntered) {
         running_->onEnter();
         running_->onEnterTransitionDidFinish();
@@ -138,6 +146,7 @@ void Director::end() {
         old->cleanup();
     }
     ended_ = true;
+    ember::requestFrame();
 }
 
 int Director::addFrameHook(std::function<void()> hook) {
@@ -151,6 +160,7 @@ void Director::removeFrameHook(int id) {
 }
 
 void Director::setOverlay(NodePtr overlay) {
+    ember::requestFrame();
     if (overlay_ && overlay_->isRunning()) overlay_->onExit();
     overlay_ = std::move(overlay);
     if (overlay_) overlay_->onEnter();
@@ -158,6 +168,20 @@ void Director::setOverlay(NodePtr overlay) {
 
 void Director::setRenderer(std::shared_ptr<Renderer> renderer) {
     renderer_ = renderer ? std::move(renderer) : std::make_shared<NullRenderer>();
+    ember::requestFrame();  // a new surface shows nothing yet
+}
+
+void Director::startAnimation() {
+    animating_ = true;
+    ember::requestFrame();
+}
+
+void Director::requestFrame() { ember::requestFrame(); }
+
+bool Director::hasWork() const {
+    if (g_frameRequested || next_) return true;
+    if (paused_) return false;
+    return actionManager_.hasRunningActions() || scheduler_.hasEntries();
 }
 
 bool Director::mainLoop(float dt) {
@@ -173,8 +197,13 @@ bool Director::mainLoop(float dt) {
         scheduler_.update(dt);
     }
     if (next_) setNextScene();
-    drawScene();
     ++totalFrames_;
+    if (!g_frameRequested && !drawEveryFrame_) return false;
+    drawScene();
+    // What drawing itself sets (colours passed down to the images a menu item draws) is
+    // derived from what was drawn; it asks for no further frame.
+    g_frameRequested = false;
+    ++drawnFrames_;
     return true;
 }
 

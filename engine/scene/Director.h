@@ -2,7 +2,11 @@
 // design resolution under the show-all policy), the scheduler, the action manager and the
 // touch dispatcher, and runs one frame per mainLoop call:
 //   frame hooks -> scheduler (actions, updates, timers; skipped while paused)
-//   -> pending scene change -> drawing through the current renderer.
+//   -> pending scene change -> drawing through the current renderer, when the picture changed.
+//
+// A frame is drawn only when something asked for it (see FrameRequest.h): a still screen costs
+// the game's timers and nothing more, and its host presents nothing new. A host that must
+// present every frame (a surface in continuous mode) sets setDrawEveryFrame(true).
 //
 // Pixel coordinates (frame) have their origin at the TOP-left, y down, as windows report
 // mouse positions. The viewport rectangle is centred, so its y is the same counted from the
@@ -76,17 +80,29 @@ public:
     bool isPaused() const { return paused_; }
     // No frames at all (mainLoop returns at once) until startAnimation.
     void stopAnimation() { animating_ = false; }
-    void startAnimation() { animating_ = true; }
+    void startAnimation();
     bool isAnimating() const { return animating_; }
     // Leaves the running scene (exit, cleanup) and stops; hosts end their loop on isEnded().
     void end();
     bool isEnded() const { return ended_; }
 
-    // One frame of dt seconds. Returns false when nothing was done (animation stopped).
+    // One frame of dt seconds. Returns true when a picture was drawn (the host presents it);
+    // false when nothing on screen changed, or animation is stopped.
     bool mainLoop(float dt);
     // Draws the running scene and the overlay (part of mainLoop; callable for screenshots).
     void drawScene();
+    // Frames stepped (the game's frames) and pictures drawn by mainLoop.
     unsigned long getTotalFrames() const { return totalFrames_; }
+    unsigned long getDrawnFrames() const { return drawnFrames_; }
+    // On: mainLoop draws every frame, changed or not (for hosts that present each one).
+    void setDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
+    bool isDrawEveryFrame() const { return drawEveryFrame_; }
+    // Asks for the next frame to be drawn (a host whose surface lost its picture, e.g. uncovered).
+    void requestFrame();
+    // Whether anything could change the picture without outside input: a drawing request,
+    // running actions, scheduled updates or timers, a pending scene. A host may wait for input
+    // while this is false.
+    bool hasWork() const;
 
     // Called at the start of every frame, in the order added (e.g. HTTP response delivery).
     // The returned id removes it again.
@@ -130,7 +146,8 @@ private:
     bool displayStats_ = false;
     Color4F clearColor_{0, 0, 0, 1};
     bool paused_ = false, animating_ = true, ended_ = false;
-    unsigned long totalFrames_ = 0;
+    unsigned long totalFrames_ = 0, drawnFrames_ = 0;
+    bool drawEveryFrame_ = false;
 
     struct Hook {
         int id;

@@ -32,11 +32,13 @@ void Label::setString(const std::string& text) {
 }
 
 void Label::setAlignment(TextAlignment a) {
+    if (a == alignment_) return;
     alignment_ = a;
     layout();
 }
 
 void Label::setWidth(float width) {
+    if (width == width_) return;
     width_ = width;
     layout();
 }
@@ -44,6 +46,7 @@ void Label::setWidth(float width) {
 size_t Label::glyphCount() const { return placed_.size(); }
 
 void Label::layout() {
+    changed();  // new glyphs, even where the block keeps its size
     placed_.clear();
     if (!font_) {
         setContentSize({0, 0});

@@ -86,6 +86,7 @@ bool MenuItemToggle::initWithItems(MenuCallback callback, std::vector<MenuItemPt
 void MenuItemToggle::setSelectedIndex(unsigned index) {
     if (items_.empty()) return;
     if (index >= items_.size()) index = static_cast<unsigned>(items_.size() - 1);
+    if (index != index_) changed();
     index_ = index;
     setContentSize(items_[index_]->getContentSize());
 }

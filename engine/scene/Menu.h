@@ -24,10 +24,15 @@ public:
     const char* kindName() const override { return "MenuItem"; }
     void setCallback(MenuCallback cb) { callback_ = std::move(cb); }
     virtual void activate();
-    virtual void selected() { selected_ = true; }
-    virtual void unselected() { selected_ = false; }
+    // Each may show another image.
+    virtual void selected() { setSelectedState(true); }
+    virtual void unselected() { setSelectedState(false); }
     bool isSelected() const { return selected_; }
-    virtual void setEnabled(bool on) { enabled_ = on; }
+    virtual void setEnabled(bool on) {
+        if (on == enabled_) return;
+        enabled_ = on;
+        changed();
+    }
     bool isEnabled() const { return enabled_; }
     // The image shown now (scene dumps); empty for items without images.
     virtual std::string imageName() const { return {}; }
@@ -36,6 +41,11 @@ public:
 
 protected:
     MenuCallback callback_;
+    void setSelectedState(bool on) {
+        if (on == selected_) return;
+        selected_ = on;
+        changed();
+    }
     bool selected_ = false;
     bool enabled_ = true;
 };

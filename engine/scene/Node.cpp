@@ -6,6 +6,7 @@
 #include "engine/action/Action.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/FrameRequest.h"
 
 namespace ember {
 
@@ -23,6 +24,13 @@ Node::~Node() {
 }
 
 bool Node::init() { return true; }
+
+void Node::changed() { requestFrame(); }
+
+void Node::markTransformDirty() {
+    transformDirty_ = true;
+    changed();
+}
 
 // ---- Tree ----
 
@@ -45,6 +53,7 @@ void Node::addChild(NodePtr child, int z, int tag) {
     child->parent_ = this;
     Node* raw = child.get();
     insertChild(std::move(child), z);
+    changed();
     if (running_) {
         raw->onEnter();
         raw->onEnterTransitionDidFinish();
@@ -82,6 +91,7 @@ void Node::detachChild(size_t index, bool cleanup) {
     size_t i = indexOfChild(keep.get());
     if (i < children_.size()) children_.erase(children_.begin() + static_cast<long>(i));
     keep->parent_ = nullptr;
+    changed();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -100,6 +110,7 @@ void Node::removeFromParent(bool cleanup) {
 
 void Node::removeAllChildren(bool cleanup) {
     std::vector<NodePtr> snapshot = children_;
+    if (!snapshot.empty()) changed();
     for (auto& c : snapshot) {
         if (c->running_) {
             c->onExitTransitionDidStart();
@@ -118,6 +129,7 @@ void Node::reorderChild(Node* child, int z) {
     NodePtr keep = children_[i];
     children_.erase(children_.begin() + static_cast<long>(i));
     insertChild(std::move(keep), z);  // moves to the end of its new z group
+    changed();
 }
 
 // ---- Geometry ----
@@ -140,6 +152,7 @@ Vec2 Node::getAnchorPointInPoints() const {
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    if (ignore == ignoreAnchor_) return;
     ignoreAnchor_ = ignore;
     markTransformDirty();
 }
@@ -152,6 +165,7 @@ void Node::setContentSize(Size s) {
 
 void Node::setScale(float s) { setScale(s, s); }
 void Node::setScale(float sx, float sy) {
+    if (sx == scaleX_ && sy == scaleY_) return;
     scaleX_ = sx;
     scaleY_ = sy;
     markTransformDirty();
@@ -160,8 +174,41 @@ void Node::setScaleX(float s) { setScale(s, scaleY_); }
 void Node::setScaleY(float s) { setScale(scaleX_, s); }
 
 void Node::setRotation(float degrees) {
+    if (degrees == rotation_) return;
     rotation_ = degrees;
     markTransformDirty();
+}
+
+// ---- Appearance ----
+
+void Node::setVisible(bool v) {
+    if (v == visible_) return;
+    visible_ = v;
+    changed();
+}
+
+void Node::setOpacity(uint8_t o) {
+    if (o == opacity_) return;
+    opacity_ = o;
+    changed();
+}
+
+void Node::setColor(Color3B c) {
+    if (c == color_) return;
+    color_ = c;
+    changed();
+}
+
+void Node::setCascadeOpacityEnabled(bool on) {
+    if (on == cascadeOpacity_) return;
+    cascadeOpacity_ = on;
+    changed();
+}
+
+void Node::setCascadeColorEnabled(bool on) {
+    if (on == cascadeColor_) return;
+    cascadeColor_ = on;
+    changed();
 }
 
 // ---- Transforms ----

@@ -2,6 +2,9 @@
 // running state (actions and timers run only while the node is in the running scene) and
 // the accessors a scene dump needs.
 //
+// Every setter that changes what the node shows, and every change of the tree, asks the director
+// to draw the next frame (FrameRequest.h); nothing else needs to remember it.
+//
 // Ownership: children are held by std::shared_ptr in their parent; the parent pointer is raw.
 // Create nodes with the static create() of their class (nullptr when init fails).
 #pragma once
@@ -96,16 +99,16 @@ public:
     float getRotation() const { return rotation_; }
 
     // --- Appearance ---
-    void setVisible(bool v) { visible_ = v; }
+    void setVisible(bool v);
     bool isVisible() const { return visible_; }
-    virtual void setOpacity(uint8_t o) { opacity_ = o; }
+    virtual void setOpacity(uint8_t o);
     uint8_t getOpacity() const { return opacity_; }
-    virtual void setColor(Color3B c) { color_ = c; }
+    virtual void setColor(Color3B c);
     Color3B getColor() const { return color_; }
     // When on, children multiply their opacity/colour by this node's displayed one.
-    void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
+    void setCascadeOpacityEnabled(bool on);
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
-    void setCascadeColorEnabled(bool on) { cascadeColor_ = on; }
+    void setCascadeColorEnabled(bool on);
     bool isCascadeColorEnabled() const { return cascadeColor_; }
     // Opacity and colour after cascading, as of the last draw.
     uint8_t getDisplayedOpacity() const { return displayedOpacity_; }
@@ -168,7 +171,12 @@ protected:
     // Recomputes displayed opacity and colour from what the parent passes down.
     void updateDisplayed(uint8_t parentOpacity, Color3B parentColor);
     void visitChildren(Renderer& renderer, const Affine& world, bool negative);
-    void markTransformDirty() { transformDirty_ = true; }
+    // The local transform changed: it is recomputed, and the picture redrawn.
+    void markTransformDirty();
+    // Something this node draws changed (its own setters and subclasses call this): the next
+    // frame is drawn. Setters call it only when a value really changes, so code that sets the
+    // same value every frame keeps the screen at rest.
+    static void changed();
 
     Size contentSize_;
     Vec2 position_;

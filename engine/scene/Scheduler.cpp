@@ -132,6 +132,12 @@ bool Scheduler::isTargetPaused(const void* target) const {
     return it != paused_.end() && it->second;
 }
 
+bool Scheduler::hasEntries() const {
+    return std::any_of(timers_.begin(), timers_.end(), [](const std::shared_ptr<Timer>& t) { return !t->removed && !t->paused; }) ||
+           std::any_of(updates_.begin(), updates_.end(),
+                       [](const std::shared_ptr<UpdateEntry>& u) { return !u->removed && !u->paused; });
+}
+
 void Scheduler::sweep() {
     if (!needsSweep_) return;
     std::erase_if(timers_, [](const std::shared_ptr<Timer>& t) { return t->removed; });

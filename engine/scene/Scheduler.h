@@ -57,6 +57,8 @@ public:
     void pauseTarget(const void* target);
     void resumeTarget(const void* target);
     bool isTargetPaused(const void* target) const;
+    // Whether a timer or an update would run at the next tick.
+    bool hasEntries() const;
 
     // Scale applied to dt (1 = real time).
     void setTimeScale(float s) { timeScale_ = s; }

@@ -29,6 +29,7 @@ bool Sprite::initWithFile(const std::string& fileName) {
 }
 
 void Sprite::setTexture(TexturePtr texture, bool wholeRect) {
+    if (texture != texture_) changed();
     texture_ = std::move(texture);
     if (texture_) imageName_ = texture_->name;
     if (wholeRect) {
@@ -38,12 +39,14 @@ void Sprite::setTexture(TexturePtr texture, bool wholeRect) {
 }
 
 void Sprite::setTextureRect(const Rect& rect) {
+    if (!(rect.origin == rect_.origin && rect.size == rect_.size)) changed();
     rect_ = rect;
     setContentSize(rect.size);
 }
 
 void Sprite::setImage(const std::string& fileName) {
     setTexture(TextureCache::shared().addImage(fileName), true);
+    if (fileName != imageName_) changed();  // a missing image draws nothing where one was
     imageName_ = fileName;
 }
 

@@ -34,7 +34,11 @@ public:
     // The file name as the game gave it (empty for a sprite made without an image).
     const std::string& imageName() const { return imageName_; }
 
-    void setBlend(Blend b) { blend_ = b; }
+    void setBlend(Blend b) {
+        if (b == blend_) return;
+        blend_ = b;
+        changed();
+    }
     Blend getBlend() const { return blend_; }
 
     void draw(Renderer& renderer, const Affine& world) override;

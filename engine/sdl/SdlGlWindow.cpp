@@ -22,7 +22,8 @@ std::unique_ptr<SdlGlWindow> SdlGlWindow::create(const WindowSettings& settings)
     std::unique_ptr<SdlGlWindow> w(new SdlGlWindow());
     w->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   settings.width, settings.height,
-                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                      SDL_WINDOW_HIDDEN);
     if (!w->window_) {
         logFormat("ember: no window: %s", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -50,6 +51,8 @@ void SdlGlWindow::drawableSize(int& width, int& height) const { SDL_GL_GetDrawab
 void SdlGlWindow::windowSize(int& width, int& height) const { SDL_GetWindowSize(window_, &width, &height); }
 
 void SdlGlWindow::swap() { SDL_GL_SwapWindow(window_); }
+
+void SdlGlWindow::show() { SDL_ShowWindow(window_); }
 
 bool SdlGlWindow::recreateContext() {
     if (context_) SDL_GL_DeleteContext(context_);

@@ -28,6 +28,8 @@ public:
     // The window in the units of mouse events.
     void windowSize(int& width, int& height) const;
     void swap();
+    // The window is made hidden, so that it first appears with a picture in it.
+    void show();
     // Throws the GL context away and makes a new one (what a lost surface does to a device).
     bool recreateContext();
 

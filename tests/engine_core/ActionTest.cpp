@@ -161,16 +161,20 @@ TEST_F(Actions, GameInstantActionsComposeLikeEngineOnes) {
     EXPECT_EQ(n, 5);
 }
 
-TEST_F(Actions, PausedDirectorStopsActionsButKeepsDrawing) {
+TEST_F(Actions, PausedDirectorStopsActionsButStillDrawsChanges) {
     auto r = std::make_shared<RecordingRenderer>();
     director().setRenderer(r);
     node_->setPosition(0, 0);
     node_->runAction(MoveBy::create(1, {60, 0}));
     frames(30);
+    EXPECT_EQ(r->frames, 30);  // a moving node: every frame is drawn
     director().pause();
     frames(30);
     EXPECT_NEAR(node_->getPositionX(), 30, 1e-3);
-    EXPECT_EQ(r->frames, 60);
+    EXPECT_EQ(r->frames, 30);  // paused, nothing moves: nothing is drawn
+    node_->setVisible(false);
+    frames(1);
+    EXPECT_EQ(r->frames, 31);  // a change made while paused still shows
     director().resume();
     frames(30);
     EXPECT_NEAR(node_->getPositionX(), 60, 1e-3);

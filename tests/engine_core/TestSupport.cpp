@@ -19,6 +19,7 @@ void EngineTest::SetUp() {
     d.getTouchDispatcher().setDispatchEvents(true);
     d.resume();
     d.startAnimation();
+    d.setDrawEveryFrame(false);
     d.setRenderer(nullptr);
     d.setOverlay(nullptr);
     d.setFrameSize({810, 1438});

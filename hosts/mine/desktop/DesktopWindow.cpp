@@ -20,6 +20,9 @@ namespace {
 constexpr int kFingerId = 0;
 // A longer gap (a debugger stop, a dragged window) is not played as game time all at once.
 constexpr double kMaxFrameSeconds = 0.25;
+// With nothing scheduled the window sleeps until input comes, waking this often (milliseconds)
+// for what arrives from outside the event queue (HTTP answers delivered by frame hooks).
+constexpr int kIdleWaitMs = 100;
 
 enum MouseKind { kPress, kMotion, kRelease };
 
@@ -95,36 +98,44 @@ void DesktopWindow::handleMouse(ember::Vec2 mouse, int kind) {
 
 bool DesktopWindow::pollEvents() {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-        case SDL_QUIT:
-            open_ = false;
-            break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateFrameSize();
-            else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                if (auto* app = ember::Application::shared()) app->applicationDidEnterBackground();
-            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
-                if (auto* app = ember::Application::shared()) app->applicationWillEnterForeground();
-            }
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT)
-                handleMouse({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, kPress);
-            break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.state & SDL_BUTTON_LMASK)
-                handleMouse({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, kMotion);
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT)
-                handleMouse({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, kRelease);
-            break;
-        default:
-            break;
-        }
-    }
+    while (SDL_PollEvent(&e)) handleEvent(e);
     return open_ && !ember::Director::shared().isEnded();
+}
+
+void DesktopWindow::handleEvent(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        open_ = false;
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            updateFrameSize();
+            ember::Director::shared().requestFrame();
+        } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
+            // Uncovered or shown again: what the window showed may be gone.
+            ember::Director::shared().requestFrame();
+        } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            if (auto* app = ember::Application::shared()) app->applicationDidEnterBackground();
+        } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
+            ember::Director::shared().requestFrame();
+            if (auto* app = ember::Application::shared()) app->applicationWillEnterForeground();
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT)
+            handleMouse({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, kPress);
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.state & SDL_BUTTON_LMASK)
+            handleMouse({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, kMotion);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT)
+            handleMouse({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, kRelease);
+        break;
+    default:
+        break;
+    }
 }
 
 void DesktopWindow::runFrame() {
@@ -134,8 +145,27 @@ void DesktopWindow::runFrame() {
     lastFrameSeconds_ = now;
     ember::Size design = director.getDesignResolutionSize();
     if (!(design == renderer_->designSize())) renderer_->setDesignSize(design);
-    if (director.mainLoop(dt)) window_->swap();
+    // Only a frame that drew something is presented: a still screen swaps nothing.
+    bool drew = director.mainLoop(dt);
+    if (!shown_) {
+        // The window was made hidden and appears now, its first picture swapped in right after.
+        window_->show();
+        shown_ = true;
+    }
+    if (drew) window_->swap();
+    waitForNextFrame();
+}
 
+void DesktopWindow::waitForNextFrame() {
+    auto& director = ember::Director::shared();
+    if (!director.hasWork()) {
+        // Nothing would tick: sleep until the player does something (the frame then runs at
+        // once) and count frames afresh from there.
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, kIdleWaitMs)) handleEvent(e);
+        nextFrameDue_ = nowSeconds();
+        return;
+    }
     // Sleep until the next frame is due; after a long stall start counting afresh rather than
     // racing to catch up.
     double interval = director.getAnimationInterval() > 0 ? director.getAnimationInterval() : 1.0 / 60;

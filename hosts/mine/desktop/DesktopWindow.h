@@ -18,6 +18,7 @@
 #include "engine/render/Texture.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace ember {
 class GlRenderer;
@@ -52,8 +53,9 @@ public:
     // Handles every waiting event: mouse to touches, resizes, minimise/restore as background/
     // foreground. False once the window was closed or the director has ended.
     bool pollEvents();
-    // One frame: the director's main loop over the real time since the last frame, shown on
-    // screen, then a sleep until the next frame is due.
+    // One frame: the director's main loop over the real time since the last frame, presented
+    // when it drew a new picture, then a sleep until the next frame is due (or, when nothing is
+    // scheduled, until input comes). The window, made hidden, appears at the first frame.
     void runFrame();
 
     // The touch a script would make with the mouse, in design units.
@@ -75,11 +77,14 @@ private:
     DesktopWindow() = default;
     void updateFrameSize();
     void handleMouse(ember::Vec2 mouse, int kind);
+    void handleEvent(const SDL_Event& e);
+    void waitForNextFrame();
 
     std::unique_ptr<ember::SdlGlWindow> window_;
     std::shared_ptr<ember::GlRenderer> renderer_;
     int frameW_ = 0, frameH_ = 0;
     bool open_ = true;
+    bool shown_ = false;
     bool fingerDown_ = false;   // a touch began inside the design area and has not ended
     ember::Vec2 lastFinger_;    // its last point inside the design area
     double lastFrameSeconds_ = 0, nextFrameDue_ = 0;

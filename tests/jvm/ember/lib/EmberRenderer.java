@@ -8,8 +8,13 @@ package ember.lib;
 public final class EmberRenderer {
     /** The surface was created: the first time it starts the game, later times it reloads GL resources. */
     public native void nativeInit(int width, int height);
-    /** One frame. */
-    public native void nativeRender();
+    /**
+     * One frame. True when it drew a new picture, which the surface presents; false when nothing
+     * on screen changed (the last picture stands).
+     */
+    public native boolean nativeRender();
+    /** On: every frame draws its picture, changed or not (a surface that presents each frame). */
+    public native void nativeSetDrawEveryFrame(boolean on);
     /** The activity pauses / resumes. */
     public native void nativeOnPause();
     public native void nativeOnResume();
