@@ -31,6 +31,8 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
     std::lock_guard lock(mutex_);
     backend_ = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>();
     backend_->setMusicVolume(musicVolume_);
+    for (const auto& full : preloadedFull_) backend_->preloadEffect(full);
+    if (!loopingMusic_.empty()) backend_->playMusic(resolve(loopingMusic_), true, musicVolume_);
 }
 
 void AudioEngine::playEffect(const std::string& file) {
@@ -42,17 +44,22 @@ void AudioEngine::playEffect(const std::string& file) {
 void AudioEngine::preloadEffect(const std::string& file) {
     std::lock_guard lock(mutex_);
     preloaded_.push_back(file);
-    if (backend_) backend_->preloadEffect(resolve(file));
+    std::string full = resolve(file);
+    if (std::find(preloadedFull_.begin(), preloadedFull_.end(), full) == preloadedFull_.end()) preloadedFull_.push_back(full);
+    if (backend_) backend_->preloadEffect(full);
 }
 
 void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     std::lock_guard lock(mutex_);
     played_.push_back(file);
+    // Music played once is not taken over by a later backend: its end is not known here.
+    loopingMusic_ = loop ? file : std::string();
     if (backend_) backend_->playMusic(resolve(file), loop, musicVolume_);
 }
 
 void AudioEngine::stopBackgroundMusic() {
     std::lock_guard lock(mutex_);
+    loopingMusic_.clear();
     if (backend_) backend_->stopMusic();
 }
 

@@ -23,7 +23,10 @@ class AudioEngine {
 public:
     static AudioEngine& shared();
 
-    void setBackend(std::unique_ptr<AudioBackend> backend);  // null restores the silent one
+    // Null restores the silent one. A new backend takes over the looping music still playing
+    // and the effects preloaded so far, so a host may open its sound device after the game
+    // has started (after the first frame is on screen).
+    void setBackend(std::unique_ptr<AudioBackend> backend);
 
     void playEffect(const std::string& file);
     void preloadEffect(const std::string& file);
@@ -44,6 +47,8 @@ private:
     std::unique_ptr<AudioBackend> backend_;
     float musicVolume_ = 1.f, effectsVolume_ = 1.f;
     std::vector<std::string> played_, preloaded_;
+    std::string loopingMusic_;  // the looping music playing now, as given; empty: none
+    std::vector<std::string> preloadedFull_;  // full paths, once each
 };
 
 }  // namespace ember

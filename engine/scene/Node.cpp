@@ -27,6 +27,13 @@ bool Node::init() { return true; }
 
 void Node::changed() { requestFrame(); }
 
+namespace {
+const Rect* g_visibleRect = nullptr;  // drawing happens on one thread, one tree at a time
+}
+
+const Rect* Node::visibleRect() { return g_visibleRect; }
+void Node::setVisibleRect(const Rect* rect) { g_visibleRect = rect; }
+
 void Node::markTransformDirty() {
     transformDirty_ = true;
     changed();

@@ -173,6 +173,11 @@ protected:
     void visitChildren(Renderer& renderer, const Affine& world, bool negative);
     // The local transform changed: it is recomputed, and the picture redrawn.
     void markTransformDirty();
+    // The part of the screen a clipping ancestor (a scroll view) leaves visible while this
+    // subtree is drawn, in world space; null when nothing clips. A node whose whole quad lies
+    // outside it submits nothing, so a large board costs what is in view.
+    static const Rect* visibleRect();
+    static void setVisibleRect(const Rect* rect);
     // Something this node draws changed (its own setters and subclasses call this): the next
     // frame is drawn. Setters call it only when a value really changes, so code that sets the
     // same value every frame keeps the screen at rest.

@@ -109,8 +109,19 @@ void ScrollView::visit(Renderer& renderer, const Affine& parentTransform) {
     if (!visible_) return;
     Affine world = parentTransform * nodeToParentTransform();
     Vec2 a = world.apply({0, 0}), b = world.apply({viewSize_.width, viewSize_.height});
-    renderer.pushClip(Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)));
+    Rect clip(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+    // What is visible inside a scroll view inside another is what both leave.
+    const Rect* outer = visibleRect();
+    Rect visible = clip;
+    if (outer) {
+        float x0 = std::max(clip.minX(), outer->minX()), y0 = std::max(clip.minY(), outer->minY());
+        float x1 = std::min(clip.maxX(), outer->maxX()), y1 = std::min(clip.maxY(), outer->maxY());
+        visible = Rect(x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0));
+    }
+    renderer.pushClip(clip);
+    setVisibleRect(&visible);
     Node::visit(renderer, parentTransform);
+    setVisibleRect(outer);
     renderer.popClip();
 }
 

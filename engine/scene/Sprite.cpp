@@ -1,5 +1,7 @@
 #include "engine/scene/Sprite.h"
 
+#include <algorithm>
+
 #include "engine/render/TextureCache.h"
 
 namespace ember {
@@ -75,6 +77,13 @@ void Sprite::draw(Renderer& renderer, const Affine& world) {
     // rectangle in its colour.
     if (!texture_ && !imageName_.empty()) return;
     Quad q = makeQuad(world);
+    if (const Rect* visible = visibleRect()) {
+        // Clipped away whole (a panel scrolled out of the board's view): nothing to submit.
+        float x0 = std::min({q.bl.x, q.br.x, q.tl.x, q.tr.x}), x1 = std::max({q.bl.x, q.br.x, q.tl.x, q.tr.x});
+        float y0 = std::min({q.bl.y, q.br.y, q.tl.y, q.tr.y}), y1 = std::max({q.bl.y, q.br.y, q.tl.y, q.tr.y});
+        if (x1 <= visible->minX() || x0 >= visible->maxX() || y1 <= visible->minY() || y0 >= visible->maxY())
+            return;
+    }
     renderer.drawQuads(texture_.get(), &q, 1, blend_);
 }
 

@@ -23,6 +23,7 @@ std::string usageText() {
         "  --offline           report no network connection\n"
         "  --build play|amazon the store build the host reports\n"
         "  --no-ads            draw no advertisement placeholders (the game's ad calls are still answered)\n"
+        "  --frame-stats FILE  window: append the frames run, drawn and swapped to FILE once a second\n"
         "  --help              show this text\n";
 }
 
@@ -46,6 +47,7 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
         else if (a == "--store") { if (!value(o.store)) return fail("--store needs a path"); }
         else if (a == "--data") { if (!value(o.data)) return fail("--data needs a directory"); }
         else if (a == "--ad-server") { if (!value(o.adServer)) return fail("--ad-server needs a URL"); }
+        else if (a == "--frame-stats") { if (!value(o.frameStats)) return fail("--frame-stats needs a file"); }
         else if (a == "--lang") {
             if (!value(o.lang) || (o.lang != "ja" && o.lang != "en")) return fail("--lang takes ja or en");
         } else if (a == "--build") {

@@ -19,6 +19,7 @@ struct Options {
     bool offline = false;            // --offline
     std::string build = "play";      // --build play|amazon
     bool noAds = false;              // --no-ads
+    std::string frameStats;          // --frame-stats FILE (window)
     bool help = false;
 };
 

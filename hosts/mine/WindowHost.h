@@ -1,6 +1,7 @@
 // The game in a desktop window, optionally driven by a script in real time (a person can watch a
 // scripted game, and a test under a virtual display can tap the window).
 #pragma once
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -33,7 +34,12 @@ public:
 private:
     Options options_;
     std::unique_ptr<DesktopWindow> window_;
+    void writeFrameStats();
+
     bool open_ = true;
+    bool soundOpen_ = false;
+    std::FILE* frameStats_ = nullptr;  // --frame-stats
+    double statsStart_ = 0, statsDue_ = 0;
 };
 
 }  // namespace minehost

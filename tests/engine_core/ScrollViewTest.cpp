@@ -147,5 +147,37 @@ TEST_F(Scrolling, TheViewportIsClippedWhenDrawnAndZoomReports) {
     EXPECT_FLOAT_EQ(view_->getContainer()->getScale(), 0.5f);
 }
 
+TEST_F(Scrolling, PanelsScrolledOutOfTheViewSubmitNothing) {
+    // 12 x 18 panels of 90 units fill the board; the board's own rectangle is one more quad.
+    for (int row = 0; row < 18; ++row)
+        for (int col = 0; col < 12; ++col) {
+            auto panel = Sprite::create();
+            panel->setTextureRect(Rect(0, 0, 90, 90));
+            panel->setPosition(col * 90 + 45, row * 90 + 45);
+            view_->getContainer()->addChild(panel);
+        }
+    auto r = std::make_shared<RecordingRenderer>();
+    director().setRenderer(r);
+    director().setDrawEveryFrame(true);
+    const struct {
+        Vec2 offset;
+        size_t panels;
+    } cases[] = {
+        {{0, -720}, 9 * 10},     // columns 0-8, rows 8-17 exactly
+        {{-45, -675}, 10 * 11},  // half panels at every edge are still drawn
+        {{-270, 0}, 9 * 10},     // the other corner
+    };
+    for (const auto& c : cases) {
+        view_->setContentOffset(c.offset);
+        frames(1);
+        EXPECT_EQ(r->batches.size(), c.panels + 1) << c.offset.x << "," << c.offset.y;
+    }
+    // Outside any scroll view nothing is culled.
+    view_->removeFromParent();
+    scene_->addChild(view_->getContainer()->getChildren().back());
+    frames(1);
+    EXPECT_EQ(r->batches.size(), 1u);
+}
+
 }  // namespace
 }  // namespace ember::test

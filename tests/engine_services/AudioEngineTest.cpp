@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "TempDir.h"
@@ -58,6 +59,27 @@ TEST(AudioEngineTest, RecordsNamesAsGivenAndHandsBackendsFullPaths) {
     audio.playEffect("button.mp3");
     EXPECT_EQ(calls.size(), 7u);
     EXPECT_EQ(audio.played().size(), 1u);
+}
+
+TEST(AudioEngineTest, ABackendOpenedLaterTakesOverTheLoopingMusicAndThePreloads) {
+    AudioEngine audio;
+    audio.preloadEffect("tap.mp3");
+    audio.preloadEffect("tap.mp3");
+    audio.playBackgroundMusic("title.mp3");
+    std::vector<std::string> calls;
+    audio.setBackend(std::make_unique<Recorder>(&calls));
+    EXPECT_EQ(calls, (std::vector<std::string>{"musicvol 1.000000", "preload tap.mp3", "music title.mp3 loop 1.000000"}));
+
+    // Stopped music, or music played once, is not started again by the next backend.
+    const std::vector<std::function<void()>> endings = {[&] { audio.stopBackgroundMusic(); },
+                                                        [&] { audio.playBackgroundMusic("jingle.mp3", false); }};
+    for (const auto& end : endings) {
+        audio.playBackgroundMusic("title.mp3");
+        end();
+        calls.clear();
+        audio.setBackend(std::make_unique<Recorder>(&calls));
+        EXPECT_EQ(calls, (std::vector<std::string>{"musicvol 1.000000", "preload tap.mp3"}));
+    }
 }
 
 TEST(AudioEngineTest, EffectsFromManyThreadsAreAllRecorded) {

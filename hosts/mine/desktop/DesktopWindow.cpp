@@ -152,7 +152,10 @@ void DesktopWindow::runFrame() {
         window_->show();
         shown_ = true;
     }
-    if (drew) window_->swap();
+    if (drew) {
+        window_->swap();
+        ++swapped_;
+    }
     waitForNextFrame();
 }
 

@@ -46,6 +46,8 @@ public:
     ~DesktopWindow();
 
     int frameWidth() const { return frameW_; }
+    // Pictures presented so far.
+    unsigned long swappedFrames() const { return swapped_; }
     int frameHeight() const { return frameH_; }
     ember::GlRenderer& renderer() { return *renderer_; }
     SDL_Window* sdlWindow() const;
@@ -85,6 +87,7 @@ private:
     int frameW_ = 0, frameH_ = 0;
     bool open_ = true;
     bool shown_ = false;
+    unsigned long swapped_ = 0;
     bool fingerDown_ = false;   // a touch began inside the design area and has not ended
     ember::Vec2 lastFinger_;    // its last point inside the design area
     double lastFrameSeconds_ = 0, nextFrameDue_ = 0;
