@@ -2,7 +2,9 @@
 // on every call), a stage-table load (read when the play screen is built) and the end-of-game
 // achievement check (table load, statistics and flags in the store).
 #include <benchmark/benchmark.h>
+#include <plist/plist.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -28,12 +30,7 @@ struct World {
     World() {
         dir = fs::temp_directory_path() / ("progress_bench_" + std::to_string(::getpid()));
         fs::create_directories(dir);
-        std::string plist = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>";
-        for (int i = 0; i < 100; ++i)
-            plist.append("<key>KEYTEXT").append(std::to_string(i)).append("</key><string>A text of the game, number ")
-                .append(std::to_string(i)).append(", long enough to be a sentence.</string>");
-        plist += "<key>KEYLANGUAGE</key><string>EN</string></dict></plist>\n";
-        write("Localized_en.plist", plist);
+        write("Localized_en.plist", dictionaryXml());
         std::string stages = "{";
         for (int s = 1; s <= 10; ++s)
             stages.append(s > 1 ? "," : "").append("\"").append(std::to_string(s))
@@ -56,6 +53,14 @@ struct World {
         fs::remove_all(dir, ec);
     }
     void write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
+    static std::string dictionaryXml() {
+        std::string plist = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>";
+        for (int i = 0; i < 100; ++i)
+            plist.append("<key>KEYTEXT").append(std::to_string(i)).append("</key><string>A text of the game, number ")
+                .append(std::to_string(i)).append(", long enough to be a sentence.</string>");
+        plist += "<key>KEYLANGUAGE</key><string>EN</string></dict></plist>\n";
+        return plist;
+    }
 };
 
 World& world() {
@@ -63,11 +68,45 @@ World& world() {
     return w;
 }
 
+// Arg 0: the dictionary in XML; 1: the same in the binary form the game ships.
 void BM_LocalizedTextLookup(benchmark::State& state) {
-    world();
+    World& w = world();
+    const std::string xml = w.dictionaryXml();
+    if (state.range(0) == 0) {
+        w.write("Localized_en.plist", xml);
+    } else {
+        plist_t root = nullptr;
+        plist_from_xml(xml.data(), static_cast<uint32_t>(xml.size()), &root);
+        char* bytes = nullptr;
+        uint32_t length = 0;
+        plist_to_bin(root, &bytes, &length);
+        std::ofstream(w.dir / "Localized_en.plist", std::ios::binary) << std::string(bytes, length);
+        std::free(bytes);
+        plist_free(root);
+    }
     for (auto _ : state) benchmark::DoNotOptimize(LocalizedText("KEYTEXT57"));
+    state.SetLabel(state.range(0) ? "binary" : "XML");
 }
-BENCHMARK(BM_LocalizedTextLookup);
+BENCHMARK(BM_LocalizedTextLookup)->Arg(0)->Arg(1);
+
+// The dictionaries the game ships (built assets), in both languages.
+void BM_LocalizedTextLookupShipped(benchmark::State& state) {
+    world();
+    const std::string assets = std::string(MINE_ASSET_DIR) + "/";
+    if (!fs::exists(assets + "Localized_en.plist")) {
+        state.SkipWithError("the built assets are missing (build the assets target)");
+        return;
+    }
+    const std::string lang = state.range(0) ? "ja" : "en";
+    auto saved = ember::FileUtils::shared().searchPaths();
+    ember::FileUtils::shared().setSearchPaths({assets});
+    setLanguageSource([lang] { return lang; });
+    for (auto _ : state) benchmark::DoNotOptimize(LocalizedText("KEYRECORDB5"));
+    setLanguageSource([] { return std::string("en"); });
+    ember::FileUtils::shared().setSearchPaths(saved);
+    state.SetLabel(lang);
+}
+BENCHMARK(BM_LocalizedTextLookupShipped)->Arg(0)->Arg(1);
 
 void BM_StageTableLoad(benchmark::State& state) {
     world();

@@ -1,6 +1,8 @@
 // File utilities: asset lookup through the search path, whole-file reads, the writable directory.
 #include "engine/platform/FileUtils.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -73,10 +75,11 @@ std::optional<std::string> FileUtils::readFile(const std::string& path) const {
     std::FILE* f = std::fopen(full.c_str(), "rb");
     if (!f) return std::nullopt;
     // One read of the whole file; the loop also covers files that grow or lie about their size.
+    // The size of the file opened (no second walk of its path: some files are read on every use).
     std::string bytes;
-    std::error_code ec;
-    auto size = fs::file_size(full, ec);
-    bytes.resize(ec ? 4096 : static_cast<size_t>(size) + 1);
+    struct stat st {};
+    bool sized = fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
+    bytes.resize(sized ? static_cast<size_t>(st.st_size) + 1 : 4096);
     size_t used = 0;
     for (;;) {
         used += std::fread(bytes.data() + used, 1, bytes.size() - used, f);

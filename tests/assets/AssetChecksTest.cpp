@@ -10,6 +10,7 @@
 
 #include "check/AssetChecks.h"
 #include "kit/JsonFile.h"
+#include "kit/PlistFile.h"
 
 namespace fs = std::filesystem;
 
@@ -33,13 +34,13 @@ protected:
         edit(value->get<picojson::object>());
         ASSERT_TRUE(assets::writeJson(dir_ + "/" + name, *value));
     }
-    void replaceText(const std::string& name, const std::string& from, const std::string& to) {
-        auto text = assets::readWholeFile(dir_ + "/" + name);
-        ASSERT_TRUE(text);
-        auto at = text->find(from);
-        ASSERT_NE(at, std::string::npos) << from << " not in " << name;
-        text->replace(at, from.size(), to);
-        ASSERT_TRUE(assets::writeWholeFile(dir_ + "/" + name, *text));
+    // Loads a dictionary of the copy, lets `edit` change it and writes it back.
+    void editDictionary(const std::string& name, const std::function<void(assets::StringDictionary&)>& edit) {
+        std::string error;
+        auto dictionary = assets::readStringDictionary(dir_ + "/" + name, error);
+        ASSERT_TRUE(dictionary) << error;
+        edit(*dictionary);
+        ASSERT_TRUE(assets::writeStringDictionary(dir_ + "/" + name, {dictionary->begin(), dictionary->end()}));
     }
     static picojson::object& member1(picojson::object& root) { return root["1"].get<picojson::object>(); }
     static picojson::array& array(picojson::object& o, const std::string& key) { return o[key].get<picojson::array>(); }
@@ -64,7 +65,7 @@ struct Damage {
 class DamagedAssets : public BuiltAssetsCopy, public ::testing::WithParamInterface<Damage> {
 public:
     using BuiltAssetsCopy::editJson;
-    using BuiltAssetsCopy::replaceText;
+    using BuiltAssetsCopy::editDictionary;
     using BuiltAssetsCopy::member1;
     using BuiltAssetsCopy::array;
     const std::string& dir() const { return dir_; }
@@ -162,13 +163,18 @@ const Damage kDamages[] = {
      [](BuiltAssetsCopy& t) { fs::remove(static_cast<D&>(t).dir() + "/kezuru.mp3"); },
      "sound kezuru.mp3 is missing"},
     {"MissingDictionaryKey",
-     [](BuiltAssetsCopy& t) { static_cast<D&>(t).replaceText("Localized_en.plist", "<key>KEYGETTITLE</key>", "<key>KEYGETTITLE_OLD</key>"); },
+     [](BuiltAssetsCopy& t) { static_cast<D&>(t).editDictionary("Localized_en.plist", [](auto& d) { d.erase("KEYGETTITLE"); }); },
      "Localized_en.plist: key KEYGETTITLE is missing"},
     {"JapaneseDictionaryWithoutLanguageMark",
-     [](BuiltAssetsCopy& t) { static_cast<D&>(t).replaceText("Localized_ja.plist", "<string>JA</string>", "<string>EN</string>"); },
+     [](BuiltAssetsCopy& t) { static_cast<D&>(t).editDictionary("Localized_ja.plist", [](auto& d) { d["KEYLANGUAGE"] = "EN"; }); },
      "Localized_ja.plist: KEYLANGUAGE must be \"JA\""},
     {"TextWithACharacterNoFontHas",
-     [](BuiltAssetsCopy& t) { static_cast<D&>(t).replaceText("Localized_ja.plist", "獲得ポイント", "獲得ポイント鬱"); },
+     [](BuiltAssetsCopy& t) {
+         static_cast<D&>(t).editDictionary("Localized_ja.plist", [](auto& d) {
+             for (auto& [key, text] : d)
+                 if (text.find("獲得ポイント") != std::string::npos) text += "鬱";
+         });
+     },
      "font mine_stageclearAchivment.fnt: missing glyph U+9B31"},
     {"FontPageMissing",
      [](BuiltAssetsCopy& t) { fs::remove(static_cast<D&>(t).dir() + "/mine_game_0.png"); },

@@ -1,6 +1,10 @@
 // Localised texts: which dictionary a language reads, and keys that are not there.
 #include "Fixture.h"
 
+#include <plist/plist.h>
+
+#include <cstdlib>
+
 #include "engine/base/Log.h"
 #include "platform/LocalizedText.h"
 
@@ -17,6 +21,18 @@ protected:
                "<key>KEYHELLO</key><string>" + hello + "</string>"
                "<key>KEYRECORDB5</key><string>%d / %d</string></dict></plist>\n";
     }
+    // The same dictionary in the binary form the game ships.
+    static std::string binary(const std::string& xml) {
+        plist_t root = nullptr;
+        plist_from_xml(xml.data(), static_cast<uint32_t>(xml.size()), &root);
+        char* bytes = nullptr;
+        uint32_t length = 0;
+        plist_to_bin(root, &bytes, &length);
+        std::string out(bytes, length);
+        std::free(bytes);
+        plist_free(root);
+        return out;
+    }
 };
 
 TEST_F(Texts, DeviceLanguageChoosesTheDictionary) {
@@ -26,13 +42,23 @@ TEST_F(Texts, DeviceLanguageChoosesTheDictionary) {
         bool japanese;
     } cases[] = {{"ja", "ようこそ", true}, {"en", "Welcome", false}, {"fr", "Welcome", false},
                  {"", "Welcome", false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.lang);
-        setLanguage(c.lang);  // read anew at every lookup: a change shows at once
-        EXPECT_EQ(LocalizedText("KEYHELLO"), c.hello);
-        EXPECT_EQ(isJapaneseText(), c.japanese);
+    // XML as written by hand, binary as the game ships them: read alike.
+    for (bool inBinary : {false, true}) {
+        SCOPED_TRACE(inBinary ? "binary" : "XML");
+        if (inBinary) {
+            writeFile("Localized_ja.plist", binary(dictionary("JA", "ようこそ")));
+            writeFile("Localized_en.plist", binary(dictionary("EN", "Welcome")));
+        }
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.lang);
+            setLanguage(c.lang);  // read anew at every lookup: a change shows at once
+            EXPECT_EQ(LocalizedText("KEYHELLO"), c.hello);
+            EXPECT_EQ(isJapaneseText(), c.japanese);
+        }
+        setLanguage("en");
+        EXPECT_EQ(LocalizedText("KEYRECORDB5"), "%d / %d");
+        EXPECT_EQ(LocalizedText("KEYNOTTHERE"), "KEYNOTTHERE");
     }
-    EXPECT_EQ(LocalizedText("KEYRECORDB5"), "%d / %d");
 }
 
 TEST_F(Texts, AMissingKeyComesBackAsItself) {
@@ -42,7 +68,7 @@ TEST_F(Texts, AMissingKeyComesBackAsItself) {
 }
 
 TEST_F(Texts, AMissingOrDamagedDictionaryReadsAsEmpty) {
-    for (const char* text : {static_cast<const char*>(nullptr), "<plist><dict><key>", "\x01\x02garbage"}) {
+    for (const char* text : {static_cast<const char*>(nullptr), "<plist><dict><key>", "\x01\x02garbage", "bplist00\xd1\x01"}) {
         SCOPED_TRACE(text ? text : "(missing)");
         removeFile("Localized_en.plist");
         if (text) writeFile("Localized_en.plist", text);

@@ -23,10 +23,11 @@ std::optional<StringDictionary> readStringDictionary(const std::string& path, st
         return std::nullopt;
     }
     plist_t raw = nullptr;
-    plist_from_xml(bytes->data(), static_cast<uint32_t>(bytes->size()), &raw);
+    // The same call the game's text lookup makes: XML or binary, whichever the file holds.
+    plist_from_memory(bytes->data(), static_cast<uint32_t>(bytes->size()), &raw);
     PlistPtr root(raw);
     if (!root || plist_get_node_type(root.get()) != PLIST_DICT) {
-        error = path + ": not an XML property-list dictionary";
+        error = path + ": not a property-list dictionary";
         return std::nullopt;
     }
     StringDictionary dictionary;
@@ -58,13 +59,13 @@ bool writeStringDictionary(const std::string& path,
     PlistPtr root(plist_new_dict());
     for (const auto& [key, value] : entries)
         plist_dict_set_item(root.get(), key.c_str(), plist_new_string(value.c_str()));
-    char* xml = nullptr;
+    char* bin = nullptr;
     uint32_t length = 0;
-    plist_to_xml(root.get(), &xml, &length);
-    if (!xml) return false;
-    std::string text(xml, length);
-    std::free(xml);
-    return writeWholeFile(path, text);
+    plist_to_bin(root.get(), &bin, &length);
+    if (!bin) return false;
+    std::string bytes(bin, length);
+    std::free(bin);
+    return writeWholeFile(path, bytes);
 }
 
 }  // namespace assets

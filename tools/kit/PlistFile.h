@@ -1,4 +1,6 @@
-// String dictionaries in XML property-list form (the localisation dictionaries).
+// String dictionaries in property-list form (the localisation dictionaries). They are written in
+// the binary form, which the game parses several times faster than XML on each lookup, and read
+// the way the game reads them (either form).
 #pragma once
 #include <map>
 #include <optional>
@@ -12,7 +14,7 @@ using StringDictionary = std::map<std::string, std::string>;
 
 // Reads a property-list dictionary whose values are strings; non-string values are an error.
 std::optional<StringDictionary> readStringDictionary(const std::string& path, std::string& error);
-// Writes the entries in the given order as an XML property list.
+// Writes the entries in the given order as a binary property list.
 bool writeStringDictionary(const std::string& path,
                            const std::vector<std::pair<std::string, std::string>>& entries);
 
