@@ -1,6 +1,7 @@
-// Drawing cost of a busy screen: a 30 x 16 board of 90-unit panels with a number overlay on
-// each, inside a clipped scroll view, visited with a renderer that draws nothing and with one
-// that counts what it is given.
+// Drawing cost of a busy screen: a board of 90-unit panels with a number overlay on each, inside
+// a clipped 810 x 900 scroll view scrolled to the board's middle, visited with a renderer that
+// draws nothing and with one that counts what it is given. Args: columns, rows (30 x 16, the
+// largest shipped board, and 100 x 100: the panels outside the view submit nothing).
 #include <benchmark/benchmark.h>
 
 #include "engine/scene/Ember.h"
@@ -23,7 +24,7 @@ public:
     void endFrame() override {}
 };
 
-ScenePtr makeBoard() {
+ScenePtr makeBoard(int cols, int rows) {
     Director::shared().setDesignResolutionSize(810, 1438);
     auto panel = std::make_shared<Texture>();
     panel->name = "panel";
@@ -33,32 +34,37 @@ ScenePtr makeBoard() {
     number->width = number->height = 90;
     auto scene = Scene::create();
     auto board = Sprite::create();
-    board->setTextureRect(Rect(0, 0, 30 * 90 + 180, 16 * 90 + 180));
-    for (int row = 0; row < 16; ++row)
-        for (int col = 0; col < 30; ++col) {
+    board->setTextureRect(Rect(0, 0, static_cast<float>(cols * 90 + 180), static_cast<float>(rows * 90 + 180)));
+    for (int row = 0; row < rows; ++row)
+        for (int col = 0; col < cols; ++col) {
             Vec2 p(90 + col * 90 + 45, 90 + row * 90 + 45);
             auto s = Sprite::createWithTexture(panel);
             s->setPosition(p);
             board->addChild(s, 3, 1);
             auto n = Sprite::createWithTexture(number);
             n->setPosition(p);
-            board->addChild(n, 3, 10000 + row * 30 + col);
+            board->addChild(n, 3, 10000 + row * cols + col);
         }
     auto view = ScrollView::create({810, 900}, board);
     view->setPosition(0, 270);
+    view->setContentSize(board->getContentSize());
+    Size s = board->getContentSize();
+    view->setContentOffset({(810 - s.width) / 2, (900 - s.height) / 2});
     scene->addChild(view, 2);
     return scene;
 }
 
+void boardArgs(benchmark::internal::Benchmark* b) { b->Args({30, 16})->Args({100, 100}); }
+
 void BM_VisitBoardNullRenderer(benchmark::State& state) {
-    auto scene = makeBoard();
+    auto scene = makeBoard(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     NullRenderer r;
     for (auto _ : state) scene->visit(r, Affine::identity());
 }
-BENCHMARK(BM_VisitBoardNullRenderer);
+BENCHMARK(BM_VisitBoardNullRenderer)->Apply(boardArgs);
 
 void BM_VisitBoardCountingRenderer(benchmark::State& state) {
-    auto scene = makeBoard();
+    auto scene = makeBoard(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     CountingRenderer r;
     for (auto _ : state) {
         r.beginFrame({});
@@ -67,17 +73,30 @@ void BM_VisitBoardCountingRenderer(benchmark::State& state) {
     state.counters["quads"] = static_cast<double>(r.quads);
     state.counters["submissions"] = static_cast<double>(r.calls);
 }
-BENCHMARK(BM_VisitBoardCountingRenderer);
+BENCHMARK(BM_VisitBoardCountingRenderer)->Apply(boardArgs);
 
-// A whole frame through the director: actions and timers of the scene, then drawing.
+// A whole frame through the director: actions and timers of the scene, then drawing (every
+// frame drawn, as while the board scrolls).
 void BM_DirectorFrameOfTheBoard(benchmark::State& state) {
-    auto scene = makeBoard();
+    auto scene = makeBoard(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    Director::shared().runWithScene(scene);
+    Director::shared().setDrawEveryFrame(true);
+    Director::shared().mainLoop(1.f / 60);
+    for (auto _ : state) Director::shared().mainLoop(1.f / 60);
+    Director::shared().setDrawEveryFrame(false);
+    Director::shared().end();
+}
+BENCHMARK(BM_DirectorFrameOfTheBoard)->Apply(boardArgs);
+
+// The same board at rest: the frame runs the scheduler and draws nothing.
+void BM_DirectorFrameOfTheBoardAtRest(benchmark::State& state) {
+    auto scene = makeBoard(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     Director::shared().runWithScene(scene);
     Director::shared().mainLoop(1.f / 60);
     for (auto _ : state) Director::shared().mainLoop(1.f / 60);
     Director::shared().end();
 }
-BENCHMARK(BM_DirectorFrameOfTheBoard);
+BENCHMARK(BM_DirectorFrameOfTheBoardAtRest)->Apply(boardArgs);
 
 }  // namespace
 

@@ -72,8 +72,10 @@ struct Affine {
         return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
     }
     // The upright box around the rectangle from (0, 0) to (s.width, s.height) once transformed.
-    Rect boundsOf(Size s) const {
-        Vec2 p[4] = {apply({0, 0}), apply({s.width, 0}), apply({0, s.height}), apply({s.width, s.height})};
+    Rect boundsOf(Size s) const { return boundsOf(Rect(0, 0, s.width, s.height)); }
+    Rect boundsOf(const Rect& r) const {
+        const float l = r.minX(), b = r.minY(), rt = r.maxX(), t = r.maxY();
+        Vec2 p[4] = {apply({l, b}), apply({rt, b}), apply({l, t}), apply({rt, t})};
         float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
         for (auto& q : p) {
             x0 = std::min(x0, q.x);

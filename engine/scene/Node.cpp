@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/action/Action.h"
+#include "engine/scene/ChildGrid.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/FrameRequest.h"
@@ -36,6 +37,16 @@ void Node::setVisibleRect(const Rect* rect) { g_visibleRect = rect; }
 
 void Node::markTransformDirty() {
     transformDirty_ = true;
+    boundsChanged();
+    changed();
+}
+
+void Node::boundsChanged() {
+    if (parent_ && parent_->grid_) parent_->grid_->childChanged(this);
+}
+
+void Node::childrenChanged() {
+    if (grid_) grid_->invalidate();
     changed();
 }
 
@@ -60,7 +71,8 @@ void Node::addChild(NodePtr child, int z, int tag) {
     child->parent_ = this;
     Node* raw = child.get();
     insertChild(std::move(child), z);
-    changed();
+    childrenChanged();
+    if (children_.size() == 1) boundsChanged();  // its subtree now draws beyond its own rectangle
     if (running_) {
         raw->onEnter();
         raw->onEnterTransitionDidFinish();
@@ -98,7 +110,7 @@ void Node::detachChild(size_t index, bool cleanup) {
     size_t i = indexOfChild(keep.get());
     if (i < children_.size()) children_.erase(children_.begin() + static_cast<long>(i));
     keep->parent_ = nullptr;
-    changed();
+    childrenChanged();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -117,7 +129,7 @@ void Node::removeFromParent(bool cleanup) {
 
 void Node::removeAllChildren(bool cleanup) {
     std::vector<NodePtr> snapshot = children_;
-    if (!snapshot.empty()) changed();
+    if (!snapshot.empty()) childrenChanged();
     for (auto& c : snapshot) {
         if (c->running_) {
             c->onExitTransitionDidStart();
@@ -136,7 +148,7 @@ void Node::reorderChild(Node* child, int z) {
     NodePtr keep = children_[i];
     children_.erase(children_.begin() + static_cast<long>(i));
     insertChild(std::move(keep), z);  // moves to the end of its new z group
-    changed();
+    childrenChanged();
 }
 
 // ---- Geometry ----
@@ -385,6 +397,17 @@ void Node::visit(Renderer& renderer, const Affine& parentTransform) {
     }
     updateDisplayed(inheritedOpacity, inheritedColor);
     Affine world = parentTransform * nodeToParentTransform();
+    const Rect* view = visibleRect();
+    if (view && children_.size() >= ChildGrid::kMinChildren && world.a * world.d - world.b * world.c != 0) {
+        // Many children inside a scroll view (a board): only those in view are visited.
+        if (!grid_) grid_ = std::make_unique<ChildGrid>();
+        const std::vector<uint32_t>& shown = grid_->query(children_, world.inverted().boundsOf(*view));
+        size_t i = 0;
+        for (; i < shown.size() && children_[shown[i]]->z_ < 0; ++i) children_[shown[i]]->visit(renderer, world);
+        draw(renderer, world);
+        for (; i < shown.size(); ++i) children_[shown[i]]->visit(renderer, world);
+        return;
+    }
     visitChildren(renderer, world, true);
     draw(renderer, world);
     visitChildren(renderer, world, false);
@@ -404,5 +427,7 @@ void Node::visitChildren(Renderer& renderer, const Affine& world, bool negative)
 }
 
 void Node::draw(Renderer&, const Affine&) {}
+
+bool Node::drawSize(Size&) const { return false; }
 
 }  // namespace ember

@@ -19,6 +19,7 @@ namespace ember {
 
 class Renderer;
 class Action;
+class ChildGrid;
 class Node;
 using NodePtr = std::shared_ptr<Node>;
 using ActionPtr = std::shared_ptr<Action>;
@@ -162,6 +163,10 @@ public:
     virtual void visit(Renderer& renderer, const Affine& parentTransform);
     // Submits this node's own quads; world is its node-to-screen transform.
     virtual void draw(Renderer& renderer, const Affine& world);
+    // When everything draw() submits lies inside the local rectangle (0, 0, size): true, with
+    // the size. Such a node without children is skipped while it is out of a scroll view's
+    // view. False (the default) for nodes that draw where they like (particles).
+    virtual bool drawSize(Size& size) const;
 
     // A free slot for the game's own data.
     void setUserData(void* p) { userData_ = p; }
@@ -178,6 +183,9 @@ protected:
     // outside it submits nothing, so a large board costs what is in view.
     static const Rect* visibleRect();
     static void setVisibleRect(const Rect* rect);
+    // What this node draws moved or changed size within its parent (for the parent's index of
+    // its children; markTransformDirty calls it).
+    void boundsChanged();
     // Something this node draws changed (its own setters and subclasses call this): the next
     // frame is drawn. Setters call it only when a value really changes, so code that sets the
     // same value every frame keeps the screen at rest.
@@ -194,7 +202,11 @@ protected:
     bool cascadeOpacity_ = false, cascadeColor_ = false;
 
 private:
+    friend class ChildGrid;
+    static constexpr uint32_t kNoGridSlot = 0xffffffffu;
+
     void insertChild(NodePtr child, int z);
+    void childrenChanged();
     void detachChild(size_t index, bool cleanup);
     size_t indexOfChild(const Node* child) const;
 
@@ -207,6 +219,11 @@ private:
     void* userData_ = nullptr;
     mutable Affine localTransform_;
     mutable bool transformDirty_ = true;
+    // The index of many children, made when such a node is drawn inside a scroll view; this
+    // node's place in its parent's index.
+    std::unique_ptr<ChildGrid> grid_;
+    uint32_t gridSlot_ = kNoGridSlot;
+    bool gridLoose_ = false;
 };
 
 // Builds a node of type T with constructor arguments, runs init(), returns nullptr on failure.

@@ -42,6 +42,7 @@ void Sprite::setTexture(TexturePtr texture, bool wholeRect) {
 
 void Sprite::setTextureRect(const Rect& rect) {
     if (!(rect.origin == rect_.origin && rect.size == rect_.size)) changed();
+    if (!(rect.size == rect_.size)) boundsChanged();
     rect_ = rect;
     setContentSize(rect.size);
 }

@@ -42,6 +42,10 @@ public:
     Blend getBlend() const { return blend_; }
 
     void draw(Renderer& renderer, const Affine& world) override;
+    bool drawSize(Size& size) const override {
+        size = rect_.size;
+        return true;
+    }
     // The quad this sprite would submit under a world transform (tests, batching backends).
     Quad makeQuad(const Affine& world) const;
 

@@ -147,6 +147,82 @@ TEST_F(Scrolling, TheViewportIsClippedWhenDrawnAndZoomReports) {
     EXPECT_FLOAT_EQ(view_->getContainer()->getScale(), 0.5f);
 }
 
+// Every sprite whose quad overlaps `view`, in drawing order, by the colour that names it.
+void expectedInView(const Node& node, const Affine& parentWorld, const Rect& view, std::vector<Color3B>& out) {
+    if (!node.isVisible()) return;
+    const Affine world = parentWorld * node.nodeToParentTransform();
+    auto children = [&](bool negative) {
+        for (const auto& c : node.getChildren())
+            if ((c->getZOrder() < 0) == negative) expectedInView(*c, world, view, out);
+    };
+    children(true);
+    if (auto* s = dynamic_cast<const Sprite*>(&node)) {
+        const Rect b = world.boundsOf(s->getTextureRect().size);
+        if (b.minX() < view.maxX() && view.minX() < b.maxX() && b.minY() < view.maxY() && view.minY() < b.maxY())
+            out.push_back(s->getColor());
+    }
+    children(false);
+}
+
+TEST_F(Scrolling, ABigBoardVisitsWhatIsInViewInDrawingOrderThroughEveryChange) {
+    Node* board = view_->getContainer().get();
+    board->setColor({0, 0, 255});
+    int made = 0;
+    auto panel = [&](Vec2 at) {
+        auto s = Sprite::create();
+        s->setTextureRect(Rect(0, 0, 90, 90));
+        s->setColor({static_cast<uint8_t>(made % 250), static_cast<uint8_t>(made / 250), 9});
+        s->setPosition(at);
+        ++made;
+        return s;
+    };
+    std::vector<SpritePtr> panels;
+    for (int row = 0; row < 18; ++row)
+        for (int col = 0; col < 12; ++col) {
+            panels.push_back(panel({col * 90 + 45.f, row * 90 + 45.f}));
+            board->addChild(panels.back(), 3);
+        }
+    board->addChild(panel({400, 1200}), -1);  // under the board's own quad
+    auto group = Node::create();               // children of a child are not the board's
+    group->addChild(panel({0, 0}));
+    group->addChild(panel({600, 0}));
+    group->setPosition(100, 1000);
+    board->addChild(group, 4);
+
+    auto r = std::make_shared<RecordingRenderer>();
+    director().setRenderer(r);
+    director().setDrawEveryFrame(true);
+    const Rect view(0, 270, 810, 900);
+    auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        frames(1);
+        std::vector<Color3B> drawn, expected;
+        for (const auto& b : r->batches) drawn.push_back({b.quads[0].bl.color.r, b.quads[0].bl.color.g, b.quads[0].bl.color.b});
+        for (const auto& c : scene_->getChildren()) expectedInView(*c, Affine::identity(), view, expected);
+        // The whole board rectangle is drawn as well, in its place; the screen layer draws nothing.
+        EXPECT_EQ(drawn, expected);
+    };
+    check("first frame");
+    for (Vec2 offset : {Vec2(-270, -720), Vec2(-100, -300), Vec2(-135, 0)}) {
+        view_->setContentOffset(offset);
+        check("scrolled");
+    }
+    panels[0]->setPosition(300, 1200);  // from a corner into the middle
+    check("one panel moved");
+    for (size_t i = 0; i < 60; ++i) panels[i]->setPositionY(panels[i]->getPositionY() + 700);
+    check("many panels moved");
+    panels[100]->addChild(panel({10, 10}));
+    check("a panel got a child");
+    board->removeChild(panels[150]);
+    board->reorderChild(panels[120].get(), 2);
+    panels[121]->setVisible(false);
+    check("removed, reordered, hidden");
+    panels[122]->setTextureRect(Rect(0, 0, 400, 400));
+    check("a panel grew");
+    view_->setZoomScale(0.5f);
+    check("zoomed out");
+}
+
 TEST_F(Scrolling, PanelsScrolledOutOfTheViewSubmitNothing) {
     // 12 x 18 panels of 90 units fill the board; the board's own rectangle is one more quad.
     for (int row = 0; row < 18; ++row)
