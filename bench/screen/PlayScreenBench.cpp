@@ -37,11 +37,11 @@ void frames(int n) {
     for (int i = 0; i < n; ++i) Director::shared().mainLoop(kFrame);
 }
 
-// The built assets by symbolic link, beside a stage table of mine-free 30 x 16 boards, a fresh
-// store and the search path on it.
+// The built assets by symbolic link, beside a stage table of mine-free boards (30 x 16 unless
+// given), a fresh store and the search path on it.
 class BusyAssets {
 public:
-    BusyAssets() {
+    explicit BusyAssets(int cols = kCols, int rows = kRows) {
         char pattern[] = "/tmp/screen-bench-XXXXXX";
         if (const char* made = mkdtemp(pattern)) dir_ = made;
         if (dir_.empty()) return;
@@ -52,8 +52,8 @@ public:
         std::ofstream out(dir_ + "/stage_easy.json");
         out << "{";
         for (int s = 1; s <= 10; ++s)
-            out << (s > 1 ? "," : "") << "\"" << s << "\":{\"name\":\"EASY " << s << "\",\"banmen_x\":" << kCols
-                << ",\"banmen_y\":" << kRows << ",\"bomb\":0,\"getpoint\":10}";
+            out << (s > 1 ? "," : "") << "\"" << s << "\":{\"name\":\"EASY " << s << "\",\"banmen_x\":" << cols
+                << ",\"banmen_y\":" << rows << ",\"bomb\":0,\"getpoint\":10}";
         out << "}";
         FileUtils::shared().setSearchPaths({dir_ + "/"});
         FileUtils::shared().setWritablePath(dir_ + "/");
@@ -180,6 +180,7 @@ void BM_BusiestPlayScreenFrame(benchmark::State& state) {
         } else {
             glFinish();
             double drawCalls = 0;
+            director.setDrawEveryFrame(true);  // each frame its picture, as while fireworks run
             for (auto _ : state) {
                 director.mainLoop(kFrame);
                 state.PauseTiming();
@@ -187,6 +188,7 @@ void BM_BusiestPlayScreenFrame(benchmark::State& state) {
                 glFinish();
                 state.ResumeTiming();
             }
+            director.setDrawEveryFrame(false);
             state.counters["draw_calls_per_frame"] = benchmark::Counter(drawCalls, benchmark::Counter::kAvgIterations);
             state.counters["particles"] = screen.particles();
             state.SetLabel(state.range(0) ? "atlas" : "one texture per image");
@@ -197,6 +199,63 @@ void BM_BusiestPlayScreenFrame(benchmark::State& state) {
 }
 // A fixed 4 s of game time: each frame also waits for llvmpipe (untimed), which dominates the run.
 BENCHMARK(BM_BusiestPlayScreenFrame)->Arg(1)->Arg(0)->Iterations(240)->Unit(benchmark::kMicrosecond);
+
+// A board opened whole by one tap (no mines), its clear played out, then scrolled to its middle:
+// one iteration = one frame drawn and rasterised (llvmpipe waited for inside the timing). Args:
+// columns, rows. The panels outside the view cost nothing, so 100 x 100 costs what 30 x 16 does.
+void BM_OpenedBoardScrolledFrame(benchmark::State& state) {
+    setLogEcho(false);
+    const int cols = static_cast<int>(state.range(0)), rows = static_cast<int>(state.range(1));
+    BusyAssets assets(cols, rows);
+    if (!assets.ok()) {
+        state.SkipWithError("the built assets are missing (build the assets target)");
+        return;
+    }
+    auto gl = HeadlessGl::create(810, 1438);
+    if (!gl) {
+        state.SkipWithError("EGL surfaceless is not available");
+        return;
+    }
+    auto& director = Director::shared();
+    director.setRenderer(std::shared_ptr<Renderer>(&gl->renderer(), [](Renderer*) {}));
+    director.setDesignResolutionSize(810, 1438, ResolutionPolicy::ShowAll);
+    GScene::sharedGameManager()->m_mode = 1;
+    auto scene = GScene::scene();
+    if (director.getRunningScene())
+        director.replaceScene(scene);
+    else
+        director.runWithScene(scene);
+    frames(11);
+    auto* screen = scene->getChildren().empty() ? nullptr : dynamic_cast<GScene*>(scene->getChildren().back().get());
+    if (!screen || !screen->m_scrollView || screen->m_panels.size() != static_cast<size_t>(cols * rows)) {
+        state.SkipWithError("no play screen with a scrolled board of that size");
+    } else {
+        director.touchesBegan(1, {405, 719});
+        director.touchesEnded(1, {405, 719});
+        frames(600);  // the opening and the clear play out
+        ScrollView& view = *screen->m_scrollView;
+        const Size content = view.getContentSize(), viewSize = view.getViewSize();
+        view.setContentOffset({(viewSize.width - content.width) / 2, (viewSize.height - content.height) / 2});
+        size_t opened = 0;
+        for (const auto& p : screen->m_panels) opened += p->getTag() == GScene::kPanelOpened;
+        director.setDrawEveryFrame(true);
+        double drawCalls = 0;
+        for (auto _ : state) {
+            director.mainLoop(kFrame);
+            glFinish();
+            drawCalls += gl->renderer().drawCallsLastFrame();
+        }
+        director.setDrawEveryFrame(false);
+        state.counters["panels"] = static_cast<double>(screen->m_panels.size());
+        state.counters["opened"] = static_cast<double>(opened);
+        state.counters["draw_calls_per_frame"] = benchmark::Counter(drawCalls, benchmark::Counter::kAvgIterations);
+    }
+    director.replaceScene(Scene::create());
+    frames(1);
+    director.setRenderer(nullptr);
+    TextureCache::shared().removeAll();
+}
+BENCHMARK(BM_OpenedBoardScrolledFrame)->Args({30, 16})->Args({100, 100})->Unit(benchmark::kMicrosecond);
 
 // The same frames with the director's null renderer: the scene graph's, actions' and particles'
 // share without GL.

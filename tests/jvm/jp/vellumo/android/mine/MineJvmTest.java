@@ -246,7 +246,7 @@ public final class MineJvmTest {
         EmberRenderer renderer = new EmberRenderer();
         // Before the game has started every entry does nothing.
         renderer.nativeOnSurfaceChanged(1080, 1920);
-        renderer.nativeRender();
+        check(!renderer.nativeRender(), "a frame before the game started drew a picture");
         renderer.nativeTouchesBegin(0, 405, 719);
         renderer.nativeTouchesMove(0, 400, 719);
         renderer.nativeTouchesEnd(0, 400, 719);
@@ -310,9 +310,15 @@ public final class MineJvmTest {
             int opened = JvmProbe.openedPanels();
             check(opened > 0, "panels opened by the first tap: " + opened);
 
-            // The surface is created again: GL resources reload, the running game stays as it was.
+            // The surface is created again: GL resources reload, the running game stays as it was,
+            // and the new surface gets its picture at the next frame.
             renderer.nativeInit(810, 1438);
-            for (int i = 0; i < 10; ++i) renderer.nativeRender();
+            check(renderer.nativeRender(), "the first frame on a new surface draws no picture");
+            for (int i = 0; i < 9; ++i) renderer.nativeRender();
+            // A surface that presents every frame is handed a picture each time.
+            renderer.nativeSetDrawEveryFrame(true);
+            for (int i = 0; i < 3; ++i) check(renderer.nativeRender(), "no picture though every frame is asked for");
+            renderer.nativeSetDrawEveryFrame(false);
             checkEq(opened, JvmProbe.openedPanels(), "opened panels after the surface came back");
             checkEq(1, JvmProbe.storeGetInt("KEY_PLAY_COUNT_EASY", 0), "EASY play count after the surface came back");
 
