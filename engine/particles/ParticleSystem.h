@@ -46,7 +46,10 @@ public:
 
     void setDuration(float seconds) { config_.duration = seconds; }
     float getDuration() const { return config_.duration; }
-    void setPositionType(ParticlePositionType t) { positionType_ = t; }
+    void setPositionType(ParticlePositionType t) {
+        if (t != positionType_) changed();
+        positionType_ = t;
+    }
     ParticlePositionType getPositionType() const { return positionType_; }
     // When on, the node removes itself once it has stopped and its last particle is gone.
     void setAutoRemoveOnFinish(bool on) { autoRemove_ = on; }

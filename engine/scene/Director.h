@@ -58,9 +58,15 @@ public:
 
     void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
     double getAnimationInterval() const { return animationInterval_; }
-    void setDisplayStats(bool on) { displayStats_ = on; }
+    void setDisplayStats(bool on) {
+        if (on != displayStats_) requestFrame();
+        displayStats_ = on;
+    }
     bool isDisplayStats() const { return displayStats_; }
-    void setClearColor(Color4F c) { clearColor_ = c; }
+    void setClearColor(Color4F c) {
+        requestFrame();
+        clearColor_ = c;
+    }
     Color4F getClearColor() const { return clearColor_; }
 
     // ---- Scenes ----

@@ -132,6 +132,7 @@ TEST_F(FrameRequests, EveryChangeIsDrawnInTheNextFrame) {
         {"frame size", [&] { director().setFrameSize({400, 400}); }},
         {"scene replaced", [&] { director().replaceScene(Scene::create()); }},
         {"overlay set", [&] { director().setOverlay(Node::create()); }},
+        {"clear colour", [&] { director().setClearColor({0.5f, 0, 0, 1}); }},
         {"action run", [&] { sprite_->runAction(DelayTime::create(1)); }},
         {"asked by the host", [&] { director().requestFrame(); }},
     };

@@ -1,5 +1,6 @@
 #include "hosts/mine/desktop/DesktopWindow.h"
 
+#include <GLES2/gl2.h>
 #include <SDL.h>
 
 #include <algorithm>
@@ -148,7 +149,9 @@ void DesktopWindow::runFrame() {
     // Only a frame that drew something is presented: a still screen swaps nothing.
     bool drew = director.mainLoop(dt);
     if (!shown_) {
-        // The window was made hidden and appears now, its first picture swapped in right after.
+        // The window was made hidden and appears now, its first picture swapped in right after;
+        // the picture is finished first, so that the swap is only the copy.
+        if (drew) glFinish();
         window_->show();
         shown_ = true;
     }
