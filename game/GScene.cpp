@@ -73,6 +73,7 @@ void GScene::resetBoardState() {
     m_zoomScale = 1.f;
     m_touching = m_scrolled = false;
     m_playTime = 0.f;
+    m_playClock = 0.0;
     m_gameOver = m_cleared = false;
     m_popupScheduled = false;
     m_popupStep = m_popupCount = 0;
@@ -160,7 +161,9 @@ bool GScene::init() {
 void GScene::update(float dt) {
     const GScene* manager = sharedGameManager();
     if (m_gameOver || m_cleared || !m_started || manager->m_paused || manager->m_hintOpen) return;
-    m_playTime += dt;
+    // Summed in double: a float sum of 1/60 s steps falls 12 s behind over 100 minutes.
+    m_playClock += dt;
+    m_playTime = static_cast<float>(m_playClock);
     showPlayTimeLabel();
 }
 

@@ -261,6 +261,7 @@ public:
 
 private:
     static GScene* m_mySingleton;
+    double m_playClock = 0.0;  // the exact sum behind m_playTime
     // A sprite of the named image; when the image is missing it still has a panel's size,
     // so the board can be laid out and touched.
     static std::shared_ptr<ember::Sprite> makeSprite(const std::string& fileName);
