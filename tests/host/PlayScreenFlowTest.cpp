@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <sstream>
 
 #include "MineProcess.h"
 #include "tests/support/ToPlayScreen.h"
@@ -301,4 +303,36 @@ TEST_F(PlayFlow, BackToTheTitleFromThePauseRecordsNothing) {
     EXPECT_EQ(labelText(dump, 153), "<none>") << "a fresh screen";
     EXPECT_EQ(labelText(dump, 0), "EASY STAGE 02") << "the same stage again";
     EXPECT_EQ(calls(dump, "imobileAdRectHidden"), 1);
+}
+
+// The stopwatch icon stands left of the timer, whose digits end at x 285: "00:00" and the
+// longest time a player meets, "100:00", keep clear of it.
+TEST_F(PlayFlow, TimerDigitsStandClearOfTheStopwatch) {
+    auto dump = play(kFirstTap);
+    double iconRight = -1, labelLeft = -1, labelRight = -1;
+    for (auto* n : allNodes(sceneOf(dump))) {
+        if (str(*n, "image") == "icon_timer.png") iconRight = num(*n, "wx") + num(*n, "w");  // anchored left
+        if (str(*n, "kind") == "Label" && num(*n, "tag") == 153) {
+            labelLeft = num(*n, "wx") - num(*n, "w");  // anchored right
+            labelRight = num(*n, "wx");
+        }
+    }
+    ASSERT_GT(iconRight, 0);
+    ASSERT_GT(labelLeft, 0);
+    EXPECT_EQ(labelRight, 285);
+    EXPECT_GE(labelLeft, iconRight + 5) << "00:00";
+    // "100:00" laid out by the font's advances.
+    std::map<int, int> advance;
+    std::istringstream fnt(readText(kAssets + "/mine_game.fnt"));
+    for (std::string line; std::getline(fnt, line);) {
+        int id = 0, adv = 0;
+        auto at = [&](const char* key) { return line.find(key); };
+        if (line.rfind("char ", 0) != 0 || at(" id=") == std::string::npos || at("xadvance=") == std::string::npos) continue;
+        id = std::stoi(line.substr(at(" id=") + 4));
+        adv = std::stoi(line.substr(at("xadvance=") + 9));
+        advance[id] = adv;
+    }
+    int width = 0;
+    for (char c : std::string("100:00")) width += advance[c];
+    EXPECT_GE(285 - width, iconRight + 5) << "100:00 is " << width << " wide";
 }
