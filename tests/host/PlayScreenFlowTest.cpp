@@ -336,3 +336,49 @@ TEST_F(PlayFlow, TimerDigitsStandClearOfTheStopwatch) {
     for (char c : std::string("100:00")) width += advance[c];
     EXPECT_GE(285 - width, iconRight + 5) << "100:00 is " << width << " wide";
 }
+
+// Drags on a 16 x 16 board, played with one finger: a fresh board shows its top-left corner, so
+// dragging toward it moves nothing, and before it was taken for a tap at the lift.
+TEST_F(PlayFlow, DragsOnALargeBoardAreNeverTaps) {
+    const std::string data = dir.file("data");
+    std::filesystem::copy(kAssets, data, std::filesystem::copy_options::recursive);
+    std::string table = "{";
+    for (int s = 1; s <= 10; ++s)
+        table += (s > 1 ? "," : "") + std::string("\"") + std::to_string(s) +
+                 "\":{\"name\":\"s\",\"banmen_x\":16,\"banmen_y\":16,\"bomb\":40,\"getpoint\":1}";
+    writeText(data + "/stage_easy.json", table + "}");
+    const std::vector<std::string> large{"--data", data};
+    auto drag = [](Point from, Point to, const std::string& restBeforeLift = "") {
+        std::string s = "down " + std::to_string(from.x) + " " + std::to_string(from.y) + "\n";
+        for (int i = 1; i <= 8; ++i)
+            s += "move " + std::to_string(from.x + (to.x - from.x) * i / 8) + " " +
+                 std::to_string(from.y + (to.y - from.y) * i / 8) + "\nframes 1\n";
+        return s + restBeforeLift + "up " + std::to_string(to.x) + " " + std::to_string(to.y) + "\n";
+    };
+    auto container = [](const picojson::object& dump) {
+        for (auto* n : allNodes(sceneOf(dump)))
+            if (str(*n, "kind") == "ScrollView")
+                for (const auto& c : n->at("children").get<picojson::array>())
+                    return Point{static_cast<int>(num(c.get<picojson::object>(), "x")),
+                                 static_cast<int>(num(c.get<picojson::object>(), "y"))};
+        return Point{-1, -1};
+    };
+
+    const std::string towardTheCorner = "frames 30\n" + drag({300, 800}, {500, 600}) + drag({300, 800}, {300, 500}) +
+                                        drag({300, 800}, {600, 800}) + "frames 10\n";
+    auto dragged = play(towardTheCorner, large);
+    EXPECT_EQ(panels(dragged, 1).size(), 256u) << "every panel still closed";
+    EXPECT_EQ(container(dragged), (Point{0, -720})) << "the corner the board showed";
+
+    // A drag that scrolls, then a second of rest before the lift: the board stays where it is.
+    const std::string still = towardTheCorner + drag({500, 500}, {300, 700}, "frames 60\n") + "frames 2\n";
+    auto lifted = play(still, large);
+    auto later = play(still + "frames 60\n", large);
+    EXPECT_EQ(container(later), container(lifted));
+    EXPECT_NE(container(lifted), (Point{0, -720}));
+
+    // A flick, and the overview at once: the overview keeps its place while the glide would run.
+    auto overview = play(towardTheCorner + drag({500, 500}, {300, 700}) + "tap 105 182\nframes 60\n", large);
+    EXPECT_EQ(container(overview), (Point{0, 0}));
+    EXPECT_EQ(spritesOf(overview, "back_panel_s.png").size(), 256u);
+}
