@@ -1,8 +1,8 @@
 // Everything the game uses from the engine's core, in one include.
 #pragma once
-#include "engine/action/ActionManager.h"
-#include "engine/action/Actions.h"
-#include "engine/input/TouchDispatcher.h"
+#include "engine/scene/ActionManager.h"
+#include "engine/scene/Actions.h"
+#include "engine/scene/TouchDispatcher.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/NotificationCenter.h"
