@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "draw/Canvas.h"
+#include "draw/Fonts.h"
 #include "engine/base/Utf8.h"
 #include "engine/render/BitmapFont.h"
-#include "draw/Fonts.h"
 #include "kit/JsonFile.h"
 #include "kit/TextSources.h"
 
