@@ -67,6 +67,13 @@ TEST(PlayScreenTimer, StandsStillWhilePausedOrWhileAHintPopupIsOpen) {
     writePopupButtons(world);
     GScene* s = world.openScreen(1, 9, 9, 10);
     PlayWorld::frames(30);  // the buttons slide in
+    // Before the first open tap the hint does nothing and the pause works.
+    PlayWorld::tap(centreOf(*s->m_hintToggle));
+    EXPECT_FALSE(hasPopup(*s));
+    PlayWorld::tap(centreOf(*s->m_pauseToggle));
+    ASSERT_TRUE(hasPopup(*s));
+    PlayWorld::tap({405, 809});
+    ASSERT_FALSE(hasPopup(*s));
     s->tapPanel(s->m_panels[40].get(), 40);
     PlayWorld::frames(744);  // 12.4 s
     PlayWorld::tap(centreOf(*s->m_pauseToggle));
@@ -175,4 +182,19 @@ TEST(PlayScreenTouch, TheOverviewStopsARunningGlide) {
     PlayWorld::tap(centreOf(*s->m_zoomToggle));
     PlayWorld::frames(10);
     EXPECT_EQ(s->m_scrollView->getContentOffset(), saved) << "and the board comes back where the glide stopped";
+}
+
+// Back to the title counts a turn of the menu interstitial, except at the twentieth game over,
+// when the title menu shows the review prompt instead.
+TEST(PlayScreenCommands, BackToTheTitleAsksNoInterstitialAtTheReviewPrompt) {
+    for (auto [gameOvers, turnsCounted] : {std::pair{19, true}, {20, false}}) {
+        PlayWorld world;
+        world.openScreen(1, 9, 9, 10);
+        Init::setGameOverCnt(gameOvers);
+        GScene::sharedGameManager()->m_paused = true;
+        GScene::AndroidTopCallback();
+        EXPECT_EQ(ember::KeyValueStore::shared().hasKey("KEY_AD_INTS_COUNT_UP"), turnsCounted) << gameOvers;
+        EXPECT_FALSE(GScene::sharedGameManager()->m_gameOver);
+        PlayWorld::frames(1);  // the title scene takes over
+    }
 }
