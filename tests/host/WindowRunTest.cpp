@@ -1,5 +1,6 @@
-// The game in a real window (run under a virtual display by the test suite): a scripted tap on
-// the board reaches the game, which saves its first open tap.
+// The game in a real window (run under a virtual display by the test suite): scripted taps lead
+// through the title menu to the board, whose first open tap is saved; the game ending the
+// application closes the window.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -7,6 +8,7 @@
 #include <filesystem>
 
 #include "MineProcess.h"
+#include "tests/support/ToPlayScreen.h"
 
 using namespace hosttest;
 
@@ -15,10 +17,10 @@ TEST(Window, ScriptedTapReachesThePlayScreen) {
     if (!std::filesystem::exists(std::string(MINE_ASSET_DIR) + "/stage_easy.json")) GTEST_SKIP() << "no assets";
     TempDir dir;
     std::string store = dir.file("store.sqlite");
-    writeText(dir.file("s.txt"), "wait 0.5\ntap 405 719\nwait 0.5\nscreenshot " + dir.file("w.png") +
-                                     "\ndump " + dir.file("d.json") + "\nquit\n");
+    writeText(dir.file("s.txt"), testflow::toPlayScreen(1) + "wait 0.5\ntap 405 719\nwait 0.5\nscreenshot " +
+                                     dir.file("w.png") + "\ndump " + dir.file("d.json") + "\nquit\n");
     auto run = runMineArgs({"--data", MINE_ASSET_DIR, "--store", store, "--lang", "en", "--script", dir.file("s.txt")},
-                           dir.file("s.txt"), /*window=*/true);
+                           dir.file("err.txt"), /*window=*/true);
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_TRUE(std::filesystem::file_size(dir.file("w.png")) > 0);
 
