@@ -39,3 +39,23 @@ TEST(Window, ScriptedTapReachesThePlayScreen) {
     sqlite3_finalize(st);
     sqlite3_close(db);
 }
+
+TEST(Window, TheGameEndingTheApplicationClosesTheWindow) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display; the suite runs this under a virtual one";
+    if (!std::filesystem::exists(std::string(MINE_ASSET_DIR) + "/stage_easy.json")) GTEST_SKIP() << "no assets";
+    TempDir dir;
+    std::string store = dir.file("store.sqlite");
+    // The review prompt is due; writing a review on the Amazon build ends the application.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "CREATE TABLE kv(key TEXT PRIMARY KEY, value); INSERT INTO kv VALUES ('GameOverCnt', 20)", nullptr,
+                 nullptr, nullptr);
+    sqlite3_close(db);
+    writeText(dir.file("s.txt"), testflow::toTitleMenu() + "tap 405 549\nwait 3\ndump " + dir.file("d.json") + "\nquit\n");
+    auto run = runMineArgs(
+        {"--data", MINE_ASSET_DIR, "--store", store, "--lang", "en", "--build", "amazon", "--script", dir.file("s.txt")},
+        dir.file("err.txt"), /*window=*/true);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find("mine: the game ended the application"), std::string::npos) << run.errors;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("d.json"))) << "the window stayed open after the game ended";
+}
