@@ -534,3 +534,66 @@ TEST_F(ScreensFlow, WithSoundOffNoScreenPlaysAnEffect) {
     EXPECT_TRUE(end.sounds().empty()) << end.dump.at("sounds").serialize();
     EXPECT_EQ(storedInt(store, "key_sound_onoff"), 0);
 }
+
+// ---- the whole way, as a player -------------------------------------------------------------------
+
+// Launch, splash, the title menu, every record page there and back, the how-to ring and back, each
+// mode the menu offers, a game over that makes the review prompt due, the review, and a CRAZY
+// game; only taps and waits. The play screen has no way back to the title menu yet, so each visit
+// to a board ends its run and the next launch goes on from the saved progress.
+TEST_F(ScreensFlow, APlayerTapsFromTheLaunchThroughEveryScreenToACrazyGame) {
+    writeStore(store, {{"GameOverCnt", "19"}});
+    const std::string firstTap = "frames 30\ntap 405 719\nframes 5\n";
+    const char* recordHeadings[] = {"EASY RECORD", "EASY ACHIEVEMENTS",   "NORMAL RECORD",    "NORMAL ACHIEVEMENTS",
+                                    "HARD RECORD", "HARD ACHIEVEMENTS"};
+    std::string walk = "wait 0.2\n" + dumpLine("splash") + "wait 1.0\n" + dumpLine("title") + kTapRecord + dumpLine("record0");
+    for (int i = 1; i < 6; ++i) walk += kTapRight + dumpLine("record" + std::to_string(i));
+    for (int i = 4; i >= 0; --i) walk += kTapLeft + dumpLine("back" + std::to_string(i));
+    walk += kTapReturn + kTapHowTo + dumpLine("howto1");
+    for (int page : {2, 3, 4, 5, 1}) walk += kTapRight + dumpLine("ring" + std::to_string(page));
+    walk += kTapLeft + dumpLine("left5") + kTapRight + kTapReturn + dumpLine("home");
+    play(walk + testflow::modeButtonTap(1) + firstTap + dumpLine("mode1"));
+
+    EXPECT_EQ(screen("splash").running(), "SplashScene");
+    EXPECT_EQ(screen("title").running(), "Top");
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(heading(screen("record" + std::to_string(i))), recordHeadings[i]);
+        if (i < 5) {
+            EXPECT_EQ(heading(screen("back" + std::to_string(i))), recordHeadings[i]);
+        }
+    }
+    EXPECT_EQ(howToPage(screen("howto1")).illustration, "mine_howto1.png");
+    for (int page : {2, 3, 4, 5, 1})
+        EXPECT_EQ(howToPage(screen("ring" + std::to_string(page))).illustration,
+                  "mine_howto" + std::to_string(page) + ".png");
+    EXPECT_EQ(howToPage(screen("left5")).illustration, "mine_howto5.png");
+    EXPECT_EQ(screen("home").running(), "Top");
+
+    // The other modes the menu offers.
+    for (int mode : {2, 3}) play(testflow::toPlayScreen(mode) + firstTap + dumpLine("mode" + std::to_string(mode)));
+    EXPECT_TRUE(screen("mode1").hasText("EASY STAGE 01"));
+    EXPECT_TRUE(screen("mode2").hasText("NORMAL STAGE 01"));
+    EXPECT_TRUE(screen("mode3").hasText("HARD STAGE 01"));
+
+    // An EASY game to a game over, the twentieth: the first tap places the mines (the seed makes
+    // the same board every run), then a tap on one of them.
+    play(testflow::toPlayScreen(1) + firstTap + dumpLine("placed"));
+    const Screen placed = screen("placed");
+    const auto mines = placed.where([](const Node& n) { return num(n, "tag") == 3 && str(n, "kind") == "Sprite"; });
+    ASSERT_FALSE(mines.empty());
+    const std::string mine = "tap " + std::to_string(static_cast<int>(num(*mines[0], "wx"))) + " " +
+                             std::to_string(static_cast<int>(num(*mines[0], "wy"))) + "\nframes 30\n";
+    play(testflow::toPlayScreen(1) + firstTap + mine + dumpLine("over"));
+    EXPECT_NE(screen("over").withImage("sorvik_gameover.png"), nullptr);
+
+    // The review, then CRAZY on the title menu it rebuilds.
+    play(testflow::toTitleMenu() + dumpLine("prompt") + kTapWrite + "wait 1.1\n" + dumpLine("crazyTitle") +
+             testflow::modeButtonTap(4) + firstTap + dumpLine("crazy"),
+         {"--build", "play"});
+    EXPECT_NE(screen("prompt").withClass("ReviewLayer"), nullptr);
+    EXPECT_NE(itemWithImage(screen("crazyTitle"), "mine_button_crazy.png"), nullptr);
+    const Screen crazy = screen("crazy");
+    EXPECT_TRUE(crazy.hasText("CRAZY STAGE 01"));
+    EXPECT_FALSE(crazy.where([](const Node& n) { return str(n, "image") == "front_panel.png"; }).empty())
+        << "the first tap opened panels of the CRAZY board";
+}
