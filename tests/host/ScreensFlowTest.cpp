@@ -385,6 +385,15 @@ TEST_F(ScreensFlow, TheRecordScreenReturnsToTheTitleMenu) {
     EXPECT_EQ(title.sounds(), (std::vector<std::string>{"button.mp3", "button.mp3", "button.mp3"}));
 }
 
+TEST_F(ScreensFlow, ReturnsFromTheRecordAndHowToScreensCountTowardTheInterstitial) {
+    // The period is 3 on a fresh store: the third return is due.
+    const Screen two = fromTitle(kTapRecord + kTapReturn + kTapHowTo + kTapReturn, "two");
+    EXPECT_FALSE(two.called("imobileInterSMenuAdDisp"));
+    const Screen three = fromTitle(kTapRecord + kTapReturn, "three");
+    EXPECT_TRUE(three.called("imobileInterSMenuAdDisp"));
+    EXPECT_EQ(storedInt(store, "KEY_AD_INTS_COUNT_UP"), 1);
+}
+
 // ---- how-to screen -------------------------------------------------------------------------------
 
 namespace {
