@@ -11,8 +11,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
+#include "game/RecordLayer.h"
 #include "game/Top.h"
-#include "platform/InterfaceJNI.h"
 #include "game/rules/Layout.h"
 #include "game/rules/PopupTexts.h"
 #include "settings/Init.h"
@@ -125,7 +125,7 @@ bool GScene::init() {
     m_startPoint = getPoint();
     loadStage();
     // The height the host keeps free at the bottom for the banner advertisement.
-    m_adOffsetY = static_cast<float>(InterfaceJNI::getDensity());
+    m_adOffsetY = static_cast<float>(RecordLayer::getAdOffsetY());
 
     const int mode = sharedGameManager()->m_mode;
     m_performance = std::make_unique<Performance>(mode);

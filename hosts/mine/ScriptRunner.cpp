@@ -18,19 +18,25 @@ int fail(const ScriptCommand& c, const std::string& what, int status = 1) {
     return status;
 }
 
+int endedRun() {
+    std::fprintf(stderr, "%s\n", kEndedLine);
+    return 0;
+}
+
 }  // namespace
 
 int runScript(const std::vector<ScriptCommand>& commands, ScriptTarget& target) {
     using Kind = ScriptCommand::Kind;
     for (const auto& c : commands) {
+        if (target.ended()) return endedRun();
         switch (c.kind) {
             case Kind::Wait: {
                 long frames = std::lround(c.seconds * kFramesPerSecond);
-                for (long i = 0; i < frames; ++i) target.runFrame();
+                for (long i = 0; i < frames && !target.ended(); ++i) target.runFrame();
                 break;
             }
             case Kind::Frames:
-                for (long i = 0; i < c.frames; ++i) target.runFrame();
+                for (long i = 0; i < c.frames && !target.ended(); ++i) target.runFrame();
                 break;
             case Kind::Tap:
                 target.touchDown({c.x, c.y});
@@ -61,7 +67,7 @@ int runScript(const std::vector<ScriptCommand>& commands, ScriptTarget& target) 
             case Kind::Quit: return 0;
         }
     }
-    return 0;
+    return target.ended() ? endedRun() : 0;
 }
 
 }  // namespace minehost
