@@ -2,7 +2,7 @@
 #include "game/Top.h"
 
 #include "data/Title.h"
-#include "engine/action/Actions.h"
+#include "engine/scene/Actions.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"

@@ -300,9 +300,10 @@ TEST_F(PlayFlow, BackToTheTitleFromThePauseRecordsNothing) {
     for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(storedInt(store(), keys[i]), before[i]) << keys[i];
     EXPECT_EQ(storedInt(store(), "KEY_PLAY_COUNT_EASY"), plays + 1) << "only the first tap's play";
     EXPECT_EQ(popupCount(dump), 0);
-    EXPECT_EQ(labelText(dump, 153), "<none>") << "a fresh screen";
-    EXPECT_EQ(labelText(dump, 0), "EASY STAGE 02") << "the same stage again";
-    EXPECT_EQ(calls(dump, "imobileAdRectHidden"), 1);
+    bool onTitle = false;
+    for (auto* n : allNodes(sceneOf(dump))) onTitle = onTitle || str(*n, "class") == "Top";
+    EXPECT_TRUE(onTitle) << "the title menu runs";
+    EXPECT_EQ(calls(dump, "imobileAdRectHidden"), 2) << "once by the splash, once on the way back";
 }
 
 // The stopwatch icon stands left of the timer, whose digits end at x 285: "00:00" and the
