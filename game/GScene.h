@@ -8,7 +8,9 @@
 //   GScene_Flags.cpp       open/flag toggle, flags, the flag animation, the hint flag, mine counter
 //   GScene_Touch.cpp       touch began/ended, the hit test, scroll tracking
 //   GScene_Zoom.cpp        scroll area, the whole-board overview and back, image swap
-//   GScene_Buttons.cpp     the bottom/top bar buttons and the heading
+//   GScene_Buttons.cpp     the four bar buttons (zoom, open/flag, hint, pause)
+//   GScene_Hint.cpp        the hint: consent poll, hint decision, the watched-video poll
+//   GScene_Commands.cpp    pause, the ways back to the title and on to the next stage
 //   GScene_End.cpp         stage clear and game over
 //   GScene_Performance.cpp the achievement check of a finished game
 //   GScene_Statistics.cpp  per-mode statistics, points and title, read on the manager's mode
@@ -33,6 +35,7 @@
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
 #include "game/rules/Grid.h"
+#include "game/rules/MinePlacement.h"
 
 namespace ember {
 class ParticleSystem;
@@ -44,7 +47,7 @@ public:
     static constexpr int kPanelClosed = 1;
     static constexpr int kPanelOpened = 2;
     static constexpr int kPanelMine = 3;
-    static constexpr int kMineNumber = 99;
+    static constexpr int kMineNumber = board::kMineNumber;  // m_panelNumber of a mine
     // Overlay sprites (opened face, number, flag) of panel i carry this tag plus i.
     static constexpr int kOverlayTagBase = 10000;
     // Tags of nodes other screens and the host look up.
@@ -116,6 +119,7 @@ public:
     void randPanels();
     void chk9Panels(int col, int row);
     void setZero9Panels(int col, int row);
+    void settleMines();                 // mines tagged and numbered 99, the rest safe
     void placeMines(int col, int row);  // the whole placement at the first open tap
     bool isBomb(const ember::Sprite* panel) const;
     int searchBomb(const ember::Sprite* panel) const;
@@ -150,6 +154,24 @@ public:
     // ---- the rest of the screen ---------------------------------------------------------------
     void setButton();
     void showPlayTimeLabel();
+    // The hint button: the consent request for a new player, otherwise the hint decision.
+    void HintCallback(ember::Node* sender);
+    // Every 0.3 s after a consent request: once consent is stored, the hint decision.
+    void HintOnceEXE(float dt);
+    // A reward video, or the popup that says why not (kinds 2, 3, 4). Nothing once the stage
+    // has ended.
+    void HintEXE();
+    // Every 1.5 s until the stage ends: a watched video becomes a flag on a hidden mine.
+    void showMovieEndProcess(float dt);
+    // The end of a stage stops both video polls, so no video and no hint popup follow it.
+    void stopVideoPolls();
+    void PauseCallback(ember::Node* sender);
+    // Back to the title from the pause popup; reads and writes only the game manager.
+    static void AndroidTopCallback();
+    // Back to the title from the game-over result screen.
+    void TopCallback(ember::Node* sender);
+    // On to the next stage from the clear result screen.
+    void retryCallback(ember::Node* sender);
     // After a return to the foreground: shows the rectangle advertisement again on the
     // result screen.
     void reDispRectangle();
@@ -241,6 +263,7 @@ public:
 
 private:
     static GScene* m_mySingleton;
+    double m_playClock = 0.0;  // the exact sum behind m_playTime
     // A sprite of the named image; when the image is missing it still has a panel's size,
     // so the board can be laid out and touched.
     static std::shared_ptr<ember::Sprite> makeSprite(const std::string& fileName);

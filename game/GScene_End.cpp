@@ -5,7 +5,7 @@
 #include "settings/Init.h"
 
 void GScene::makeClear() {
-    unschedule("showMovieEndProcess");
+    stopVideoPolls();
     m_cleared = true;
     playSe("stageclear.mp3");
     m_clearBanner = makeSprite("sorvik_stageclear.png");
@@ -24,7 +24,7 @@ void GScene::makeClear() {
 }
 
 void GScene::makeGameOver(ember::Sprite* panel) {
-    unschedule("showMovieEndProcess");
+    stopVideoPolls();
     m_gameOver = true;
     Init::saveGameOverCnt();
     setVictoryDefeatCount(0);

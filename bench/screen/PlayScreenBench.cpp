@@ -1,9 +1,13 @@
 // The busiest play screen, as the game builds it: the built assets, but a stage table whose
-// stages are 30 x 16 boards without mines, so one tap at the screen's centre floods the whole
-// board open and clears it. Over the opened board, its clear banner and the HUD run the three
-// shipped fireworks at the screen's centre. One iteration = one frame of the director's main
-// loop (scheduler, actions, particles, and the whole scene submitted and handed to GL); the GPU's
-// (llvmpipe's) rasterising is waited for outside the timing, so the time is the game thread's.
+// stages are 30 x 16 boards with 99 mines. One tap at the screen's centre places the mines and
+// opens its area; then every other safe panel is opened, so the board is cleared with a number
+// on most opened panels. Over the opened board, its clear banner and the HUD run the clear's own
+// fireworks (the shipped effect table's, or a table whose entry 9 fills all six slots). Then the
+// taps that follow: a result popup open over all of it, and the result screen. One iteration =
+// one frame of the director's main loop (scheduler, actions, particles, and the whole scene
+// submitted and handed to GL); the GPU's (llvmpipe's) rasterising is waited for outside the
+// timing, so the time is the game thread's. Last, large boards opened whole and scrolled to their
+// middle: their frames cost what is in view.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -24,24 +28,27 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/GScene.h"
+#include "game/PopupLayer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace ember;
 
-constexpr int kCols = 30, kRows = 16;
+constexpr int kCols = 30, kRows = 16, kMines = 99;
+constexpr int kAllSlots = 6;  // the most particle systems an effect entry can have
 constexpr float kFrame = 1 / 60.f;
 
 void frames(int n) {
     for (int i = 0; i < n; ++i) Director::shared().mainLoop(kFrame);
 }
 
-// The built assets by symbolic link, beside a stage table of mine-free boards (30 x 16 unless
-// given), a fresh store and the search path on it.
+// The built assets by symbolic link, beside a stage table of 30 x 16 boards with 99 mines (or of
+// the size and mines given), a fresh store and the search path on it.
 class BusyAssets {
 public:
-    explicit BusyAssets(int cols = kCols, int rows = kRows) {
+    // systems: 0 the shipped effect table; otherwise a table whose entry 9 has that many systems.
+    explicit BusyAssets(int systems = 0, int cols = kCols, int rows = kRows, int mines = kMines) {
         char pattern[] = "/tmp/screen-bench-XXXXXX";
         if (const char* made = mkdtemp(pattern)) dir_ = made;
         if (dir_.empty()) return;
@@ -53,8 +60,9 @@ public:
         out << "{";
         for (int s = 1; s <= 10; ++s)
             out << (s > 1 ? "," : "") << "\"" << s << "\":{\"name\":\"EASY " << s << "\",\"banmen_x\":" << cols
-                << ",\"banmen_y\":" << rows << ",\"bomb\":0,\"getpoint\":10}";
+                << ",\"banmen_y\":" << rows << ",\"bomb\":" << mines << ",\"getpoint\":10}";
         out << "}";
+        if (systems > 0) writeEffectTable(systems);
         FileUtils::shared().setSearchPaths({dir_ + "/"});
         FileUtils::shared().setWritablePath(dir_ + "/");
         TextureCache::shared().removeAll();
@@ -72,13 +80,31 @@ public:
     bool ok() const { return !dir_.empty() && fs::exists(dir_ + "/back_panel.png"); }
 
 private:
+    // Entry 9 with `systems` shells spread across the top half, each its own particle file.
+    void writeEffectTable(int systems) {
+        std::error_code ec;
+        fs::remove(dir_ + "/magic.json", ec);
+        std::string sx, sy, ex, ey;
+        for (int s = 0; s < systems; ++s) {
+            const std::string x = std::to_string(-300 + 600 * s / std::max(1, systems - 1));
+            sx += (s ? "," : "") + x;
+            ex += (s ? "," : "") + x;
+            sy += std::string(s ? "," : "") + "-650";
+            ey += std::string(s ? "," : "") + std::to_string(150 + 40 * (s % 3));
+            fs::copy_file(std::string(MINE_ASSET_DIR) + "/fireworks09.plist",
+                          dir_ + "/fireworks09_" + std::to_string(s + 1) + ".plist", fs::copy_options::overwrite_existing, ec);
+        }
+        std::ofstream(dir_ + "/magic.json") << "{\"1\": {\"p09_start_x\": [" << sx << "], \"p09_start_y\": [" << sy
+                                            << "], \"p09_x\": [" << ex << "], \"p09_y\": [" << ey
+                                            << "], \"speed\": [0,1,1,1,1,1,1,1,1,1.1,1]}}";
+    }
     std::string dir_;
 };
 
 Vec2 onScreen(const GScene& s, size_t i) { return s.m_panels[i]->getParent()->convertToWorldSpace(s.m_panels[i]->getPosition()); }
 
 // The EASY play screen made the running scene, opened by one tap on the panel nearest the
-// screen's centre, with the fireworks running over it. Empty why() when all went well.
+// screen's centre and then panel by panel until it is cleared, with the fireworks running over it. Empty why() when all went well.
 class BusiestScreen {
 public:
     BusiestScreen() {
@@ -113,28 +139,51 @@ public:
         director.touchesBegan(1, at);
         director.touchesEnded(1, at);
         frames(1);
-        for (const auto& panel : screen_->m_panels)
-            if (panel->getTag() != GScene::kPanelOpened) {
-                why_ = "the tap did not open every panel";
+        // The rest of the safe panels, as a player would open them one by one.
+        for (size_t i = 0; i < screen_->m_panels.size() && !screen_->m_cleared; ++i)
+            if (screen_->m_panels[i]->getTag() == GScene::kPanelClosed)
+                screen_->tapPanel(screen_->m_panels[i].get(), static_cast<int>(i));
+        frames(1);
+        int numbered = 0;
+        for (size_t i = 0; i < screen_->m_panels.size(); ++i) {
+            if (screen_->m_panels[i]->getTag() == GScene::kPanelClosed) {
+                why_ = "a safe panel stayed closed";
                 return;
             }
+            const int number = screen_->m_panelNumber[i];
+            numbered += number >= 1 && number <= 8;
+        }
+        numbered_ = numbered;
         if (!screen_->m_cleared) {
             why_ = "the opened board is not a clear";
             return;
         }
-        for (const char* file : {"fireworks09_1.plist", "fireworks09_2.plist", "fireworks09_3.plist"}) {
-            auto fireworks = ParticleSystem::create(file);
-            fireworks->setPosition(centre);
-            scene_->addChild(fireworks, 40);
-            fireworks_.push_back(fireworks);
-        }
+        // The clear started the fireworks of the effect table.
+        for (const auto& child : screen_->getChildren())
+            if (auto f = std::dynamic_pointer_cast<ParticleSystem>(child)) fireworks_.push_back(f);
         frames(120);  // the fireworks fill up; the opening's animations end
+        if (fireworks_.empty()) why_ = "no fireworks after the clear";
         for (const auto& f : fireworks_)
-            if (!f->isActive() || f->getParticleCount() == 0) {
-                why_ = "a firework is not running";
-                return;
-            }
+            if (f->getParticleCount() == 0) why_ = "a firework is not running";
     }
+
+    // The first tap after the clear: the first result popup opens over everything.
+    void openFirstPopup() {
+        tap({405, 719});
+        frames(30);
+        if (!popupOpen()) why_ = "no result popup after the tap";
+    }
+    // Taps through every popup to the result screen.
+    void toResultScreen() {
+        for (int i = 0; i < 200 && screen_->m_popupStep <= screen_->m_popupCount; ++i) {
+            tap({405, 719});
+            frames(2);
+        }
+        frames(30);
+        if (screen_->m_popupStep <= screen_->m_popupCount || popupOpen()) why_ = "no result screen";
+    }
+    int popups() const { return screen_->m_popupCount; }
+
     ~BusiestScreen() {
         Director::shared().replaceScene(Scene::create());
         frames(1);
@@ -143,17 +192,30 @@ public:
     BusiestScreen& operator=(const BusiestScreen&) = delete;
 
     const std::string& why() const { return why_; }
+    int numberedPanels() const { return numbered_; }
     int particles() const {
         int n = 0;
-        for (const auto& f : fireworks_) n += f->getParticleCount();
+        for (const auto& f : fireworks_)
+            if (f->getParent()) n += f->getParticleCount();  // the result screen removes the first
         return n;
     }
 
 private:
+    static void tap(Vec2 at) {
+        Director::shared().touchesBegan(1, at);
+        Director::shared().touchesEnded(1, at);
+        frames(1);
+    }
+    bool popupOpen() const {
+        for (const auto& child : screen_->getChildren())
+            if (dynamic_cast<PopupLayer*>(child.get())) return true;
+        return false;
+    }
     ScenePtr scene_;
     GScene* screen_ = nullptr;
     std::vector<std::shared_ptr<ParticleSystem>> fireworks_;
     std::string why_;
+    int numbered_ = 0;
 };
 
 // Arg: 1 the texture atlas on (as the game runs), 0 one texture per image.
@@ -180,7 +242,7 @@ void BM_BusiestPlayScreenFrame(benchmark::State& state) {
         } else {
             glFinish();
             double drawCalls = 0;
-            director.setDrawEveryFrame(true);  // each frame its picture, as while fireworks run
+            director.setDrawEveryFrame(true);  // each frame its picture, changed or not
             for (auto _ : state) {
                 director.mainLoop(kFrame);
                 state.PauseTiming();
@@ -191,6 +253,7 @@ void BM_BusiestPlayScreenFrame(benchmark::State& state) {
             director.setDrawEveryFrame(false);
             state.counters["draw_calls_per_frame"] = benchmark::Counter(drawCalls, benchmark::Counter::kAvgIterations);
             state.counters["particles"] = screen.particles();
+            state.counters["numbered_panels"] = screen.numberedPanels();
             state.SetLabel(state.range(0) ? "atlas" : "one texture per image");
         }
     }
@@ -200,13 +263,64 @@ void BM_BusiestPlayScreenFrame(benchmark::State& state) {
 // A fixed 4 s of game time: each frame also waits for llvmpipe (untimed), which dominates the run.
 BENCHMARK(BM_BusiestPlayScreenFrame)->Arg(1)->Arg(0)->Iterations(240)->Unit(benchmark::kMicrosecond);
 
+// The end of a stage over the busiest board. Args: the moment (0 the clear with its fireworks,
+// 1 a result popup open over them, 2 the result screen) and the fireworks (0 the shipped table,
+// 6 an entry 9 with every slot filled).
+void BM_EndOfStageFrame(benchmark::State& state) {
+    setLogEcho(false);
+    BusyAssets assets(static_cast<int>(state.range(1)));
+    if (!assets.ok()) {
+        state.SkipWithError("the built assets are missing (build the assets target)");
+        return;
+    }
+    auto gl = HeadlessGl::create(810, 1438);
+    if (!gl) {
+        state.SkipWithError("EGL surfaceless is not available");
+        return;
+    }
+    GlRenderer& r = gl->renderer();
+    auto& director = Director::shared();
+    director.setRenderer(std::shared_ptr<Renderer>(&r, [](Renderer*) {}));
+    {
+        BusiestScreen screen;
+        if (state.range(0) == 1) screen.openFirstPopup();
+        if (state.range(0) == 2) screen.toResultScreen();
+        if (!screen.why().empty()) {
+            state.SkipWithError(screen.why().c_str());
+        } else {
+            glFinish();
+            double drawCalls = 0;
+            director.setDrawEveryFrame(true);  // each frame its picture, changed or not
+            for (auto _ : state) {
+                director.mainLoop(kFrame);
+                state.PauseTiming();
+                drawCalls += r.drawCallsLastFrame();
+                glFinish();
+                state.ResumeTiming();
+            }
+            director.setDrawEveryFrame(false);
+            static const char* const kMoment[] = {"clear", "popup", "result screen"};
+            state.counters["draw_calls_per_frame"] = benchmark::Counter(drawCalls, benchmark::Counter::kAvgIterations);
+            state.counters["particles"] = screen.particles();
+            state.counters["popups"] = screen.popups();
+            state.SetLabel(std::string(kMoment[state.range(0)]) + (state.range(1) ? ", six fireworks" : ", shipped fireworks"));
+        }
+    }
+    director.setRenderer(nullptr);
+    TextureCache::shared().removeAll();
+}
+BENCHMARK(BM_EndOfStageFrame)
+    ->ArgsProduct({{0, 1, 2}, {0, kAllSlots}})
+    ->Iterations(240)
+    ->Unit(benchmark::kMicrosecond);
+
 // A board opened whole by one tap (no mines), its clear played out, then scrolled to its middle:
 // one iteration = one frame drawn and rasterised (llvmpipe waited for inside the timing). Args:
 // columns, rows. The panels outside the view cost nothing, so 100 x 100 costs what 30 x 16 does.
 void BM_OpenedBoardScrolledFrame(benchmark::State& state) {
     setLogEcho(false);
     const int cols = static_cast<int>(state.range(0)), rows = static_cast<int>(state.range(1));
-    BusyAssets assets(cols, rows);
+    BusyAssets assets(0, cols, rows, 0);
     if (!assets.ok()) {
         state.SkipWithError("the built assets are missing (build the assets target)");
         return;
@@ -272,7 +386,9 @@ void BM_BusiestPlayScreenFrame_NoGpu(benchmark::State& state) {
         state.SkipWithError(screen.why().c_str());
         return;
     }
+    Director::shared().setDrawEveryFrame(true);
     for (auto _ : state) Director::shared().mainLoop(kFrame);
+    Director::shared().setDrawEveryFrame(false);
     state.counters["particles"] = screen.particles();
 }
 BENCHMARK(BM_BusiestPlayScreenFrame_NoGpu)->Unit(benchmark::kMicrosecond);

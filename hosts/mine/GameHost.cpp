@@ -1,6 +1,7 @@
 #include "hosts/mine/GameHost.h"
 
 #include "engine/app/Application.h"
+#include "engine/scene/Director.h"
 #include "hosts/mine/HostWiring.h"
 
 namespace minehost {
@@ -18,5 +19,7 @@ bool GameHost::overrideHostAnswer(const std::string& name, const std::string& va
 }
 
 DumpExtras GameHost::dumpExtras() { return hostDumpExtras(); }
+
+bool GameHost::ended() const { return ember::Director::shared().isEnded(); }
 
 }  // namespace minehost

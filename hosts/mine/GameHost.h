@@ -11,6 +11,7 @@ public:
     void foreground() override;
     bool overrideHostAnswer(const std::string& name, const std::string& value) override;
     DumpExtras dumpExtras() override;
+    bool ended() const override;
 };
 
 }  // namespace minehost

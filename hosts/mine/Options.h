@@ -20,6 +20,7 @@ struct Options {
     std::string build = "play";      // --build play|amazon
     bool noAds = false;              // --no-ads
     std::string frameStats;          // --frame-stats FILE (window)
+    bool simClock = false;           // --sim-clock (headless): the game's wall clock runs on game time
     bool help = false;
 };
 

@@ -1,6 +1,7 @@
 #include "hosts/mine/WindowHost.h"
 
 #include <chrono>
+#include <cstdio>
 
 #include "engine/app/GraphicsReload.h"
 #include "engine/audio/AudioEngine.h"
@@ -53,8 +54,10 @@ int WindowHost::run(const std::vector<ScriptCommand>& commands) {
     bool quit = false;
     for (const auto& c : commands) quit |= c.kind == ScriptCommand::Kind::Quit;
     int status = runScript(commands, *this);
-    if (status != 0 || quit) return status;
+    if (status != 0 || quit || ended()) return status;
     while (open_) runFrame();
+    // The window closes with the host; say why when it was the game that ended.
+    if (ended()) std::fprintf(stderr, "%s\n", kEndedLine);
     return 0;
 }
 

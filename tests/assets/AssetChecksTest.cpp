@@ -2,6 +2,7 @@
 // could not live with. Each case copies the built assets, breaks one thing and expects a problem
 // line that names it.
 #include <gtest/gtest.h>
+#include <plist/plist.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -33,6 +34,31 @@ protected:
         ASSERT_TRUE(value) << error;
         edit(value->get<picojson::object>());
         ASSERT_TRUE(assets::writeJson(dir_ + "/" + name, *value));
+    }
+    void replaceText(const std::string& name, const std::string& from, const std::string& to) {
+        auto text = assets::readWholeFile(dir_ + "/" + name);
+        ASSERT_TRUE(text);
+        auto at = text->find(from);
+        ASSERT_NE(at, std::string::npos) << from << " not in " << name;
+        text->replace(at, from.size(), to);
+        ASSERT_TRUE(assets::writeWholeFile(dir_ + "/" + name, *text));
+    }
+    // The same property list in XML (the shipped dictionaries are binary; the game reads both),
+    // so that a text edit can damage it.
+    void rewriteAsXml(const std::string& name) {
+        auto bytes = assets::readWholeFile(dir_ + "/" + name);
+        ASSERT_TRUE(bytes);
+        plist_t root = nullptr;
+        plist_from_memory(bytes->data(), static_cast<uint32_t>(bytes->size()), &root);
+        ASSERT_NE(root, nullptr) << name;
+        char* xml = nullptr;
+        uint32_t length = 0;
+        plist_to_xml(root, &xml, &length);
+        plist_free(root);
+        ASSERT_NE(xml, nullptr);
+        const std::string text(xml, length);
+        std::free(xml);
+        ASSERT_TRUE(assets::writeWholeFile(dir_ + "/" + name, text));
     }
     // Loads a dictionary of the copy, lets `edit` change it and writes it back.
     void editDictionary(const std::string& name, const std::function<void(assets::StringDictionary&)>& edit) {
@@ -66,6 +92,8 @@ class DamagedAssets : public BuiltAssetsCopy, public ::testing::WithParamInterfa
 public:
     using BuiltAssetsCopy::editJson;
     using BuiltAssetsCopy::editDictionary;
+    using BuiltAssetsCopy::replaceText;
+    using BuiltAssetsCopy::rewriteAsXml;
     using BuiltAssetsCopy::member1;
     using BuiltAssetsCopy::array;
     const std::string& dir() const { return dir_; }
@@ -176,6 +204,35 @@ const Damage kDamages[] = {
          });
      },
      "font mine_stageclearAchivment.fnt: missing glyph U+9B31"},
+    // Files the game's own readers refuse: the validator reads each format with them.
+    {"StageTableThatIsNotJson",
+     [](BuiltAssetsCopy& t) { static_cast<D&>(t).replaceText("stage_easy.json", "{", "{,"); },
+     "stage_easy.json is not valid JSON"},
+    {"FontWithoutItsCommonLine",
+     [](BuiltAssetsCopy& t) { static_cast<D&>(t).replaceText("mine_game.fnt", "common lineHeight=", "commonlineHeight="); },
+     "font mine_game.fnt: no common line with a line height"},
+    {"DictionaryThatIsNoPropertyList",
+     [](BuiltAssetsCopy& t) {
+         static_cast<D&>(t).rewriteAsXml("Localized_en.plist");
+         static_cast<D&>(t).replaceText("Localized_en.plist", "<dict>", "<dict");
+     },
+     "Localized_en.plist: not a property-list dictionary"},
+    {"ParticleFileThatIsNoPropertyList",
+     [](BuiltAssetsCopy& t) { static_cast<D&>(t).replaceText("fireworks09_2.plist", "<dict>", "<dict"); },
+     "fireworks09_2.plist: not a property-list dictionary"},
+    {"ParticleTextureThatDoesNotDecode",
+     [](BuiltAssetsCopy& t) {
+         static_cast<D&>(t).replaceText("fireworks09_2.plist", "<key>textureImageData</key>\n\t<string>H4sI",
+                                        "<key>textureImageData</key>\n\t<string>H4sJ");
+     },
+     "fireworks09_2.plist: its embedded texture does not decode to a PNG"},
+    // A cut character shows as U+FFFD on the label, which no font holds.
+    {"TextWithACutCharacter",
+     [](BuiltAssetsCopy& t) {
+         static_cast<D&>(t).rewriteAsXml("Localized_ja.plist");
+         static_cast<D&>(t).replaceText("Localized_ja.plist", "獲得ポイント", "獲得ポイ\xE3\x83");
+     },
+     "missing glyph U+FFFD"},
     {"FontPageMissing",
      [](BuiltAssetsCopy& t) { fs::remove(static_cast<D&>(t).dir() + "/mine_game_0.png"); },
      "font mine_game.fnt: page mine_game_0.png is missing"},

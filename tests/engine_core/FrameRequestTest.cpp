@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "TestSupport.h"
-#include "engine/action/Actions.h"
+#include "engine/scene/Actions.h"
 #include "engine/scene/FrameRequest.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"

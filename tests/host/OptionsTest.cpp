@@ -21,7 +21,7 @@ TEST(Options, DefaultsAndEveryOption) {
 
     auto r = parse({"--headless", "--script", "s.txt", "--store", "/tmp/x.db", "--lang", "ja", "--seed", "42",
                     "--data", "/d", "--frame", "1080x1920", "--ad-server", "http://127.0.0.1:1/", "--offline",
-                    "--build", "amazon", "--no-ads", "--frame-stats", "f.txt"});
+                    "--build", "amazon", "--no-ads", "--sim-clock", "--frame-stats", "f.txt"});
     ASSERT_EQ(r.error, "");
     const auto& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -37,6 +37,8 @@ TEST(Options, DefaultsAndEveryOption) {
     EXPECT_TRUE(o.offline);
     EXPECT_EQ(o.build, "amazon");
     EXPECT_TRUE(o.noAds);
+    EXPECT_TRUE(o.simClock);
+    EXPECT_NE(parse({"--sim-clock"}).error, "") << "a window runs on the real clock";
     EXPECT_EQ(o.frameStats, "f.txt");
 }
 
@@ -54,6 +56,7 @@ TEST(Options, RefusesBadValues) {
 TEST(Options, HelpNamesEveryOption) {
     auto text = minehost::usageText();
     for (const char* opt : {"--headless", "--script", "--store", "--lang", "--seed", "--data", "--frame",
-                            "--ad-server", "--offline", "--build", "--no-ads", "--frame-stats", "--help"})
+                            "--ad-server", "--offline", "--build", "--no-ads", "--sim-clock", "--frame-stats",
+                            "--help"})
         EXPECT_NE(text.find(opt), std::string::npos) << opt;
 }

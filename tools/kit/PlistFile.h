@@ -1,6 +1,6 @@
-// String dictionaries in property-list form (the localisation dictionaries). They are written in
-// the binary form, which the game parses several times faster than XML on each lookup, and read
-// the way the game reads them (either form).
+// String dictionaries in property-list form (the localisation dictionaries): written here in the
+// binary form, which the game's text lookup parses several times faster than XML, and read with
+// the game's own property-list reader (either form).
 #pragma once
 #include <map>
 #include <optional>

@@ -180,6 +180,13 @@ PROBE(jfloatArray, takeFrameTimes)(JNIEnv* env, jclass) {
     return out;
 }
 
+PROBE(jstring, runningScreen)(JNIEnv* env, jclass) {
+    ember::Scene* scene = ember::Director::shared().getRunningScene();
+    std::string name;
+    if (scene && !scene->getChildren().empty()) name = scene->getChildren().front()->className();
+    return env->NewStringUTF(name.c_str());
+}
+
 PROBE(jint, openedPanels)(JNIEnv*, jclass) {
     GScene* screen = playScreen();
     if (!screen) return -1;

@@ -47,6 +47,9 @@ final class JvmProbe {
     static native void startFrameClock();
     static native float[] takeFrameTimes();
 
+    /** The game class of the running scene's screen ("SplashScene", "Top", "GScene" …); "" while a
+     *  transition runs or before the first scene. */
+    static native String runningScreen();
     /** Opened panels of the play screen in the running scene; -1 without one. */
     static native int openedPanels();
     /** Whether the play screen holds a touch that began and has not ended. */
