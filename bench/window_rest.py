@@ -11,8 +11,8 @@ and prints a table of min / median / max.
 
     python3 bench/window_rest.py [--build build/bench] [--runs 5] [--quick]
 
-The screens: the launch screen (the title menu once the game has one; the play screen today)
-and a still board with panels opened by a tap.
+The screens: the title menu (where the launch leads, after the splash), the EASY board before its
+first tap, and the board with panels opened by a tap (its clock then runs: one frame a second).
 """
 import argparse
 import os
@@ -23,10 +23,11 @@ import sys
 import tempfile
 
 SIZES = [(405, 719), (810, 1438)]
-SCREENS = [
-    ("launch screen", ""),
-    ("still board (after a tap)", "wait 0.5\ntap 405 719\n"),
-]
+# The screens at rest: what the launch leads to (the title menu, after the splash), the EASY board
+# before its first tap (a still board), and the board after an opening tap at its centre, whose
+# clock then runs (one frame a second changes). The way to the board comes from window_probe,
+# which has it from the tests.
+SCREENS = [("title menu", None), ("still board", "board"), ("board, clock running", "tapped")]
 COLUMNS = [
     ("map_ms", "exec -> map (ms)", 1),
     ("paint_ms", "exec -> first paint (ms)", 1),
@@ -98,6 +99,10 @@ def main():
     if not shutil.which("Xvfb"):
         sys.exit("window_rest: Xvfb is not installed")
 
+    probe = os.path.join(a.build, "bench/window/window_probe")
+    board = subprocess.run([probe, "--board-script"], capture_output=True, text=True, check=True).stdout
+    scripts = {"board": board, "tapped": board + "tap 405 719\n"}
+
     xvfb, display = start_xvfb()
     work = tempfile.mkdtemp(prefix="window-rest-")
     rows = []
@@ -105,7 +110,8 @@ def main():
         sizes = SIZES[:1] if a.quick else SIZES
         screens = SCREENS[:1] if a.quick else SCREENS
         for size in sizes:
-            for name, script in screens:
+            for name, which in screens:
+                script = scripts.get(which, "")
                 label = "%dx%d, %s" % (size[0], size[1], name)
                 print("%s: %d runs" % (label, a.runs), file=sys.stderr)
                 runs = [r for r in (one_run(a.build, display, xvfb.pid, size, script, work) for _ in range(a.runs)) if r]

@@ -7,6 +7,8 @@
 //   never showed.
 //
 //   window_probe [--xserver-pid PID] [--memory-at S] [--rest-from S] [--rest-to S] -- MINE ARGS...
+//   window_probe --board-script    prints the script lines that take a fresh launch to the EASY
+//                                  board, its slide-ins over (the tests' way to the board)
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
@@ -26,6 +28,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/support/ToPlayScreen.h"
 
 extern char** environ;
 
@@ -92,6 +96,10 @@ void sleepUntil(Clock::time_point t0, double seconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--board-script") == 0) {
+        std::fputs((testflow::toPlayScreen(1) + "wait 0.5\n").c_str(), stdout);
+        return 0;
+    }
     pid_t xserver = 0;
     double memoryAt = 3, restFrom = 3, restTo = 13;
     int i = 1;
