@@ -18,7 +18,11 @@ void GScene::twitterClearTapped() {
     const bool wasNormalSize = !m_smallBoard && !m_zoomedOut && m_scrollView;
     if (!m_smallBoard && m_scrollView) {
         if (wasNormalSize) scKakudai(true);
+        // The scroll view fits its content into a new view size; the board stays where the
+        // overview put it.
+        const ember::Vec2 kept = m_container ? m_container->getPosition() : ember::Vec2{};
         m_scrollView->setViewSize(kPictureViewSize);
+        if (m_container) m_container->setPosition(kept);
     }
 
     const bool saved = Init::saveScreenShot();

@@ -391,3 +391,125 @@ TEST_F(StageEnd, EasyClearShowsUnlockedAchievementsPointsAndTitleInOrder) {
     auto sounds = soundsOf(dumps[5]);
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "achievment.mp3"), 4);
 }
+
+namespace {
+
+// Runs of bright pixels (an opened panel's face) across one row of a picture, at least 10 pixels
+// long: how many panel columns the row crosses.
+int panelColumnsInRow(const std::string& picture, int designY) {
+    SDL_Surface* loaded = IMG_Load(picture.c_str());
+    EXPECT_NE(loaded, nullptr) << IMG_GetError();
+    if (!loaded) return -1;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    const int row = rgba->h - 1 - designY;  // the picture's first row is the top of the screen
+    const auto* pixels = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(row) * static_cast<size_t>(rgba->pitch);
+    int runs = 0, length = 0;
+    for (int x = 0; x <= rgba->w; ++x) {
+        bool bright = false;
+        if (x < rgba->w) {
+            const uint8_t* p = pixels + 4 * x;
+            bright = p[0] > 215 && p[1] > 210 && p[2] > 190;
+        }
+        if (bright) {
+            ++length;
+        } else {
+            runs += length >= 10;
+            length = 0;
+        }
+    }
+    SDL_FreeSurface(rgba);
+    return runs;
+}
+
+const Node* boardContainer(const Node& dump) {
+    const Node* view = findNode(dump, [](const Node& n) { return str(n, "kind") == "ScrollView"; });
+    if (!view) return nullptr;
+    return &view->at("children").get<picojson::array>().at(0).get<Node>();
+}
+
+std::string logText(const Node& dump) {
+    std::string log;
+    for (const auto& line : dump.at("log").get<picojson::array>()) log += line.get<std::string>() + "\n";
+    return log;
+}
+
+}  // namespace
+
+// The share button sends one command: the post and the full path of the picture just written,
+// a JPEG of the whole window, in the store's directory.
+TEST_F(StageEnd, ShareWritesAJpegOfTheWindowAndSendsThePostWithItsPath) {
+    const Board b = probe();
+    auto dumps = play(clearLines(b) + "tap 105 180\nframes 5\ndump\n", store());
+    ASSERT_EQ(dumps.size(), 1u);
+    const std::string picture = dir.file("store/screenshot.jpg");
+    const auto messages = messagesOf(dumps[0]);
+    ASSERT_EQ(messages.size(), 1u);
+    const std::string& m = messages[0];
+    EXPECT_EQ(m.rfind("command|tweetimg@Clear in ", 0), 0u) << m;
+    EXPECT_NE(m.find("! \" #Minesweeper \" the EASY mode! Try to challenge?\nhttps://"), std::string::npos) << m;
+    EXPECT_EQ(m.substr(m.size() - picture.size() - 1), "@" + picture);
+
+    const std::string bytes = readText(picture);
+    ASSERT_GE(bytes.size(), 3u);
+    EXPECT_EQ(bytes.substr(0, 3), "\xFF\xD8\xFF") << "not a JPEG";
+    SDL_Surface* image = IMG_Load(picture.c_str());
+    ASSERT_NE(image, nullptr) << IMG_GetError();
+    EXPECT_EQ(image->w, 810);
+    EXPECT_EQ(image->h, 1438);
+    SDL_FreeSurface(image);
+}
+
+// The link names the build's store page; the Japanese post reads in Japanese.
+TEST_F(StageEnd, SharedPostFollowsTheLanguageAndTheBuild) {
+    lang = "ja";
+    extraArgs = {"--build", "amazon"};
+    const Board b = probe();
+    auto dumps = play(clearLines(b) + "tap 105 180\nframes 5\ndump\n", store());
+    ASSERT_EQ(dumps.size(), 1u);
+    const auto messages = messagesOf(dumps[0]);
+    ASSERT_EQ(messages.size(), 1u);
+    const std::string& m = messages[0];
+    EXPECT_EQ(m.rfind("command|tweetimg@人気パズル「 #マインスイーパー 」EASYモードを", 0), 0u) << m;
+    EXPECT_NE(m.find("でクリア！挑戦してみる？\nhttps://vellumo.jp/apps/mine/amazon/@/"), std::string::npos) << m;
+}
+
+// When the picture cannot be written nothing goes out: the old picture belongs to another clear.
+TEST_F(StageEnd, ShareSendsNothingWhenThePictureCannotBeWritten) {
+    const Board b = probe();
+    fs::create_directories(dir.file("store/screenshot.jpg"));  // a directory where the file must go
+    auto dumps = play(clearLines(b) + "tap 105 180\nframes 5\ndump\n", store());
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_TRUE(messagesOf(dumps[0]).empty());
+    const std::string log = logText(dumps[0]);
+    int lines = 0;
+    for (const auto& line : dumps[0].at("log").get<picojson::array>())
+        lines += line.get<std::string>().find("screenshot.jpg") != std::string::npos;
+    EXPECT_EQ(lines, 1) << log;
+    EXPECT_TRUE(popupLines(dumps[0]).empty());
+}
+
+// On a 16 x 16 board at normal size the picture shows the whole board; the board then returns
+// to its size and to where the player had scrolled it.
+TEST_F(StageEnd, ShareOfALargeBoardPicturesTheOverviewAndPutsTheBoardBack) {
+    board(16, 16, 0);  // the first tap opens everything
+    auto dumps = play("frames 30\ndown 600 900\nmove 560 860\nmove 520 820\nmove 480 780\nup 480 780\nframes 60\n"
+                      "tap 405 719\nframes 30\ndump\nscreenshot " + dir.file("normal.png") + "\n"
+                      "tap 105 180\nframes 30\ndump\n",
+                      store());
+    ASSERT_EQ(dumps.size(), 2u);
+    const Node* before = boardContainer(dumps[0]);
+    const Node* after = boardContainer(dumps[1]);
+    ASSERT_TRUE(before && after);
+    EXPECT_NE(num(*before, "x"), 0) << "the drag should have scrolled the board";
+    for (const char* member : {"x", "y", "sx", "sy"}) EXPECT_EQ(num(*after, member), num(*before, member)) << member;
+    EXPECT_EQ(num(*after, "sx"), 1);
+    EXPECT_EQ(countImage(dumps[1], "front_panel.png"), 256) << "the board is back to its normal images";
+
+    // A row through the board: the nine or so panels of the view at normal size, all 16 in the picture.
+    const int normal = panelColumnsInRow(dir.file("normal.png"), 500);
+    EXPECT_GE(normal, 8);
+    EXPECT_LE(normal, 10);
+    EXPECT_EQ(panelColumnsInRow(dir.file("store/screenshot.jpg"), 500), 16);
+    EXPECT_EQ(messagesOf(dumps[1]).size(), 1u);
+}
