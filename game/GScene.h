@@ -8,7 +8,9 @@
 //   GScene_Flags.cpp       open/flag toggle, flags, the flag animation, the hint flag, mine counter
 //   GScene_Touch.cpp       touch began/ended, the hit test, scroll tracking
 //   GScene_Zoom.cpp        scroll area, the whole-board overview and back, image swap
-//   GScene_Buttons.cpp     the bottom/top bar buttons and the heading
+//   GScene_Buttons.cpp     the four bar buttons (zoom, open/flag, hint, pause)
+//   GScene_Hint.cpp        the hint: consent poll, hint decision, the watched-video poll
+//   GScene_Commands.cpp    pause, the ways back to the title and on to the next stage
 //   GScene_End.cpp         stage clear and game over: banners, records, the reward step
 //   GScene_Result.cpp      the popups that follow the end of a stage and the result screen
 //   GScene_ResultLabel.cpp the result screen's line: streak and time, or the losing streak
@@ -154,11 +156,26 @@ public:
     void swapPanelImages(bool overview);
 
     // ---- the rest of the screen ---------------------------------------------------------------
-    // The result screen's ways on: the next stage after a clear, the title after a game over.
-    void retryCallback(ember::Node* sender);
-    void TopCallback(ember::Node* sender);
     void setButton();
     void showPlayTimeLabel();
+    // The hint button: the consent request for a new player, otherwise the hint decision.
+    void HintCallback(ember::Node* sender);
+    // Every 0.3 s after a consent request: once consent is stored, the hint decision.
+    void HintOnceEXE(float dt);
+    // A reward video, or the popup that says why not (kinds 2, 3, 4). Nothing once the stage
+    // has ended.
+    void HintEXE();
+    // Every 1.5 s until the stage ends: a watched video becomes a flag on a hidden mine.
+    void showMovieEndProcess(float dt);
+    // The end of a stage stops both video polls, so no video and no hint popup follow it.
+    void stopVideoPolls();
+    void PauseCallback(ember::Node* sender);
+    // Back to the title from the pause popup; reads and writes only the game manager.
+    static void AndroidTopCallback();
+    // Back to the title from the game-over result screen.
+    void TopCallback(ember::Node* sender);
+    // On to the next stage from the clear result screen.
+    void retryCallback(ember::Node* sender);
     // After a return to the foreground: shows the rectangle advertisement again on the
     // result screen.
     void reDispRectangle();
@@ -262,6 +279,7 @@ public:
 
 private:
     static GScene* m_mySingleton;
+    double m_playClock = 0.0;  // the exact sum behind m_playTime
     // A sprite of the named image; when the image is missing it still has a panel's size,
     // so the board can be laid out and touched.
     static std::shared_ptr<ember::Sprite> makeSprite(const std::string& fileName);

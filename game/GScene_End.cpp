@@ -12,7 +12,7 @@ constexpr int kMineImageZ = 5;
 }  // namespace
 
 void GScene::makeClear() {
-    unschedule("showMovieEndProcess");
+    stopVideoPolls();
     dispMagicView(1, 9);
     m_cleared = true;
     playSe("stageclear.mp3");
@@ -49,7 +49,7 @@ void GScene::addShareMenu() {
 }
 
 void GScene::makeGameOver(ember::Sprite* panel) {
-    unschedule("showMovieEndProcess");
+    stopVideoPolls();
     m_gameOver = true;
     Init::saveGameOverCnt();
     stats::recordGameOver(sharedGameManager()->m_mode);

@@ -1,6 +1,7 @@
 // The headless host: no window, simulated time (every frame is 1/60 s of game time, run as fast
 // as the machine goes), every frame drawn off-screen so scripts can take pictures.
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "hosts/mine/Options.h"
@@ -27,9 +28,16 @@ public:
     void touchUp(ember::Vec2 p) override;
     bool screenshot(const std::string& path) override;
     void surfaceLost() override;
+    bool advanceClock(double seconds) override;
 
 private:
     Options options_;
+    // --sim-clock: the game's wall clock is the real second at start plus the game time run
+    // so far plus what clock lines added.
+    bool simClock_ = false;
+    int64_t clockStart_ = 0;
+    int64_t clockFrames_ = 0;   // counted, so 60 frames make exactly one second
+    double clockAdded_ = 0;
     std::unique_ptr<ember::HeadlessGl> gl_;
 };
 
