@@ -7,6 +7,7 @@
 #include "platform/BuildSettings.h"
 #include "platform/InterfaceJNI.h"
 #include "platform/LocalizedText.h"
+#include "progress/Statistics.h"
 #include "settings/Init.h"
 
 namespace {
@@ -27,7 +28,7 @@ void GScene::twitterClearTapped() {
 
     const bool saved = Init::saveScreenShot();
     if (saved) {
-        const std::string post = share::composePost(sharedGameManager()->m_mode, m_playTime, isJapaneseText(),
+        const std::string post = share::composePost(sharedGameManager()->m_mode, stats::wholeSeconds(m_playTime), isJapaneseText(),
                                                     mine::gamePageLink(InterfaceJNI::isAndroidPackageName() == 1));
         const std::string path = ember::FileUtils::shared().writablePath() + Init::kScreenShotFile;
         InterfaceJNI::sendCommand(InterfaceJNI::kTweetImageVerb, post + "@" + path);

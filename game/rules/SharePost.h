@@ -7,9 +7,9 @@ namespace share {
 
 // "EASY", "NORMAL", "HARD", or "CRAZY" for mode 4 (and any other value).
 const char* modeWord(int mode);
-// The clear time of whole seconds: Japanese "2分5秒" / "59秒", otherwise "2min5s" / "59s".
-std::string clearTime(float playTime, bool japanese);
+// The clear time in whole seconds: Japanese "2分5秒" / "59秒", otherwise "2min5s" / "59s".
+std::string clearTime(int seconds, bool japanese);
 // The whole post; the only line feed is the one before the link.
-std::string composePost(int mode, float playTime, bool japanese, const std::string& link);
+std::string composePost(int mode, int seconds, bool japanese, const std::string& link);
 
 }  // namespace share
