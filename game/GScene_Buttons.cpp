@@ -1,6 +1,6 @@
 // The four buttons: zoom, open/flag and pause in the bottom bar above the banner, the hint
 // button at the top under the heading. Each slides in from outside the screen.
-#include "engine/action/Actions.h"
+#include "engine/scene/Actions.h"
 #include "game/GScene.h"
 
 namespace {

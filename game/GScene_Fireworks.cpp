@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/action/Actions.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/scene/Actions.h"
 #include "game/GScene.h"
 #include "game/ParticleActions.h"
 

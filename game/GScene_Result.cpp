@@ -1,8 +1,8 @@
 // What follows the end of a stage, one tap at a time: the newly unlocked achievements by rising
 // id, the points summary, the titles gained, and then the result screen with its one way on.
-#include "engine/action/Actions.h"
-#include "engine/scene/Menu.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/scene/Actions.h"
+#include "engine/scene/Menu.h"
 #include "game/GScene.h"
 #include "game/PopupLayer.h"
 #include "game/Top.h"

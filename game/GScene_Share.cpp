@@ -1,6 +1,5 @@
 // Sharing a cleared stage: a screenshot of the screen (a large board shown whole) and a post
 // handed to the host, which opens the platform's sharing.
-#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "game/GScene.h"
 #include "game/rules/SharePost.h"

@@ -4,7 +4,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/action/Action.h"
+#include "engine/scene/Action.h"
 
 class ParticleStop : public ember::ActionInterval {
 public:

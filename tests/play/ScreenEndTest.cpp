@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/action/Actions.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/scene/Actions.h"
 #include "engine/scene/Label.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/ParticleActions.h"
