@@ -181,14 +181,14 @@ const Damage kDamages[] = {
      [](BuiltAssetsCopy& t) { static_cast<D&>(t).replaceText("Localized_en.plist", "<dict>", "<dict"); },
      "Localized_en.plist: not a property-list dictionary"},
     {"ParticleFileThatIsNoPropertyList",
-     [](BuiltAssetsCopy& t) { static_cast<D&>(t).replaceText("fireworks09_2.plist", "<dict>", "<dict"); },
-     "fireworks09_2.plist: not a property-list dictionary"},
+     [](BuiltAssetsCopy& t) { static_cast<D&>(t).replaceText("fireworks09.plist", "<dict>", "<dict"); },
+     "fireworks09.plist: not a property-list dictionary"},
     {"ParticleTextureThatDoesNotDecode",
      [](BuiltAssetsCopy& t) {
-         static_cast<D&>(t).replaceText("fireworks09_2.plist", "<key>textureImageData</key>\n\t<string>H4sI",
+         static_cast<D&>(t).replaceText("fireworks09.plist", "<key>textureImageData</key>\n\t<string>H4sI",
                                         "<key>textureImageData</key>\n\t<string>H4sJ");
      },
-     "fireworks09_2.plist: its embedded texture does not decode to a PNG"},
+     "fireworks09.plist: its embedded texture does not decode to a PNG"},
     // A cut character shows as U+FFFD on the label, which no font holds.
     {"TextWithACutCharacter",
      [](BuiltAssetsCopy& t) { static_cast<D&>(t).replaceText("Localized_ja.plist", "獲得ポイント", "獲得ポイ\xE3\x83"); },
