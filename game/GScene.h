@@ -224,7 +224,8 @@ public:
     bool m_popupClosed = false;     // result-popup hand-off
     uint8_t m_popupKind = 0;        // 0 achievement / points summary, 1 title
     std::string m_popupText;
-    int m_popupPoint = 0;           // 999999 marks the points summary
+    int m_popupPoint = 0;           // kPointsSummaryMark marks the points summary
+    static constexpr int kPointsSummaryMark = 999999;
     int m_popupTotal = 0;
     // m_gameOver, m_started, m_cleared, m_smallBoard below double as the manager's copies.
 

@@ -13,8 +13,6 @@ namespace {
 constexpr int kResultScreenZ = 4;
 constexpr int kResultButtonZ = 5;
 constexpr int kPopupZ = 3000;
-// The points summary is told from an achievement popup by this mark.
-constexpr int kPointsSummaryMark = 999999;
 }  // namespace
 
 ember::Sprite* GScene::endBanner() const {

@@ -3,16 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace share {
+#include "game/rules/PopupTexts.h"
 
-const char* modeWord(int mode) {
-    switch (mode) {
-        case 1: return "EASY";
-        case 2: return "NORMAL";
-        case 3: return "HARD";
-        default: return "CRAZY";
-    }
-}
+namespace share {
 
 std::string clearTime(int seconds, bool japanese) {
     const int t = std::max(0, seconds);
@@ -26,7 +19,7 @@ std::string clearTime(int seconds, bool japanese) {
 }
 
 std::string composePost(int mode, int seconds, bool japanese, const std::string& link) {
-    const std::string m = modeWord(mode), t = clearTime(seconds, japanese);
+    const std::string m = popuptext::modeName(mode), t = clearTime(seconds, japanese);
     if (japanese) return "人気パズル「 #マインスイーパー 」" + m + "モードを" + t + "でクリア！挑戦してみる？\n" + link;
     return "Clear in " + t + "! \" #Minesweeper \" the " + m + " mode! Try to challenge?\n" + link;
 }

@@ -5,8 +5,6 @@
 
 namespace share {
 
-// "EASY", "NORMAL", "HARD", or "CRAZY" for mode 4 (and any other value).
-const char* modeWord(int mode);
 // The clear time in whole seconds: Japanese "2分5秒" / "59秒", otherwise "2min5s" / "59s".
 std::string clearTime(int seconds, bool japanese);
 // The whole post; the only line feed is the one before the link.
