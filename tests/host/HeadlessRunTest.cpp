@@ -136,7 +136,9 @@ TEST(HeadlessBadInput, BadScriptLineStopsBeforePlayingWithStatusTwo) {
 
 TEST(HeadlessBadInput, UnknownHostAnswerIsABadLineCaughtBeforePlaying) {
     TempDir dir;
-    for (const char* line : {"host noSuchMethod 1", "host isZaiko yes", "host showMovieAd 1"}) {
+    // A clock line without --sim-clock: the game reads the real clock, which no line moves.
+    for (const char* line : {"host noSuchMethod 1", "host isZaiko yes", "host showMovieAd 1", "host isMovieShow 5",
+                             "clock 60"}) {
         auto run = runMine({"--data", dir.path(), "--store", dir.file("s.sqlite")}, dir.file("s.txt"),
                            "frames 1\ndump " + dir.file("d.json") + "\n" + line + "\n");
         EXPECT_EQ(run.status, 2) << line;

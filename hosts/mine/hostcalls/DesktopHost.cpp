@@ -174,6 +174,10 @@ AdState DesktopHost::adState() const {
 bool DesktopHost::online() {
     {
         std::lock_guard lock(mutex_);
+        // A script that sets the network answer sets the simulated device's network: the
+        // video stock and the banner follow it.
+        for (const auto& [n, v] : overrides_)
+            if (n == "isNetConneted") return v == 1;
         if (config_.offline) return false;
     }
     return machineHasNetwork();
