@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
-#include "engine/gl/ShowAll.h"
+#include "engine/base/ShowAll.h"
 #include "engine/render/Renderer.h"
 
 namespace ember {
