@@ -1,0 +1,27 @@
+// Writes the script of the JVM frame test and draws its pictures with the headless runner: the
+// same seeded moments that the JVM test then replays through the renderer natives.
+//   jvm_frames_reference MINE ASSETS DIR  ->  DIR/frames.txt, DIR/<name>.png for each screenshot
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "tests/support/ToPlayScreen.h"
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: jvm_frames_reference MINE ASSETS DIR\n");
+        return 2;
+    }
+    const std::string mine = argv[1], assets = argv[2], dir = argv[3];
+    // The board as it opens, then the first tap at its centre.
+    const std::string script = testflow::toPlayScreen(1) + "frames 30\nscreenshot " + dir +
+                               "/board.png\ntap 405 719\nframes 30\nscreenshot " + dir + "/opened.png\n";
+    std::ofstream(dir + "/frames.txt") << script;
+    std::remove((dir + "/reference.db").c_str());
+    const std::string cmd = mine + " --headless --seed 7 --offline --no-ads --lang en --frame 810x1438 --data " +
+                            assets + " --store " + dir + "/reference.db --script " + dir + "/frames.txt";
+    const int rc = std::system(cmd.c_str());
+    if (rc != 0) std::fprintf(stderr, "jvm_frames_reference: %s failed (%d)\n", cmd.c_str(), rc);
+    return rc == 0 ? 0 : 1;
+}
