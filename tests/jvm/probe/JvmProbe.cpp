@@ -164,8 +164,6 @@ PROBE(jobjectArray, playedSounds)(JNIEnv* env, jclass) {
     return out;
 }
 
-PROBE(void, setAssetDir)(JNIEnv* env, jclass, jstring dir) { ember::FileUtils::shared().setSearchPaths({text(env, dir)}); }
-
 PROBE(void, setAdServer)(JNIEnv* env, jclass, jstring base) { adratio::setServerBase(text(env, base)); }
 
 PROBE(jlong, directorFrames)(JNIEnv*, jclass) { return static_cast<jlong>(ember::Director::shared().getTotalFrames()); }

@@ -36,8 +36,6 @@ final class JvmProbe {
     /** Sound effects and music started so far, by file name. */
     static native String[] playedSounds();
 
-    /** The game's asset search path (what the host's packaging provides on a device). */
-    static native void setAssetDir(String dir);
     /** The base address the launch's ad-value requests go to. */
     static native void setAdServer(String base);
 

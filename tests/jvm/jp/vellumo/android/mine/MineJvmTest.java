@@ -2,6 +2,7 @@ package jp.vellumo.android.mine;
 
 import com.sun.net.httpserver.HttpServer;
 import ember.lib.EmberRenderer;
+import ember.lib.EmberServices;
 import java.io.File;
 import java.io.OutputStream;
 import java.net.InetAddress;
@@ -267,7 +268,7 @@ public final class MineJvmTest {
 
         HttpServer server = adValueServer();
         try {
-            JvmProbe.setAssetDir(assets);
+            EmberServices.nativeSetSearchPath(assets);  // the engine's Java side names the data folder
             JvmProbe.setAdServer("http://127.0.0.1:" + server.getAddress().getPort() + "/");
             renderer.nativeInit(810, 1438);  // no GL context here: the game draws through the null renderer
             checkEq(0, JvmProbe.openedPanels(), "the game opens on the play screen with every panel closed");
