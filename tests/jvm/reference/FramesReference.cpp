@@ -20,7 +20,9 @@ int main(int argc, char** argv) {
                                "/board.png\ntap 405 719\nframes 30\nscreenshot " + dir + "/opened.png\n";
     std::ofstream(dir + "/frames.txt") << script;
     std::remove((dir + "/reference.db").c_str());
-    const std::string cmd = mine + " --headless --seed 7 --offline --no-ads --lang en --frame 810x1438 --data " +
+    // The ad-value requests go to a closed loopback port: the test reaches no other machine.
+    const std::string options = " --headless --seed 7 --offline --no-ads --lang en --ad-server http://127.0.0.1:9/";
+    const std::string cmd = mine + options + " --frame 810x1438 --data " +
                             assets + " --store " + dir + "/reference.db --script " + dir + "/frames.txt";
     const int rc = std::system(cmd.c_str());
     if (rc != 0) {
@@ -35,7 +37,7 @@ int main(int argc, char** argv) {
         std::ofstream(dir + "/timing.txt") << lines;
         std::remove((dir + "/timing.db").c_str());
         const auto start = std::chrono::steady_clock::now();
-        std::system((mine + " --headless --seed 7 --offline --no-ads --lang en --data " + assets + " --store " + dir +
+        std::system((mine + options + " --data " + assets + " --store " + dir +
                      "/timing.db --script " + dir + "/timing.txt > /dev/null 2>&1").c_str());
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     };

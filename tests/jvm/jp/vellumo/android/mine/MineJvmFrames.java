@@ -106,6 +106,7 @@ public final class MineJvmFrames {
             return;
         }
         EmberServices.nativeSetSearchPath(assets);
+        JvmProbe.setAdServer("http://127.0.0.1:9/");  // a closed loopback port, as the reference run has
         JvmProbe.setLanguage("en");
         JvmProbe.seedRandom(7);  // what the reference run's --seed 7 does before the game starts
         JvmProbe.setFixedFrameTime(1f / 60);  // the reference runs on simulated time
