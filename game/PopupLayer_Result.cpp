@@ -6,7 +6,7 @@
 
 namespace {
 // m_popupPoint's marker of the points summary.
-constexpr int kPointsSummary = 999999;
+constexpr int kPointsSummary = GScene::kPointsSummaryMark;
 }
 
 void PopupLayer::showPerformanceDisp() {

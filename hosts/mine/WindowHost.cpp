@@ -3,16 +3,25 @@
 #include <chrono>
 #include <cstdio>
 
-#include "engine/app/GraphicsReload.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/sdl/SdlMixerAudio.h"
-#include "engine/render/TextureCache.h"
-#include "engine/scene/Director.h"
 #include "hosts/mine/HostWiring.h"
-#include "hosts/mine/desktop/DesktopWindow.h"
-#include "platform/RendererInit.h"
+#include "hosts/mine/RendererNatives.h"
+#include "hosts/mine/hostcalls/DesktopHost.h"
 
 namespace minehost {
+namespace {
+constexpr int kFingerId = 0;
+}
+
+void NativesClient::surfaceCreated(int w, int h) { natives::init(w, h); }
+void NativesClient::surfaceChanged(int w, int h) { natives::surfaceChanged(w, h); }
+bool NativesClient::drawFrame() { return natives::render(); }
+void NativesClient::setDrawEveryFrame(bool on) { natives::setDrawEveryFrame(on); }
+void NativesClient::pause() { natives::pause(); }
+void NativesClient::resume() { natives::resume(); }
+void NativesClient::touchBegin(ember::Vec2 px) { natives::touchBegin(kFingerId, px); }
+void NativesClient::touchMove(ember::Vec2 px) { natives::touchMove(kFingerId, px); }
+void NativesClient::touchEnd(ember::Vec2 px) { natives::touchEnd(kFingerId, px); }
 
 WindowHost::WindowHost(const Options& options) : options_(options) {}
 
@@ -25,9 +34,8 @@ double nowSeconds() {
 
 WindowHost::~WindowHost() {
     if (frameStats_) std::fclose(frameStats_);
-    ember::setGraphicsReloadHandler(nullptr);
     // The mixer closes before the window takes SDL down.
-    ember::AudioEngine::shared().setBackend(nullptr);
+    DesktopHost::shared().setSound(nullptr);
 }
 
 bool WindowHost::start() {
@@ -36,12 +44,10 @@ bool WindowHost::start() {
         desktop.width = options_.frameWidth;
         desktop.height = options_.frameHeight;
     }
-    window_ = DesktopWindow::open(desktop);
+    window_ = DesktopWindow::open(desktop, natives_);
     if (!window_) return false;
     installHost(options_);
-    // What the game's later renderer init rebuilds after a lost surface.
-    ember::setGraphicsReloadHandler([this] { window_->restoreGraphics(ember::TextureCache::shared().allTextures()); });
-    mine::rendererInit(window_->frameWidth(), window_->frameHeight());
+    window_->start();
     if (!options_.frameStats.empty()) {
         frameStats_ = std::fopen(options_.frameStats.c_str(), "a");
         if (!frameStats_) std::fprintf(stderr, "mine: cannot write the frame stats to %s\n", options_.frameStats.c_str());
@@ -63,38 +69,34 @@ int WindowHost::run(const std::vector<ScriptCommand>& commands) {
 
 void WindowHost::runFrame() {
     if (!open_) return;
-    open_ = window_->pollEvents();
+    open_ = window_->pollEvents() && !DesktopHost::shared().applicationEnded();
     if (open_) window_->runFrame();
     if (!soundOpen_) {
-        // Real sound in a window, opened once the first picture is on screen (opening the
-        // device can take a tenth of a second); the game's music so far carries over. With no
-        // audio device this is silent and says so once.
+        // Real sound in a window, behind the Java side's sound calls, opened once the first
+        // picture is on screen (opening the device can take a tenth of a second); the game's
+        // music so far carries over. With no audio device this is silent and says so once.
         soundOpen_ = true;
-        ember::AudioEngine::shared().setBackend(ember::SdlMixerAudio::create());
+        DesktopHost::shared().setSound(ember::SdlMixerAudio::create());
     }
     if (frameStats_) writeFrameStats();
 }
 
 void WindowHost::writeFrameStats() {
-    // One line a second: seconds since start, frames the game ran, pictures drawn and swapped
-    // (totals, so a reader takes differences over the stretch it wants).
-    double now = nowSeconds();
+    // One line a second: seconds since start, frames run, pictures drawn and swapped (totals, so
+    // a reader takes differences over the stretch it wants).
+    const double now = nowSeconds();
     if (now < statsDue_) return;
     statsDue_ = now + 1;
-    const auto& d = ember::Director::shared();
-    std::fprintf(frameStats_, "%.3f %lu %lu %lu\n", now - statsStart_, d.getTotalFrames(), d.getDrawnFrames(),
-                 window_->swappedFrames());
+    std::fprintf(frameStats_, "%.3f %lu %lu %lu\n", now - statsStart_, window_->framesRun(), window_->framesDrawn(),
+                 window_->framesSwapped());
     std::fflush(frameStats_);
 }
 
-void WindowHost::touchDown(ember::Vec2 p) { window_->touchDown(p); }
-void WindowHost::touchMove(ember::Vec2 p) { window_->touchMove(p); }
-void WindowHost::touchUp(ember::Vec2 p) { window_->touchUp(p); }
+void WindowHost::touchDown(ember::Vec2 p) { natives_.touchBegin(framePixel(p, window_->frameWidth(), window_->frameHeight())); }
+void WindowHost::touchMove(ember::Vec2 p) { natives_.touchMove(framePixel(p, window_->frameWidth(), window_->frameHeight())); }
+void WindowHost::touchUp(ember::Vec2 p) { natives_.touchEnd(framePixel(p, window_->frameWidth(), window_->frameHeight())); }
 bool WindowHost::screenshot(const std::string& path) { return window_->screenshot(path); }
 
-void WindowHost::surfaceLost() {
-    window_->loseContext();
-    mine::rendererInit(window_->frameWidth(), window_->frameHeight());
-}
+void WindowHost::surfaceLost() { window_->loseSurface(); }
 
 }  // namespace minehost

@@ -179,8 +179,8 @@ const Damage kDamages[] = {
      },
      "magic.json entry 4: 7 particle systems, 1 to 6 supported"},
     {"MissingFireworksFile",
-     [](BuiltAssetsCopy& t) { fs::remove(static_cast<D&>(t).dir() + "/fireworks09_2.plist"); },
-     "particle file fireworks09_2.plist is missing"},
+     [](BuiltAssetsCopy& t) { fs::remove(static_cast<D&>(t).dir() + "/fireworks09.plist"); },
+     "particle file fireworks09.plist is missing"},
     {"MissingImage",
      [](BuiltAssetsCopy& t) { fs::remove(static_cast<D&>(t).dir() + "/back_panel_s.png"); },
      "image back_panel_s.png is missing"},
@@ -218,14 +218,14 @@ const Damage kDamages[] = {
      },
      "Localized_en.plist: not a property-list dictionary"},
     {"ParticleFileThatIsNoPropertyList",
-     [](BuiltAssetsCopy& t) { static_cast<D&>(t).replaceText("fireworks09_2.plist", "<dict>", "<dict"); },
-     "fireworks09_2.plist: not a property-list dictionary"},
+     [](BuiltAssetsCopy& t) { static_cast<D&>(t).replaceText("fireworks09.plist", "<dict>", "<dict"); },
+     "fireworks09.plist: not a property-list dictionary"},
     {"ParticleTextureThatDoesNotDecode",
      [](BuiltAssetsCopy& t) {
-         static_cast<D&>(t).replaceText("fireworks09_2.plist", "<key>textureImageData</key>\n\t<string>H4sI",
+         static_cast<D&>(t).replaceText("fireworks09.plist", "<key>textureImageData</key>\n\t<string>H4sI",
                                         "<key>textureImageData</key>\n\t<string>H4sJ");
      },
-     "fireworks09_2.plist: its embedded texture does not decode to a PNG"},
+     "fireworks09.plist: its embedded texture does not decode to a PNG"},
     // A cut character shows as U+FFFD on the label, which no font holds.
     {"TextWithACutCharacter",
      [](BuiltAssetsCopy& t) {
