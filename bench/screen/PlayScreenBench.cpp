@@ -353,6 +353,8 @@ void BM_OpenedBoardScrolledFrame(benchmark::State& state) {
         size_t opened = 0;
         for (const auto& p : screen->m_panels) opened += p->getTag() == GScene::kPanelOpened;
         director.setDrawEveryFrame(true);
+        frames(30);  // the frames that first draw the scrolled board (atlas pages, uploads) are not timed
+        glFinish();
         double drawCalls = 0;
         for (auto _ : state) {
             director.mainLoop(kFrame);
@@ -369,7 +371,7 @@ void BM_OpenedBoardScrolledFrame(benchmark::State& state) {
     director.setRenderer(nullptr);
     TextureCache::shared().removeAll();
 }
-BENCHMARK(BM_OpenedBoardScrolledFrame)->Args({30, 16})->Args({100, 100})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenedBoardScrolledFrame)->Args({30, 16})->Args({100, 100})->Iterations(120)->Unit(benchmark::kMicrosecond);
 
 // The same frames with the director's null renderer: the scene graph's, actions' and particles'
 // share without GL.
