@@ -25,8 +25,9 @@ void HeadlessHost::start() {
     auto& director = ember::Director::shared();
     gl_ = ember::HeadlessGl::create(options_.frameWidth, options_.frameHeight);
     if (gl_) {
-        // The director shares the renderer that this host owns.
-        director.setRenderer(std::shared_ptr<ember::Renderer>(&gl_->renderer(), [](ember::Renderer*) {}));
+        // The director shares the renderer that this host owns; without drawing it keeps the
+        // renderer that draws nothing, and the GL one only draws the frames of screenshots.
+        if (!options_.noDraw) director.setRenderer(glRenderer());
         // What the game's later renderer init rebuilds after a lost surface.
         ember::setGraphicsReloadHandler([this] { gl_->restoreGraphics(ember::TextureCache::shared().allTextures()); });
     }
@@ -40,10 +41,21 @@ void HeadlessHost::touchDown(ember::Vec2 p) { ember::Director::shared().touchesB
 void HeadlessHost::touchMove(ember::Vec2 p) { ember::Director::shared().touchesMoved(kFingerId, p); }
 void HeadlessHost::touchUp(ember::Vec2 p) { ember::Director::shared().touchesEnded(kFingerId, p); }
 
+std::shared_ptr<ember::Renderer> HeadlessHost::glRenderer() {
+    return std::shared_ptr<ember::Renderer>(&gl_->renderer(), [](ember::Renderer*) {});
+}
+
 bool HeadlessHost::screenshot(const std::string& path) {
     if (!gl_) {
         std::fprintf(stderr, "mine: no GL context, so no screenshot\n");
         return false;
+    }
+    if (options_.noDraw) {
+        // The scene as it stands now, drawn once for this picture.
+        auto& director = ember::Director::shared();
+        director.setRenderer(glRenderer());
+        director.drawScene();
+        director.setRenderer(nullptr);
     }
     return gl_->screenshot(path);
 }

@@ -1,13 +1,16 @@
 // The headless host: no window, simulated time (every frame is 1/60 s of game time, run as fast
-// as the machine goes), every frame drawn off-screen so scripts can take pictures.
+// as the machine goes), every frame drawn off-screen so scripts can take pictures. With --no-draw
+// the scene graph, actions and game run the same but only a screenshot's frame is drawn.
 #pragma once
 #include <memory>
+#include <string>
 
 #include "hosts/mine/Options.h"
 #include "hosts/mine/GameHost.h"
 
 namespace ember {
 class HeadlessGl;
+class Renderer;
 }
 
 namespace minehost {
@@ -29,6 +32,8 @@ public:
     void surfaceLost() override;
 
 private:
+    std::shared_ptr<ember::Renderer> glRenderer();
+
     Options options_;
     std::unique_ptr<ember::HeadlessGl> gl_;
 };

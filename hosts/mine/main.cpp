@@ -7,6 +7,7 @@
 #include "engine/scene/Director.h"
 #include "hosts/mine/GameSetup.h"
 #include "hosts/mine/HeadlessHost.h"
+#include "hosts/mine/LineScript.h"
 #include "hosts/mine/Options.h"
 #include "hosts/mine/Script.h"
 #include "hosts/mine/ScriptRunner.h"
@@ -47,6 +48,7 @@ bool readScript(const std::string& path, std::vector<minehost::ScriptCommand>& c
 int runHeadless(const minehost::Options& options, const std::vector<minehost::ScriptCommand>& commands) {
     minehost::HeadlessHost host(options);
     host.start();
+    if (options.script == "-") return minehost::runScriptLines(stdin, stdout, host);
     if (options.script.empty()) {
         minehost::ScriptCommand frames{};
         frames.kind = minehost::ScriptCommand::Kind::Frames;
@@ -79,7 +81,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::vector<minehost::ScriptCommand> commands;
-    if (!options.script.empty() && !readScript(options.script, commands)) return kBadUsage;
+    const bool fromFile = !options.script.empty() && options.script != "-";
+    if (fromFile && !readScript(options.script, commands)) return kBadUsage;
     if (!minehost::prepareGame(options)) return 1;
 
     int status = 1;
