@@ -21,7 +21,7 @@ TEST(Options, DefaultsAndEveryOption) {
 
     auto r = parse({"--headless", "--script", "s.txt", "--store", "/tmp/x.db", "--lang", "ja", "--seed", "42",
                     "--data", "/d", "--frame", "1080x1920", "--ad-server", "http://127.0.0.1:1/", "--offline",
-                    "--build", "amazon", "--no-ads"});
+                    "--build", "amazon", "--no-ads", "--no-draw"});
     ASSERT_EQ(r.error, "");
     const auto& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -37,12 +37,17 @@ TEST(Options, DefaultsAndEveryOption) {
     EXPECT_TRUE(o.offline);
     EXPECT_EQ(o.build, "amazon");
     EXPECT_TRUE(o.noAds);
+    EXPECT_TRUE(o.noDraw);
+    EXPECT_FALSE(d.options.noDraw);
+    EXPECT_EQ(parse({"--headless", "--script", "-"}).options.script, "-");
 }
 
 TEST(Options, RefusesBadValues) {
     const std::vector<std::vector<const char*>> bad = {
         {"--lang", "fr"}, {"--lang"}, {"--seed", "-3"}, {"--seed", "12x"}, {"--seed", "99999999999999999999"}, {"--frame", "800"},
         {"--frame", "10x10"}, {"--frame", "800x600x2"}, {"--build", "steam"}, {"--bogus"}, {"--script"},
+        // Only the headless host reads lines from standard input or skips drawing.
+        {"--script", "-"}, {"--no-draw"},
     };
     for (const auto& args : bad) {
         auto r = parse(args);
@@ -53,6 +58,6 @@ TEST(Options, RefusesBadValues) {
 TEST(Options, HelpNamesEveryOption) {
     auto text = minehost::usageText();
     for (const char* opt : {"--headless", "--script", "--store", "--lang", "--seed", "--data", "--frame",
-                            "--ad-server", "--offline", "--build", "--no-ads", "--help"})
+                            "--ad-server", "--offline", "--build", "--no-ads", "--no-draw", "--help"})
         EXPECT_NE(text.find(opt), std::string::npos) << opt;
 }
