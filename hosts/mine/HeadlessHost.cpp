@@ -35,7 +35,10 @@ void HeadlessHost::start() {
     mine::rendererInit(options_.frameWidth, options_.frameHeight);
 }
 
-void HeadlessHost::runFrame() { ember::Director::shared().mainLoop(1.0f / kFramesPerSecond); }
+void HeadlessHost::runFrame() {
+    ember::Director::shared().mainLoop(1.0f / kFramesPerSecond);
+    if (gl_ && !options_.noDraw) gl_->present();
+}
 
 void HeadlessHost::touchDown(ember::Vec2 p) { ember::Director::shared().touchesBegan(kFingerId, p); }
 void HeadlessHost::touchMove(ember::Vec2 p) { ember::Director::shared().touchesMoved(kFingerId, p); }
