@@ -28,6 +28,9 @@ void HeadlessHost::start() {
         // The director shares the renderer that this host owns; without drawing it keeps the
         // renderer that draws nothing, and the GL one only draws the frames of screenshots.
         if (!options_.noDraw) director.setRenderer(glRenderer());
+        // With no swap to end a frame, the last frame's drawing is handed to the driver when the
+        // next begins.
+        if (!options_.noDraw) director.addFrameHook([this] { gl_->present(); });
         // What the game's later renderer init rebuilds after a lost surface.
         ember::setGraphicsReloadHandler([this] { gl_->restoreGraphics(ember::TextureCache::shared().allTextures()); });
     }
@@ -35,10 +38,7 @@ void HeadlessHost::start() {
     mine::rendererInit(options_.frameWidth, options_.frameHeight);
 }
 
-void HeadlessHost::runFrame() {
-    ember::Director::shared().mainLoop(1.0f / kFramesPerSecond);
-    if (gl_ && !options_.noDraw) gl_->present();
-}
+void HeadlessHost::runFrame() { ember::Director::shared().mainLoop(1.0f / kFramesPerSecond); }
 
 void HeadlessHost::touchDown(ember::Vec2 p) { ember::Director::shared().touchesBegan(kFingerId, p); }
 void HeadlessHost::touchMove(ember::Vec2 p) { ember::Director::shared().touchesMoved(kFingerId, p); }

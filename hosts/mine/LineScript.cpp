@@ -24,6 +24,17 @@ bool readLine(std::FILE* in, std::string& line, bool& tooLong) {
     return any;
 }
 
+// Why a line that was read could not be run; the host's standard error has the same in its words.
+std::string failure(const ScriptCommand& c) {
+    using Kind = ScriptCommand::Kind;
+    switch (c.kind) {
+        case Kind::Dump: return "cannot write " + c.file;
+        case Kind::Screenshot: return "cannot write the screenshot " + c.file;
+        case Kind::Host: return "cannot override the host answer '" + c.name + "'";
+        default: return "the line could not be run (see the standard error)";
+    }
+}
+
 void answer(std::FILE* out, const std::string& text) {
     std::fputs(text.c_str(), out);
     std::fputc('\n', out);
@@ -51,14 +62,13 @@ int runScriptLines(std::FILE* in, std::FILE* out, ScriptTarget& target) {
             status = 1;
             continue;
         }
-        bool quit = false;
-        if (hasCommand && runCommand(command, target, error, quit) != 0) {
-            answer(out, "error line " + std::to_string(number) + ": " + error);
+        if (hasCommand && runScript({command}, target) != 0) {
+            answer(out, "error line " + std::to_string(number) + ": " + failure(command));
             status = 1;
             continue;
         }
         answer(out, "ok");
-        if (quit || ember::Director::shared().isEnded()) break;
+        if ((hasCommand && command.kind == ScriptCommand::Kind::Quit) || ember::Director::shared().isEnded()) break;
     }
     return status;
 }

@@ -28,13 +28,8 @@ public:
 
 constexpr double kFramesPerSecond = 60.0;
 
-// Runs one command. Returns 0, or the status the run ends with when the command failed (then
-// `error` says why): 1 when a dump or screenshot could not be written; 2 when a host answer cannot
-// be overridden (a bad line). `quit` is set by the quit line.
-int runCommand(const ScriptCommand& command, ScriptTarget& target, std::string& error, bool& quit);
-
-// Runs every command in order; returns the exit status: 0, or the first failing command's status.
-// Messages go to stderr.
+// Runs every command in order; returns the exit status: 0; 1 when a dump or screenshot could not
+// be written; 2 when a host answer cannot be overridden (a bad line). Messages go to stderr.
 int runScript(const std::vector<ScriptCommand>& commands, ScriptTarget& target);
 
 }  // namespace minehost

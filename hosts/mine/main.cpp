@@ -48,7 +48,6 @@ bool readScript(const std::string& path, std::vector<minehost::ScriptCommand>& c
 int runHeadless(const minehost::Options& options, const std::vector<minehost::ScriptCommand>& commands) {
     minehost::HeadlessHost host(options);
     host.start();
-    if (options.script == "-") return minehost::runScriptLines(stdin, stdout, host);
     if (options.script.empty()) {
         minehost::ScriptCommand frames{};
         frames.kind = minehost::ScriptCommand::Kind::Frames;
@@ -67,6 +66,19 @@ int runWindow(const minehost::Options& options, const std::vector<minehost::Scri
     return host.run(commands);
 }
 
+// --script -: each line from standard input is run before the next is read.
+int runLineByLine(const minehost::Options& options) {
+    if (!minehost::prepareGame(options)) return 1;
+    int status = 0;
+    {
+        minehost::HeadlessHost host(options);
+        host.start();
+        status = minehost::runScriptLines(stdin, stdout, host);
+    }
+    ember::HttpClient::shared().shutdown();
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,9 +92,15 @@ int main(int argc, char** argv) {
         std::fputs(minehost::usageText().c_str(), stdout);
         return 0;
     }
+    // Only the headless host reads its lines from standard input or leaves frames undrawn.
+    if ((options.script == "-" || options.noDraw) && !options.headless) {
+        std::fprintf(stderr, "mine: --script - and --no-draw need --headless\n\n%s", minehost::usageText().c_str());
+        return kBadUsage;
+    }
+    if (options.script == "-") return runLineByLine(options);
+
     std::vector<minehost::ScriptCommand> commands;
-    const bool fromFile = !options.script.empty() && options.script != "-";
-    if (fromFile && !readScript(options.script, commands)) return kBadUsage;
+    if (!options.script.empty() && !readScript(options.script, commands)) return kBadUsage;
     if (!minehost::prepareGame(options)) return 1;
 
     int status = 1;

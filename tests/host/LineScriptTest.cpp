@@ -221,6 +221,14 @@ TEST_F(LineHostRun, EachDumpIsCompleteWhenItsAnswerArrivesAndPlayGoesOnAfterABad
     EXPECT_EQ(host.finish(), 1);  // one line or more was answered with an error
 }
 
+TEST_F(LineHostRun, OnlyTheHeadlessHostReadsStandardInputOrLeavesFramesUndrawn) {
+    for (auto args : {std::vector<std::string>{"--script", "-"}, std::vector<std::string>{"--no-draw"}}) {
+        auto run = runMineArgs(args, dir.file("window"), /*window=*/true);
+        EXPECT_EQ(run.status, 2) << args[0];
+        EXPECT_NE(run.errors.find("need --headless"), std::string::npos) << run.errors;
+    }
+}
+
 TEST_F(LineHostRun, EndOfInputEndsTheRun) {
     LineHost host(base("store.sqlite"));
     EXPECT_EQ(host.send("frames 2"), "ok");

@@ -46,8 +46,6 @@ TEST(Options, RefusesBadValues) {
     const std::vector<std::vector<const char*>> bad = {
         {"--lang", "fr"}, {"--lang"}, {"--seed", "-3"}, {"--seed", "12x"}, {"--seed", "99999999999999999999"}, {"--frame", "800"},
         {"--frame", "10x10"}, {"--frame", "800x600x2"}, {"--build", "steam"}, {"--bogus"}, {"--script"},
-        // Only the headless host reads lines from standard input or skips drawing.
-        {"--script", "-"}, {"--no-draw"},
     };
     for (const auto& args : bad) {
         auto r = parse(args);
