@@ -2,7 +2,7 @@
 
 The host runs with `--script -`: every line written to its standard input is answered by one line
 on its standard output, "ok" or "error ...", once the line has run (a dump file is complete by
-then). Its other output lines begin with "host:" and are passed over here.
+then). Its other output lines begin with "host:"; only answers are taken here.
 """
 import json
 import os
@@ -51,7 +51,9 @@ class LineHost:
             if not answer:
                 raise HostGone(self.gone_text("no answer to: " + line))
             answer = answer.rstrip("\n")
-            if not answer.startswith("host:"):
+            # The host's own lines begin with "host:"; anything else that is not an answer is passed
+            # over too (a library writing to standard output).
+            if answer == "ok" or answer.startswith("error "):
                 return answer
 
     def send_only(self, line):
