@@ -2,8 +2,6 @@
 // sound and the wall-clock second.
 #include "game/GScene.h"
 
-#include <sys/time.h>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -16,6 +14,7 @@
 #include "game/Top.h"
 #include "platform/InterfaceJNI.h"
 #include "game/rules/Layout.h"
+#include "game/rules/PopupTexts.h"
 #include "settings/Init.h"
 
 GScene* GScene::m_mySingleton = nullptr;
@@ -46,9 +45,8 @@ std::shared_ptr<ember::Scene> GScene::scene() {
 }
 
 int GScene::gettimeofday_sec() {
-    timeval tv{};
-    gettimeofday(&tv, nullptr);
-    return static_cast<int>(static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) * 0.000001);
+    // The settings store's clock: the system's second, or the one a host or test installed.
+    return static_cast<int>(Init::nowSeconds());
 }
 
 void GScene::playSe(const char* file) {
@@ -75,6 +73,7 @@ void GScene::resetBoardState() {
     m_zoomScale = 1.f;
     m_touching = m_scrolled = false;
     m_playTime = 0.f;
+    m_playClock = 0.0;
     m_gameOver = m_cleared = false;
     m_popupScheduled = false;
     m_popupStep = m_popupCount = 0;
@@ -130,9 +129,8 @@ bool GScene::init() {
     m_performance->getPerformanceData();  // the mode's flags exist before any game of it ends
 
     // Heading: mode and stage, sliding in from above.
-    const char* modeName = mode == 1 ? "EASY" : mode == 2 ? "NORMAL" : mode == 3 ? "HARD" : "CRAZY";
     char heading[64];
-    std::snprintf(heading, sizeof heading, "%s STAGE %02d", modeName, m_stageNo);
+    std::snprintf(heading, sizeof heading, "%s STAGE %02d", popuptext::modeName(mode), m_stageNo);
     auto label = ember::Label::createWithBMFont(heading, kFont);
     const float lh = label->getContentSize().height;
     label->setPosition(ox + vw / 2, oy + vh + lh);
@@ -156,13 +154,16 @@ bool GScene::init() {
     setTouchMode(ember::TouchMode::OneByOne);
     setTouchEnabled(true);
     scheduleUpdate();
+    schedule([this](float dt) { showMovieEndProcess(dt); }, 1.5f, "showMovieEndProcess");
     return true;
 }
 
 void GScene::update(float dt) {
     const GScene* manager = sharedGameManager();
     if (m_gameOver || m_cleared || !m_started || manager->m_paused || manager->m_hintOpen) return;
-    m_playTime += dt;
+    // Summed in double: a float sum of 1/60 s steps falls 12 s behind over 100 minutes.
+    m_playClock += dt;
+    m_playTime = static_cast<float>(m_playClock);
     showPlayTimeLabel();
 }
 

@@ -1,8 +1,13 @@
 #include "game/Top.h"
 
+#include "engine/scene/Scene.h"
+#include "game/GScene.h"
+
 #include "platform/InterfaceJNI.h"
 #include "settings/Init.h"
 #include "settings/SoundSwitch.h"
+
+std::shared_ptr<ember::Scene> Top::scene() { return GScene::scene(); }
 
 void Top::InterSDisp() {
     if (!Init::getAdIntersCounter()) return;

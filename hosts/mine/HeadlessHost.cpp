@@ -1,5 +1,6 @@
 #include "hosts/mine/HeadlessHost.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/app/GraphicsReload.h"
@@ -8,6 +9,7 @@
 #include "engine/scene/Director.h"
 #include "hosts/mine/HostWiring.h"
 #include "platform/RendererInit.h"
+#include "settings/Init.h"
 
 namespace minehost {
 namespace {
@@ -17,6 +19,7 @@ constexpr int kFingerId = 0;
 HeadlessHost::HeadlessHost(const Options& options) : options_(options) {}
 
 HeadlessHost::~HeadlessHost() {
+    if (simClock_) Init::setClock(nullptr);
     ember::setGraphicsReloadHandler(nullptr);
     ember::Director::shared().setRenderer(nullptr);
 }
@@ -35,10 +38,27 @@ void HeadlessHost::start() {
         ember::setGraphicsReloadHandler([this] { gl_->restoreGraphics(ember::TextureCache::shared().allTextures()); });
     }
     installHost(options_);
+    if (options_.simClock) {
+        simClock_ = true;
+        clockStart_ = Init::nowSeconds();
+        Init::setClock([this] {
+            const double elapsed = static_cast<double>(clockFrames_) / kFramesPerSecond + clockAdded_;
+            return clockStart_ + static_cast<int64_t>(std::floor(elapsed));
+        });
+    }
     mine::rendererInit(options_.frameWidth, options_.frameHeight);
 }
 
-void HeadlessHost::runFrame() { ember::Director::shared().mainLoop(1.0f / kFramesPerSecond); }
+void HeadlessHost::runFrame() {
+    if (simClock_) ++clockFrames_;
+    ember::Director::shared().mainLoop(1.0f / kFramesPerSecond);
+}
+
+bool HeadlessHost::advanceClock(double seconds) {
+    if (!simClock_) return false;
+    clockAdded_ += seconds;
+    return true;
+}
 
 void HeadlessHost::touchDown(ember::Vec2 p) { ember::Director::shared().touchesBegan(kFingerId, p); }
 void HeadlessHost::touchMove(ember::Vec2 p) { ember::Director::shared().touchesMoved(kFingerId, p); }

@@ -2,6 +2,7 @@
 // as the machine goes), every frame drawn off-screen so scripts can take pictures. With --no-draw
 // the scene graph, actions and game run the same but only a screenshot's frame is drawn.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -30,11 +31,18 @@ public:
     void touchUp(ember::Vec2 p) override;
     bool screenshot(const std::string& path) override;
     void surfaceLost() override;
+    bool advanceClock(double seconds) override;
 
 private:
     std::shared_ptr<ember::Renderer> glRenderer();
 
     Options options_;
+    // --sim-clock: the game's wall clock is the real second at start plus the game time run
+    // so far plus what clock lines added.
+    bool simClock_ = false;
+    int64_t clockStart_ = 0;
+    int64_t clockFrames_ = 0;   // counted, so 60 frames make exactly one second
+    double clockAdded_ = 0;
     std::unique_ptr<ember::HeadlessGl> gl_;
 };
 

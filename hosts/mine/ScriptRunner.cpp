@@ -51,6 +51,10 @@ int runScript(const std::vector<ScriptCommand>& commands, ScriptTarget& target) 
                 if (!target.overrideHostAnswer(c.name, c.value))
                     return fail(c, "cannot override the host answer '" + c.name + "'", 2);
                 break;
+            case Kind::Clock:
+                if (!target.advanceClock(c.seconds))
+                    return fail(c, "clock needs the simulated clock (--headless --sim-clock)", 2);
+                break;
             case Kind::Background: target.background(); break;
             case Kind::Foreground: target.foreground(); break;
             case Kind::SurfaceLost: target.surfaceLost(); break;

@@ -20,7 +20,7 @@ constexpr int kBadUsage = 2;
 // Without a script the headless host plays this many frames and stops.
 constexpr long kHeadlessDefaultFrames = 60;
 
-bool readScript(const std::string& path, std::vector<minehost::ScriptCommand>& commands) {
+bool readScript(const std::string& path, bool simClock, std::vector<minehost::ScriptCommand>& commands) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "mine: cannot read the script %s\n", path.c_str());
@@ -38,6 +38,11 @@ bool readScript(const std::string& path, std::vector<minehost::ScriptCommand>& c
         std::string why;
         if (c.kind == minehost::ScriptCommand::Kind::Host && !minehost::DesktopHost::checkOverride(c.name, c.value, &why)) {
             std::fprintf(stderr, "mine: %s: line %d: %s\n", path.c_str(), c.line, why.c_str());
+            return false;
+        }
+        if (c.kind == minehost::ScriptCommand::Kind::Clock && !simClock) {
+            std::fprintf(stderr, "mine: %s: line %d: clock needs the simulated clock (--headless --sim-clock)\n",
+                         path.c_str(), c.line);
             return false;
         }
     }
@@ -100,7 +105,7 @@ int main(int argc, char** argv) {
     if (options.script == "-") return runLineByLine(options);
 
     std::vector<minehost::ScriptCommand> commands;
-    if (!options.script.empty() && !readScript(options.script, commands)) return kBadUsage;
+    if (!options.script.empty() && !readScript(options.script, options.simClock, commands)) return kBadUsage;
     if (!minehost::prepareGame(options)) return 1;
 
     int status = 1;

@@ -110,6 +110,8 @@ bool DesktopHost::checkOverride(const std::string& name, const std::string& valu
     if (!m) return fail("unknown host method '" + name + "'");
     if (value == "missing" || value == "default") return true;
     if (!m->answersInt) return fail("host method '" + name + "' answers nothing; use missing or default");
+    if (name == "isMovieShow" && value != "0" && value != "1")
+        return fail("isMovieShow takes 1 (a watched video's reward waits), 0, missing or default, not '" + value + "'");
     int v = 0;
     auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
     if (ec != std::errc() || end != value.data() + value.size())
@@ -140,6 +142,10 @@ bool DesktopHost::overrideHostAnswer(const std::string& name, const std::string&
     int v = 0;
     std::from_chars(value.data(), value.data() + value.size(), v);
     std::lock_guard lock(mutex_);
+    if (name == "isMovieShow") {  // the reward's state, which collecting it clears
+        ads_.videoWatched = v == 1;
+        return true;
+    }
     std::erase_if(overrides_, [&](const auto& o) { return o.first == name; });
     overrides_.emplace_back(name, v);
     return true;
@@ -183,7 +189,7 @@ int DesktopHost::answerAdResponse() { return online() ? 1 : 0; }
 int DesktopHost::answerZaiko() {
     bool net = online();
     std::lock_guard lock(mutex_);
-    return net && !ads_.video ? 1 : 0;
+    return net && ads_.videoInStock && !ads_.video ? 1 : 0;
 }
 int DesktopHost::answerMovieShow() {
     std::lock_guard lock(mutex_);
@@ -220,6 +226,8 @@ void DesktopHost::videoStart() {
     if (ads_.video) return;  // one video at a time
     ads_.video = true;
     ads_.videoLeft = kVideoSeconds;
+    ads_.videoInStock = false;  // played: the next one loads after this one ends
+    ads_.videoReloadLeft = 0;
 }
 void DesktopHost::videoCollected() {
     std::lock_guard lock(mutex_);
@@ -241,7 +249,14 @@ void DesktopHost::update(float dt) {
                 ads_.video = false;
                 ads_.videoLeft = 0;
                 ads_.videoWatched = true;
+                ads_.videoReloadLeft = kVideoReloadSeconds;
                 ended = true;
+            }
+        } else if (!ads_.videoInStock && ads_.videoReloadLeft > 0) {
+            ads_.videoReloadLeft -= dt;
+            if (ads_.videoReloadLeft <= 0) {
+                ads_.videoReloadLeft = 0;
+                ads_.videoInStock = true;
             }
         }
     }

@@ -33,6 +33,11 @@ struct AdState {
     bool interstitial = false;
     float interstitialLeft = 0;  // seconds until it closes by itself
     bool wall = false;
+    // The simulated reward video, in a device's order: a video is in stock (isZaiko 1);
+    // showMovieAd plays it and uses the stock up; when it ends the reward waits (isMovieShow 1)
+    // until setMovieAdShowOFF collects it, and the next video is in stock a few seconds later.
+    bool videoInStock = true;
+    float videoReloadLeft = 0;   // seconds until the next video is in stock
     bool video = false;
     float videoLeft = 0;         // seconds of the simulated video still to run
     bool videoWatched = false;   // watched, reward not yet collected
@@ -47,6 +52,7 @@ public:
     static constexpr int kBannerHeight = 120;          // design units, what getDensity answers
     static constexpr float kInterstitialSeconds = 4;   // closes by itself after this
     static constexpr float kVideoSeconds = 5;          // length of the simulated reward video
+    static constexpr float kVideoReloadSeconds = 3;    // from a video's end to the next in stock
     static constexpr size_t kMaxRecordedCalls = 100000;
 
     static DesktopHost& shared();
@@ -59,6 +65,8 @@ public:
     // A script's `host NAME VALUE`: an int answer for NAME from now on; "missing" makes the
     // method absent (its lookup fails), "default" restores the host's own answer. False, with a
     // reason, for an unknown name or a value that is not one of these.
+    // isMovieShow is the video's state rather than a fixed answer: 1 a watched video's reward
+    // waits (and setMovieAdShowOFF collects it, as on a device), 0 none waits.
     bool overrideHostAnswer(const std::string& name, const std::string& value, std::string* error = nullptr);
     // Whether overrideHostAnswer would take NAME and VALUE (scripts are checked before they run).
     static bool checkOverride(const std::string& name, const std::string& value, std::string* error = nullptr);

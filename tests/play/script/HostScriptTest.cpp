@@ -174,7 +174,9 @@ TEST(HostScript, FlagThenAMineEndsTheGameShowingEveryMine) {
     EXPECT_EQ(c.images["sorvik_gameover.png"], 1);
     EXPECT_EQ(c.counter, "70");
     const auto played = sounds(dump);
-    ASSERT_FALSE(played.empty());
-    EXPECT_EQ(played.back(), "bomb.mp3");
+    // The game over's sound; a tap that lands after it opens the first result popup.
+    auto bomb = std::find(played.begin(), played.end(), "bomb.mp3");
+    ASSERT_NE(bomb, played.end());
+    for (auto after = bomb + 1; after != played.end(); ++after) EXPECT_EQ(*after, "achievment.mp3");
     EXPECT_EQ(std::count(played.begin(), played.end(), "flag.mp3"), 1);
 }
