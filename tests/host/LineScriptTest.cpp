@@ -161,11 +161,12 @@ TEST(LineScript, AnswersEveryLineAndGoesOnPastBadOnes) {
         "screenshot fail.png\n"
         "frames\x01 2\n"
         + std::string(minehost::kMaxScriptLineBytes + 10, 'x') + "\n"
+        "clock 5\n"  // this target has no simulated clock
         "frames 2\r\n"
         "wait 0.5",  // the last line may lack its newline
         target);
     EXPECT_EQ(run.status, 1);
-    ASSERT_EQ(run.answers.size(), 12u);
+    ASSERT_EQ(run.answers.size(), 13u);
     const std::vector<std::string> expected = {
         "ok", "ok", "ok",
         "error line 4: unknown command 'jump': jump 1 2",
@@ -175,6 +176,7 @@ TEST(LineScript, AnswersEveryLineAndGoesOnPastBadOnes) {
         "error line 8: cannot write the screenshot fail.png",
         "error line 9: control character in the line",
         "error line 10: longer than 4096 bytes",
+        "error line 11: clock needs the simulated clock (--headless --sim-clock)",
         "ok", "ok"};
     EXPECT_EQ(run.answers, expected);
     EXPECT_EQ(target.frames, 3 + 2 + 30);
