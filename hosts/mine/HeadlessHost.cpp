@@ -20,6 +20,7 @@ HeadlessHost::HeadlessHost(const Options& options) : options_(options) {}
 
 HeadlessHost::~HeadlessHost() {
     if (simClock_) Init::setClock(nullptr);
+    if (presentHook_) ember::Director::shared().removeFrameHook(*presentHook_);
     ember::setGraphicsReloadHandler(nullptr);
     ember::Director::shared().setRenderer(nullptr);
 }
@@ -33,7 +34,7 @@ void HeadlessHost::start() {
         if (!options_.noDraw) director.setRenderer(glRenderer());
         // With no swap to end a frame, the last frame's drawing is handed to the driver when the
         // next begins.
-        if (!options_.noDraw) director.addFrameHook([this] { gl_->present(); });
+        if (!options_.noDraw) presentHook_ = director.addFrameHook([this] { gl_->present(); });
         // What the game's later renderer init rebuilds after a lost surface.
         ember::setGraphicsReloadHandler([this] { gl_->restoreGraphics(ember::TextureCache::shared().allTextures()); });
     }

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "hosts/mine/Options.h"
@@ -35,6 +36,7 @@ public:
 
 private:
     std::shared_ptr<ember::Renderer> glRenderer();
+    std::optional<int> presentHook_;  // the frame hook that hands each drawn frame to the driver
 
     Options options_;
     // --sim-clock: the game's wall clock is the real second at start plus the game time run
