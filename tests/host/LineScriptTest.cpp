@@ -10,12 +10,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "MineProcess.h"
+#include "tests/support/ToPlayScreen.h"
 
 extern char** environ;
 
@@ -96,6 +98,19 @@ public:
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
+    }
+
+    // Sends each line of a script text; returns how many lines were sent, -1 when one was not
+    // answered "ok".
+    int sendAll(const std::string& text) {
+        int sent = 0;
+        bool ok = true;
+        for (size_t start = 0; start < text.size(); ++sent) {
+            size_t end = std::min(text.find('\n', start), text.size());
+            ok &= send(text.substr(start, end - start)) == "ok";
+            start = end + 1;
+        }
+        return ok ? sent : -1;
     }
 
     std::string send(const std::string& line) {
@@ -199,6 +214,11 @@ TEST(LineScript, QuitStopsReadingAndAGoodRunEndsWithStatusZero) {
 
 TEST_F(LineHostRun, EachDumpIsCompleteWhenItsAnswerArrivesAndPlayGoesOnAfterABadLine) {
     LineHost host(base("store.sqlite"));
+    const int toBoard = host.sendAll(testflow::toPlayScreen(1));
+    ASSERT_GE(toBoard, 0);
+    // The answers count the lines from the first; the lines below come after those.
+    const int first = toBoard + 1;
+    auto lineNo = [&](int n) { return "line " + std::to_string(first + n - 1) + ": "; };
     EXPECT_EQ(host.send("frames 30"), "ok");
     EXPECT_EQ(host.send("dump " + dir.file("before.json")), "ok");
     auto before = readDump(dir.file("before.json"));
@@ -207,7 +227,7 @@ TEST_F(LineHostRun, EachDumpIsCompleteWhenItsAnswerArrivesAndPlayGoesOnAfterABad
         if (str(*n, "image") == "back_panel.png" && num(*n, "tag") == 1) closed.push_back(n);
     ASSERT_FALSE(closed.empty());
 
-    EXPECT_EQ(host.send("tap 405"), "error line 3: expected 'tap X Y': tap 405");
+    EXPECT_EQ(host.send("tap 405"), "error " + lineNo(3) + "expected 'tap X Y': tap 405");
     // The panel a player sees at that point of the dump opens.
     const auto* panel = closed.front();
     EXPECT_EQ(host.send("tap " + std::to_string(num(*panel, "wx")) + " " + std::to_string(num(*panel, "wy"))), "ok");
@@ -218,7 +238,7 @@ TEST_F(LineHostRun, EachDumpIsCompleteWhenItsAnswerArrivesAndPlayGoesOnAfterABad
     for (auto* n : allNodes(after.at("scene").get<picojson::object>()))
         opened += str(*n, "image") == "back_panel.png" && num(*n, "tag") == 2;
     EXPECT_GE(opened, 1);
-    EXPECT_EQ(host.send("dump " + dir.file("no/such/dir/d.json")).rfind("error line 7: cannot write", 0), 0u);
+    EXPECT_EQ(host.send("dump " + dir.file("no/such/dir/d.json")).rfind("error " + lineNo(7) + "cannot write", 0), 0u);
     EXPECT_EQ(host.send("quit"), "ok");
     EXPECT_EQ(host.finish(), 1);  // one line or more was answered with an error
 }
@@ -238,7 +258,7 @@ TEST_F(LineHostRun, EndOfInputEndsTheRun) {
 }
 
 TEST_F(LineHostRun, WithoutDrawingAScreenshotIsTheFrameADrawnRunShows) {
-    const std::string play = "frames 30\ntap 405 719\nframes 90\n";
+    const std::string play = testflow::toPlayScreen(1) + "frames 30\ntap 405 719\nframes 90\n";
     auto drawn = runMine(base("drawn.sqlite"), dir.file("s.txt"), play + "screenshot " + dir.file("drawn.png") + "\n");
     ASSERT_EQ(drawn.status, 0) << drawn.errors;
 
@@ -247,7 +267,7 @@ TEST_F(LineHostRun, WithoutDrawingAScreenshotIsTheFrameADrawnRunShows) {
         args.push_back("--no-draw");
         return args;
     }());
-    for (const char* line : {"frames 30", "tap 405 719", "frames 90"}) EXPECT_EQ(host.send(line), "ok");
+    EXPECT_GE(host.sendAll(play), 0);
     EXPECT_EQ(host.send("screenshot " + dir.file("undrawn.png")), "ok");
     EXPECT_EQ(host.finish(), 0);
     const std::string picture = readText(dir.file("drawn.png"));
