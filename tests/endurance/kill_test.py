@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The kill test: plays seeded games through the headless host and kills it with SIGKILL at
-random moments (while it starts and opens the store, between lines, and in the middle of a line
-that is playing frames, where a clear or a game over writes its records). After every kill it
-checks the store as the kill left it: SQLite's integrity check passes, the game opens it again
+random moments (while it starts and opens the store, between lines, in the middle of a line that
+is playing frames, and just after the tap that ends a game, while its records are written). After
+every kill it checks the store as the kill left it: SQLite's integrity check passes, the game opens it again
 without moving it aside as damaged, no counter went backwards (play and clear counts, longest
 streaks, the point total) and no achievement flag was lost.
 
@@ -42,7 +42,7 @@ def run_kills(args):
     rng = md.seeded(args.seed)
     player = md.Player(rng)
     started = time.monotonic()
-    kills = {"starting": 0, "between lines": 0, "inside a line": 0}
+    kills = {"starting": 0, "between lines": 0, "inside a line": 0, "at a game's end": 0}
     faults, torn = [], []
     highest = {}    # the last store reading before each kill: nothing in it may be lost
     runs = 0
@@ -67,8 +67,18 @@ def run_kills(args):
                         player.new_game()
                     highest = kv or highest
                 screen = md.Screen(host.dump())
-                if moment < 0.45:
+                safe = [p for p in screen.closed if not p[2]]
+                mines = [p for p in screen.closed if p[2]]
+                if moment < 0.40:
                     kind = "between lines"
+                elif moment < 0.65 and (mines or len(safe) == 1):
+                    # The tap that ends the game (the last safe panel, or a mine), the kill a
+                    # moment later while the game's end writes its records.
+                    x, y, _ = safe[0] if len(safe) == 1 and (not mines or rng.random() < 0.5) else rng.choice(mines)
+                    host.send_only("tap %g %g" % (x, y))
+                    host.send_only("frames %d" % rng.randint(1, 120))
+                    time.sleep(rng.uniform(0, 0.03))
+                    kind = "at a game's end"
                 else:
                     # Taps, then frames that are still running when the kill comes.
                     for line in player.next_lines(screen):
