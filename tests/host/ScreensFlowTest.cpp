@@ -451,29 +451,45 @@ TEST_F(ScreensFlow, HowToReturnsToTheTitleMenu) {
 
 // ---- review prompt -------------------------------------------------------------------------------
 
-TEST_F(ScreensFlow, TheTwentiethGameOverBringsTheReviewPrompt) {
-    writeStore(store, {{"GameOverCnt", "19"}});
-    EXPECT_EQ(fromTitle("", "before").withClass("ReviewLayer"), nullptr);
-    // A game over: the first tap opens the board's centre and places the mines (the seed makes the
-    // same board every run); a second run taps one of them.
-    play(testflow::toPlayScreen(1) + "frames 30\ntap 405 719\nframes 5\n" + dumpLine("board"));
-    const Screen board = screen("board");
-    const auto mines = board.where([](const Node& n) { return num(n, "tag") == 3 && str(n, "kind") == "Sprite"; });
-    std::string taps;
-    if (!mines.empty())  // one mine is enough
-        taps = "tap " + std::to_string(static_cast<int>(num(*mines[0], "wx"))) + " " +
-               std::to_string(static_cast<int>(num(*mines[0], "wy"))) + "\nframes 1\n";
-    ASSERT_FALSE(taps.empty()) << "no mine on the board after the first tap";
-    std::filesystem::remove(store);
-    writeStore(store, {{"GameOverCnt", "19"}});
-    play(testflow::toPlayScreen(1) + "frames 30\ntap 405 719\nframes 5\n" + taps + "frames 30\n" + dumpLine("over"));
-    EXPECT_TRUE(screen("over").withImage("sorvik_gameover.png"));
-    EXPECT_EQ(storedInt(store, "GameOverCnt"), 20);
+// A game over played to its result screen, and its button back to the title: the title's picture
+// slides down from the top edge to its place; the twentieth game over brings the review prompt
+// over it, an earlier one does not.
+TEST_F(ScreensFlow, BackFromAGameOverTheTitleSlidesInWithTheReviewPromptAtTheTwentieth) {
+    const std::vector<std::string> small{"--frame", "81x144"};
+    const std::string firstTap = "frames 30\ntap 405 719\nframes 30\n";
+    // The first tap places the mines (the seed makes the same board every run): read them once.
+    play(testflow::toPlayScreen(1) + firstTap + dumpLine("board"), small);
+    const auto mines = boardOf(screen("board").dump).mines();
+    ASSERT_FALSE(mines.empty());
+    std::string popups;
+    for (int i = 0; i < 8; ++i) popups += "tap 405 719\nframes 30\n";  // more than a game over shows
+    const std::string toTitle = testflow::toPlayScreen(1) + firstTap + tapLine(mines.front()) + "frames 30\n" + popups +
+                                dumpLine("result") + "tap 405 275\nframes 2\n" + dumpLine("sliding") + "wait 0.3\n";
+    for (const auto& [before, prompted] : {std::pair{19, true}, {5, false}}) {
+        SCOPED_TRACE(before);
+        std::filesystem::remove(store);
+        writeStore(store, {{"GameOverCnt", std::to_string(before)}});
+        const Screen title = fromTitle("", "title", small);
+        EXPECT_EQ(title.withClass("ReviewLayer"), nullptr) << "no prompt before the game over";
+        play(toTitle + dumpLine("placed"), small);
+        EXPECT_EQ(storedInt(store, "GameOverCnt"), before + 1);
+        EXPECT_NE(screen("result").withImage("backtitle.png"), nullptr);
 
-    const Screen title = fromTitle("", "prompt");
-    const Node* prompt = title.withClass("ReviewLayer");
-    ASSERT_NE(prompt, nullptr);
-    EXPECT_EQ(num(*prompt, "z"), 9999);
+        const Screen sliding = screen("sliding");
+        EXPECT_EQ(sliding.running(), "Top");
+        const Node* picture = sliding.withImage("mine_title.png");
+        ASSERT_NE(picture, nullptr);
+        EXPECT_GT(num(*picture, "wy"), 719 + 330) << "on its way down";
+        EXPECT_EQ(picture->at("actions").serialize(), "[\"MoveTo\"]");
+        const Screen placed = screen("placed");
+        EXPECT_EQ(num(*placed.withImage("mine_title.png"), "wy"), 719 + 330) << "in its place 0.2 s later";
+        const Node* prompt = placed.withClass("ReviewLayer");
+        EXPECT_EQ(prompt != nullptr, prompted);
+        if (prompt) {
+            EXPECT_EQ(num(*prompt, "z"), 9999);
+        }
+        EXPECT_EQ(sliding.called("imobileInterSMenuAdDisp"), false) << "not due, and never over the prompt";
+    }
 }
 
 TEST_F(ScreensFlow, TapsOnTheTitleButtonsUnderThePromptDoNothing) {

@@ -1,6 +1,7 @@
 // The end of a stage played through the headless host with the built assets: the clear and the
 // game over, the records they leave, the share post and its picture, the popups in their order
-// and the result screen with its way on. Boards come from a stage table of the test's own (every
+// and the result screen with its way on; CRAZY's single summary. (The whole way from the launch
+// through a clear and a game over is one run in ScreensFlowTest.cpp.) Boards come from a stage table of the test's own (every
 // stage the same board); the mines are read from a dump taken after the first tap of the same
 // seeded game, and the taps that open every safe panel are worked out from them.
 #include <SDL_image.h>
@@ -389,85 +390,7 @@ namespace {
 
 bool onResultScreen(const Node& dump) { return countImage(dump, "bg01.png") == 1 && popupLines(dump).empty(); }
 
-std::string heading(const Node& dump) {
-    const Node* label = findNode(dump, [](const Node& n) { return str(n, "text").rfind("EASY STAGE", 0) == 0; });
-    return label ? str(*label, "text") : "";
-}
-
 }  // namespace
-
-// The whole way, played only by taps on the game's own stages: EASY stage 1 from its first tap
-// to a clear, the share post, every popup and the result screen, on to stage 2, a game over
-// there, its popups, and the button back to the title.
-TEST_F(StageEnd, FromTheFirstTapThroughAClearAndAGameOverToTheTitleButton) {
-    fs::remove(data() + "/stage_easy.json");
-    fs::create_symlink(kAssets + "/stage_easy.json", data() + "/stage_easy.json");
-    const Board first = probe();
-    ASSERT_GT(first.count(3), 0);
-
-    // How many taps the popups of the clear take: found on a game of its own.
-    const std::string toClear = clearLines(first) + "tap 105 180\nframes 30\ndump\n";
-    auto counting = play(toClear + tapsWithDumps(40), dir.file("count/progress.sqlite"));
-    ASSERT_EQ(counting.size(), 41u);
-    int popupTaps = 0;
-    while (popupTaps < 40 && !onResultScreen(counting[static_cast<size_t>(popupTaps) + 1])) ++popupTaps;
-    ASSERT_LT(popupTaps, 40) << "no result screen after 40 taps";
-    const Point next = itemCentre(counting[static_cast<size_t>(popupTaps) + 1], "nextstage.png", 0.5);
-
-    // Stage 2's mines, from a game that has played exactly the same way up to its first tap.
-    const std::string toStageTwo =
-        toClear + tapsWithDumps(popupTaps + 1) + tapLine(next) + "frames 30\ndump\ntap 405 719\nframes 30\ndump\n";
-    auto second = play(toStageTwo, dir.file("second/progress.sqlite"));
-    ASSERT_EQ(second.size(), static_cast<size_t>(popupTaps) + 4);
-    const auto mines = boardOf(second.back()).mines();
-    ASSERT_FALSE(mines.empty());
-
-    // The game over's popups are tapped through, then the button back to the title, which lies
-    // where the next-stage button was (the two images have one size; checked below).
-    auto dumps = play(toStageTwo + tapLine(mines.front()) + "frames 30\ndump\n" + tapsWithDumps(12) + tapLine(next) +
-                          "frames 30\ndump\n",
-                      store());
-    ASSERT_EQ(dumps.size(), static_cast<size_t>(popupTaps) + 4 + 14);
-    size_t at = 0;
-    // The clear and the share.
-    const auto messages = messagesOf(dumps[at]);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].rfind("command|tweetimg@Clear in ", 0), 0u);
-    EXPECT_TRUE(popupLines(dumps[at]).empty());
-    EXPECT_EQ(countImage(dumps[at], "sorvik_stageclear.png"), 1);
-    // Every popup, the points summary among them.
-    bool summary = false;
-    for (int i = 0; i < popupTaps; ++i) {
-        ++at;
-        EXPECT_FALSE(popupLines(dumps[at]).empty()) << "tap " << i;
-        summary |= !popupLines(dumps[at]).empty() && popupLines(dumps[at])[0] == "Points earned";
-    }
-    EXPECT_TRUE(summary);
-    EXPECT_TRUE(onResultScreen(dumps[++at]));
-    EXPECT_EQ(countImage(dumps[at], "nextstage.png"), 1);
-    // Stage 2.
-    EXPECT_EQ(heading(dumps[++at]), "EASY STAGE 02");
-    EXPECT_EQ(heading(dumps[++at]), "EASY STAGE 02");
-    // The game over, its popups and its result screen.
-    EXPECT_EQ(countImage(dumps[++at], "sorvik_gameover.png"), 1);
-    EXPECT_EQ(countImage(dumps[at], "bomb_red.png"), 1);
-    size_t result = 0;
-    for (size_t i = at + 1; i + 1 < dumps.size() && !result; ++i)
-        if (onResultScreen(dumps[i])) result = i;
-    ASSERT_NE(result, 0u) << "no result screen after the game over";
-    for (size_t i = at + 1; i < result; ++i) EXPECT_FALSE(popupLines(dumps[i]).empty()) << "tap " << i - at;
-    const Point back = itemCentre(dumps[result], "backtitle.png", 0.5);
-    EXPECT_NEAR(back.x, next.x, 0.5);
-    EXPECT_NEAR(back.y, next.y, 0.5);
-    EXPECT_EQ(stored("KEY_CLEAR_STAGE_EASY"), 1);
-    EXPECT_EQ(stored("KEY_CLEAR_COUNT_EASY"), 1);
-    EXPECT_EQ(stored("KEY_PLAY_COUNT_EASY"), 2);
-    EXPECT_GT(stored("KEY_TOTAL_POINT"), 0) << "the clear paid its achievements";
-
-    // The back-to-title button leaves the result screen.
-    EXPECT_EQ(countImage(dumps.back(), "backtitle.png"), 0);
-    EXPECT_EQ(soundsOf(dumps.back()).back(), "button.mp3");
-}
 
 // CRAZY pays nothing: its clear and its game over each show one popup, the points summary with
 // 0, and then the result screen with its way on; no points or title are written.
