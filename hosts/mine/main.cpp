@@ -13,6 +13,14 @@
 #include "hosts/mine/WindowHost.h"
 #include "hosts/mine/hostcalls/DesktopHost.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitizer builds: the GL driver's libraries use dynamic TLS, and this toolchain's leak checker
+// misreads their thread vector at exit (a crash in its tracer that depends on where the heap
+// happens to lie). Not following __tls_get_addr keeps the check itself working; options given in
+// ASAN_OPTIONS still win.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+#endif
+
 namespace {
 
 constexpr int kBadUsage = 2;

@@ -4,6 +4,7 @@
 #include <net/if.h>
 #include <netinet/in.h>
 
+#include "engine/jni/JavaServices.h"
 #include "engine/platform/MessageBox.h"
 #include "game/Top.h"
 #include "hosts/mine/hostcalls/CommandMessages.h"
@@ -59,6 +60,7 @@ protected:
         FreshStore::TearDown();
     }
     static void install(bool offline, bool play = true) {
+        ember::useJavaServices();  // what the library does at its first surface
         HostConfig c;
         c.offline = offline;
         c.googlePlay = play;

@@ -1,6 +1,6 @@
 // Images and text: sprites from the texture cache, missing images, bitmap-font parsing with
 // kerning, label layout and missing fonts.
-#include <SDL.h>
+#include <zlib.h>
 
 #include <fstream>
 #include <sstream>
@@ -48,7 +48,7 @@ TEST_F(Images, AHeaderClaimingAHugeImageIsRefusedBeforeDecoding) {
     ASSERT_GE(bytes.size(), 33u);
     const std::string size("\x00\x01\x86\xa0\x00\x01\x86\xa0", 8);
     bytes.replace(16, 8, size);
-    const uint32_t crc = static_cast<uint32_t>(SDL_crc32(0, bytes.data() + 12, 17));
+    const uint32_t crc = static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data() + 12), 17));
     for (int k = 0; k < 4; ++k) bytes[29 + static_cast<size_t>(k)] = static_cast<char>(crc >> (24 - 8 * k));
     writeFile("huge.png", bytes);
 

@@ -1,7 +1,8 @@
 // The desktop and headless hosts' side of the Java host bridge: every host method of the host
 // class answered in-process (through the engine's in-process JNI backend, looked up by class,
 // name and signature like a JVM would), the placeholder advertisements and the simulated reward
-// video they stand for, and the command messages. Every host call is recorded for scene dumps.
+// video they stand for, and the engine's Java side (message box with its command messages, the
+// end of the application, sound). Every host call is recorded for scene dumps.
 //
 // All of it runs on the GL thread (the game's host calls, update(), taps, script lines).
 #pragma once
@@ -11,7 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Geometry.h"
+#include "platform/InterfaceJNI.h"
 
 namespace ember {
 class InProcessHost;
@@ -57,8 +60,8 @@ public:
 
     static DesktopHost& shared();
 
-    // Answers every host method from now on (replacing the game's current Java host) and takes
-    // over the engine's message box. Clears the records and the ad state.
+    // Answers every host method and the engine's Java side from now on (replacing the game's
+    // current Java host). Clears the records, the ad state and the end.
     void install(const HostConfig& config);
     const HostConfig& config() const { return config_; }
 
@@ -85,14 +88,19 @@ public:
     // Where the ad wall's close box is (design units).
     static ember::Rect wallCloseBox();
 
-    // The message-box handler: records, and acts on "command" messages.
+    // The Java side's message box: records, and acts on "command" messages.
     void onMessageBox(const std::string& title, const std::string& text);
+    // What plays the Java side's sound calls (the window's mixer); null: nothing is heard.
+    void setSound(std::unique_ptr<ember::AudioBackend> sound);
+    // The library has told the Java side that the application ended.
+    bool applicationEnded() const;
 
 private:
     DesktopHost() = default;
     void defineAll();
-    void defineInt(const std::string& name, int (DesktopHost::*answer)());
-    void defineVoid(const std::string& name, void (DesktopHost::*effect)());
+    void defineServices();
+    void defineInt(const HostMethod& m, int (DesktopHost::*answer)());
+    void defineVoid(const HostMethod& m, void (DesktopHost::*effect)());
     void record(const std::string& name);
     bool online();
 
@@ -118,6 +126,10 @@ private:
     std::vector<std::string> calls_;
     std::vector<HostMessage> messages_;
     AdState ads_;
+    bool ended_ = false;
+    std::mutex soundMutex_;  // the sound calls come on the GL thread, the entries on any
+    std::unique_ptr<ember::AudioBackend> sound_;
+    float musicVolume_ = 1;
 };
 
 // Nodes that draw the placeholder advertisements over the game. The host draws it after the
