@@ -108,6 +108,21 @@ TEST_F(TouchRules, AHandlerRemovedDuringADispatchIsNotCalledAgain) {
     EXPECT_EQ(log_, (std::vector<std::string>{"killer.began", "killer.ended"}));
 }
 
+// A popup that closes itself on the tap that touches it: the tap still reaches nothing below.
+TEST_F(TouchRules, ASwallowingHandlerThatRemovesItselfWhileClaimingStillHidesTheTouch) {
+    auto scene = runScene();
+    scene->addChild(probe("below", -128, true));
+    auto popup = probe("popup", -129, true);
+    Probe* popupRaw = popup.get();
+    popup->onBegan = [popupRaw] { popupRaw->removeFromParent(); };
+    scene->addChild(popup);
+    popup.reset();
+    tap();
+    EXPECT_EQ(log_, (std::vector<std::string>{"popup.began"}));
+    tap();
+    EXPECT_EQ(log_, (std::vector<std::string>{"popup.began", "below.began", "below.ended"})) << "once it is gone";
+}
+
 class Menus : public TouchRules {
 protected:
     void SetUp() override {

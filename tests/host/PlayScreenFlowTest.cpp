@@ -295,15 +295,22 @@ TEST_F(PlayFlow, BackToTheTitleFromThePauseRecordsNothing) {
     ASSERT_EQ(before[0], 2);
     const int plays = storedInt(store(), "KEY_PLAY_COUNT_EASY");
 
-    auto dump = play(kFirstTap + "wait 1\n" + kTapPause + "frames 2\n" + kTapBackToTitle + "frames 5\n", {},
-                     "kept.sqlite");
+    // Back to the title, and from the title menu into the same mode again.
+    const std::string onTitle = dir.file("title.json");
+    auto again = play(kFirstTap + "wait 1\n" + kTapPause + "frames 2\n" + kTapBackToTitle + "frames 5\n" + "dump " +
+                          onTitle + "\n" + testflow::modeButtonTap(1) + "frames 30\n",
+                      {}, "kept.sqlite");
     for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(storedInt(store(), keys[i]), before[i]) << keys[i];
     EXPECT_EQ(storedInt(store(), "KEY_PLAY_COUNT_EASY"), plays + 1) << "only the first tap's play";
-    EXPECT_EQ(popupCount(dump), 0);
-    bool onTitle = false;
-    for (auto* n : allNodes(sceneOf(dump))) onTitle = onTitle || str(*n, "class") == "Top";
-    EXPECT_TRUE(onTitle) << "the title menu runs";
-    EXPECT_EQ(calls(dump, "imobileAdRectHidden"), 2) << "once by the splash, once on the way back";
+    const auto title = readDump(onTitle);
+    EXPECT_EQ(popupCount(title), 0);
+    EXPECT_EQ(str(sceneOf(title).at("children").get<picojson::array>().at(0).get<picojson::object>(), "class"), "Top")
+        << "the title menu runs";
+    EXPECT_EQ(calls(title, "imobileAdRectHidden"), 2) << "once by the splash, once on the way back";
+    int headings = 0;
+    for (auto* n : allNodes(sceneOf(again))) headings += str(*n, "kind") == "Label" && str(*n, "text") == "EASY STAGE 02";
+    EXPECT_EQ(headings, 1) << "the stage the pause left";
+    EXPECT_EQ(panels(again, 2).size(), 0u) << "a fresh board";
 }
 
 // The stopwatch icon stands left of the timer, whose digits end at x 285: "00:00" and the
