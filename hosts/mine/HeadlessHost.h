@@ -33,6 +33,10 @@ public:
     bool advanceClock(double seconds) override;
 
 private:
+    // Starts (or restarts, after a lost surface) the game's surface through the natives.
+    void initSurface();
+    // --no-draw: whether the director draws through the library's GL renderer.
+    void drawing(bool on);
 
     Options options_;
     // --sim-clock: the game's wall clock is the real second at start plus the game time run
