@@ -79,7 +79,12 @@ void TouchDispatcher::touchesBegan(int id, Vec2 p) {
         std::shared_ptr<Node> keep = e->handler->touchNode()->weak_from_this().lock();
         Touch copy = touch;
         if (!e->handler->touchBegan(copy)) continue;
-        if (e->removed) continue;  // removed itself while claiming
+        if (e->removed) {
+            // It claimed the touch and went away while doing so (a popup that closes on the
+            // touch): it gets no more of it, but a swallowing one still hides it from the rest.
+            if (e->swallows) break;
+            continue;
+        }
         e->claimed.push_back(id);
         if (e->swallows) break;
     }

@@ -540,6 +540,21 @@ TEST_F(StageEnd, AfterAClearTheZoomToggleStandsAsideForTheShareButton) {
     EXPECT_FALSE(popupLines(dumps[0]).empty()) << "the tap starts the popups";
 }
 
+// A result popup lies over the share button: the tap that closes the popup, made where the share
+// button is, shares nothing.
+TEST_F(StageEnd, TheTapThatClosesAResultPopupDoesNotReachTheShareButton) {
+    board(16, 16, 0);  // the first tap opens everything
+    auto cleared = play("frames 30\ntap 405 719\nframes 30\ndump\n", dir.file("probe/progress.sqlite"));
+    ASSERT_EQ(cleared.size(), 1u);
+    const Point share = itemCentre(cleared[0], "twitter120.png", 0.0);
+    auto dumps = play("frames 30\ntap 405 719\nframes 30\ntap 405 1000\nframes 30\ndump\n" + tapLine(share) + "frames 30\ndump\n",
+                      store());
+    ASSERT_EQ(dumps.size(), 2u);
+    ASSERT_FALSE(popupLines(dumps[0]).empty()) << "a result popup is open";
+    EXPECT_NE(popupLines(dumps[1]), popupLines(dumps[0])) << "the tap closed it";
+    EXPECT_TRUE(messagesOf(dumps[1]).empty()) << "and shared nothing";
+}
+
 namespace {
 
 bool onResultScreen(const Node& dump) { return countImage(dump, "bg01.png") == 1 && popupLines(dump).empty(); }
