@@ -52,6 +52,20 @@ TEST_F(TouchRules, LowerPriorityFirstAndASwallowingClaimHidesTheTouchFromTheRest
     EXPECT_EQ(log_, (std::vector<std::string>{"watcher.began", "popup.began", "watcher.ended", "popup.ended"}));
 }
 
+// A popup that closes on the touch that dismisses it: the closing touch reaches nothing below.
+TEST_F(TouchRules, ASwallowingClaimantThatRemovesItselfStillHidesTheTouch) {
+    auto scene = runScene();
+    scene->addChild(probe("screen", 0, true));
+    auto popup = probe("popup", -129, true);
+    popup->onBegan = [raw = popup.get()] { raw->removeFromParent(true); };
+    scene->addChild(popup);
+    popup.reset();
+    tap();
+    EXPECT_EQ(log_, (std::vector<std::string>{"popup.began"}));
+    tap();  // gone now: the screen gets the next one
+    EXPECT_EQ(log_, (std::vector<std::string>{"popup.began", "screen.began", "screen.ended"}));
+}
+
 TEST_F(TouchRules, AnUnclaimedTouchFallsThroughAndOnlyClaimantsGetTheRest) {
     auto scene = runScene();
     scene->addChild(probe("bottom", 10, true));

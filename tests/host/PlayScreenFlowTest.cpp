@@ -192,6 +192,23 @@ TEST_F(PlayFlow, HintPopupsSayWhyThereIsNoVideoAndCloseOnATap) {
     }
 }
 
+// The tap that closes a hint popup only closes it, wherever it lands: on a closed panel it opens
+// nothing, on a mine it ends nothing.
+TEST_F(PlayFlow, TheTapThatClosesAHintPopupReachesNothingBelow) {
+    const auto closed = safeClosed();
+    const auto hidden = mines();
+    ASSERT_FALSE(closed.empty());
+    ASSERT_FALSE(hidden.empty());
+    const std::string popupOpen = kFirstTap + "host isNetConneted 0\n" + kTapHint + "frames 2\n" + kTapYes + "wait 0.35\n";
+    for (const Point target : {closed.front(), hidden.front()}) {
+        auto dump = play(popupOpen + tapAt(target) + "frames 30\n");
+        EXPECT_EQ(popupCount(dump), 0) << "the tap closed the popup";
+        EXPECT_EQ(panels(dump, 1).size(), closed.size());
+        EXPECT_EQ(panels(dump, 3).size(), hidden.size());
+        EXPECT_TRUE(spritesOf(dump, "sorvik_gameover.png").empty());
+    }
+}
+
 TEST_F(PlayFlow, WaitPopupCountsDownToTheSixtySecondMark) {
     // The simulated clock: the 60 s between videos pass with clock lines, not by playing them.
     const std::vector<std::string> sim{"--sim-clock"};

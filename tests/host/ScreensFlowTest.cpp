@@ -1,6 +1,7 @@
 // The screens around the board, played through the headless host as a player plays them: the
 // launch through the splash, the title menu, the record screen's pages, the how-to ring and the
 // review prompt, with the store before and after each run.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -363,6 +364,28 @@ TEST_F(ScreensFlow, PagesRunToHardAchievementsAndToCrazyOnceUnlocked) {
     }
 }
 
+// Every heading, in both languages, lies inside the screen; the longest ("NORMAL ACHIEVEMENTS")
+// is wider than the screen in its font and shrinks to fit.
+TEST_F(ScreensFlow, EveryPageHeadingStaysOnTheScreen) {
+    writeStore(store, {{"KEY_OPEN_LV0", "1"}});
+    for (const char* lang : {"en", "ja"}) {
+        SCOPED_TRACE(lang);
+        std::string pages = kTapRecord + dumpLine("page0");
+        for (int i = 1; i < 7; ++i) pages += kTapRight + dumpLine("page" + std::to_string(i));
+        play(testflow::toTitleMenu() + pages, {"--lang", lang});
+        for (int i = 0; i < 7; ++i) {
+            const Screen page = screen("page" + std::to_string(i));
+            auto found = page.where([](const Node& n) { return str(n, "font") == "mine_record_title2.fnt"; });
+            ASSERT_EQ(found.size(), 1u) << "page " << i;
+            const Node& label = *found.front();
+            const double half = num(label, "w") * num(label, "sx") / 2;
+            EXPECT_GE(num(label, "wx") - half, 0) << str(label, "text");
+            EXPECT_LE(num(label, "wx") + half, 810) << str(label, "text");
+        }
+    }
+    EXPECT_EQ(heading(screen("page3")), "NORMALの実績");
+}
+
 TEST_F(ScreensFlow, AchievementRowsCountFromOneAndUnlockedOnesAreYellow) {
     writeStore(store, {{"performance_all_data_easy_key", "01" + std::string(31, '0')}});
     const Screen page = fromTitle(kTapRecord + kTapRight);
@@ -421,6 +444,54 @@ HowToPage howToPage(const Screen& s) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether every pixel of the picture inside the rectangle (picture pixels, first row at the top)
+// is fully transparent.
+bool clearIn(const std::string& picture, int left, int top, int right, int bottom) {
+    SDL_Surface* loaded = IMG_Load(picture.c_str());
+    EXPECT_NE(loaded, nullptr) << IMG_GetError();
+    if (!loaded) return false;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    bool clear = true;
+    for (int y = std::max(top, 0); y < std::min(bottom, rgba->h); ++y)
+        for (int x = std::max(left, 0); x < std::min(right, rgba->w); ++x)
+            clear = clear && static_cast<const uint8_t*>(rgba->pixels)[y * rgba->pitch + 4 * x + 3] == 0;
+    SDL_FreeSurface(rgba);
+    return clear;
+}
+
+}  // namespace
+
+// The three text lines of pages 1 to 4 lie on the dark panel below the picture's light card, in
+// both languages: the picture is clear wherever a line's label lies.
+TEST_F(ScreensFlow, HowToLinesStartBelowThePicturesCard) {
+    for (const char* lang : {"en", "ja"}) {
+        SCOPED_TRACE(lang);
+        std::string pages = kTapHowTo + dumpLine("page1");
+        for (int p = 2; p <= 4; ++p) pages += kTapRight + dumpLine("page" + std::to_string(p));
+        play(testflow::toTitleMenu() + pages, {"--lang", lang});
+        for (int p = 1; p <= 4; ++p) {
+            const Screen page = screen("page" + std::to_string(p));
+            const Node* picture = page.withImage("mine_howto" + std::to_string(p) + ".png");
+            ASSERT_NE(picture, nullptr);
+            const double left = num(*picture, "wx") - num(*picture, "w") / 2;
+            const double top = num(*picture, "wy") + num(*picture, "h") / 2;
+            auto lines = page.where([](const Node& n) { return str(n, "kind") == "Label" && !str(n, "text").empty(); });
+            ASSERT_FALSE(lines.empty());
+            for (const Node* line : lines) {
+                const double w = num(*line, "w"), h = num(*line, "h");
+                EXPECT_TRUE(clearIn(kAssets + "/" + str(*picture, "image"), static_cast<int>(num(*line, "wx") - w / 2 - left),
+                                    static_cast<int>(top - num(*line, "wy") - h / 2),
+                                    static_cast<int>(num(*line, "wx") + w / 2 - left),
+                                    static_cast<int>(top - num(*line, "wy") + h / 2)))
+                    << "page " << p << ": " << str(*line, "text");
+            }
+        }
+    }
+}
 
 TEST_F(ScreensFlow, HowToPagesTurnInARing) {
     std::string turns;

@@ -386,6 +386,47 @@ TEST_F(StageEnd, ShareOfALargeBoardPicturesTheOverviewAndPutsTheBoardBack) {
     EXPECT_EQ(messagesOf(dumps[1]).size(), 1u);
 }
 
+// After a clear the share button covers most of the zoom toggle, which stands aside: a tap on the
+// strip of it the share button leaves free neither zooms the finished board nor shares; it is a
+// touch on the screen like any other and starts the popups.
+TEST_F(StageEnd, AfterAClearTheZoomToggleStandsAsideForTheShareButton) {
+    board(16, 16, 0);  // the first tap opens everything
+    auto cleared = play("frames 30\ntap 405 719\nframes 30\ndump\n", dir.file("probe/progress.sqlite"));
+    ASSERT_EQ(cleared.size(), 1u);
+    const Node* toggle = findNode(cleared[0], [](const Node& n) { return str(n, "kind") == "Toggle" && num(n, "tag") == 103; });
+    const Node* share = findNode(cleared[0], [](const Node& n) { return str(n, "image") == "twitter120.png"; });
+    ASSERT_TRUE(toggle && share);
+    EXPECT_FALSE(toggle->at("visible").get<bool>());
+    const double shareRight = num(*share, "wx") + num(*share, "w");
+    const double toggleRight = num(*toggle, "wx") + num(*toggle, "w");
+    ASSERT_LT(shareRight + 10, toggleRight) << "the toggle is no wider than the share button any more";
+    const Point strip{(shareRight + toggleRight) / 2, num(*toggle, "wy")};
+
+    auto dumps = play("frames 30\ntap 405 719\nframes 30\n" + tapLine(strip) + "frames 30\ndump\n", store());
+    ASSERT_EQ(dumps.size(), 1u);
+    const Node* container = boardContainer(dumps[0]);
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(num(*container, "sx"), 1) << "the finished board stays at normal size";
+    EXPECT_EQ(countImage(dumps[0], "front_panel.png"), 256);
+    EXPECT_TRUE(messagesOf(dumps[0]).empty()) << "nothing was shared";
+    EXPECT_FALSE(popupLines(dumps[0]).empty()) << "the tap starts the popups";
+}
+
+// A result popup lies over the share button: the tap that closes the popup, made where the share
+// button is, shares nothing.
+TEST_F(StageEnd, TheTapThatClosesAResultPopupDoesNotReachTheShareButton) {
+    board(16, 16, 0);  // the first tap opens everything
+    auto cleared = play("frames 30\ntap 405 719\nframes 30\ndump\n", dir.file("probe/progress.sqlite"));
+    ASSERT_EQ(cleared.size(), 1u);
+    const Point share = itemCentre(cleared[0], "twitter120.png", 0.0);
+    auto dumps = play("frames 30\ntap 405 719\nframes 30\ntap 405 1000\nframes 30\ndump\n" + tapLine(share) + "frames 30\ndump\n",
+                      store());
+    ASSERT_EQ(dumps.size(), 2u);
+    ASSERT_FALSE(popupLines(dumps[0]).empty()) << "a result popup is open";
+    EXPECT_NE(popupLines(dumps[1]), popupLines(dumps[0])) << "the tap closed it";
+    EXPECT_TRUE(messagesOf(dumps[1]).empty()) << "and shared nothing";
+}
+
 namespace {
 
 bool onResultScreen(const Node& dump) { return countImage(dump, "bg01.png") == 1 && popupLines(dump).empty(); }
