@@ -26,7 +26,12 @@ std::optional<picojson::value> readJson(const std::string& path, std::string& er
         return std::nullopt;
     }
     picojson::value value;
-    std::string parseError = picojson::parse(value, *text);
+    std::string parseError;
+    try {
+        parseError = picojson::parse(value, *text);
+    } catch (const std::exception&) {
+        parseError = "a number is beyond the range of a double";  // picojson throws for 1e999
+    }
     if (!parseError.empty()) {
         error = path + ": " + parseError;
         return std::nullopt;
