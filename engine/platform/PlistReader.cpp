@@ -4,13 +4,14 @@
 #include <plist/plist.h>
 
 #include <charconv>
+#include <filesystem>
 #include <cstdlib>
-#include <limits>
 #include <optional>
 #include <memory>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/PlistShape.h"
 
 namespace ember {
 namespace {
@@ -20,8 +21,26 @@ struct PlistFree {
 };
 using PlistPtr = std::unique_ptr<void, PlistFree>;
 
-PlistPtr parseRoot(std::string_view bytes) {
-    if (bytes.empty() || bytes.size() > std::numeric_limits<uint32_t>::max()) return nullptr;
+// Why bytes are not handed to the plist library at all; empty when they may be.
+std::string refusal(std::string_view bytes) {
+    if (bytes.size() > kMaxPlistBytes)
+        return "is larger than " + std::to_string(kMaxPlistBytes) + " bytes";
+    PlistShape shape = measurePlist(bytes, kMaxPlistDepth, kMaxPlistNodes);
+    if (!shape.readable) return "has a damaged object table";
+    if (shape.depth > kMaxPlistDepth)
+        return "nests arrays and dictionaries deeper than " + std::to_string(kMaxPlistDepth) + " levels";
+    if (shape.nodes > kMaxPlistNodes) return "would expand to more than " + std::to_string(kMaxPlistNodes) + " values";
+    return {};
+}
+
+// The library's tree of the bytes; nullptr when they are refused (why says so) or not a list.
+PlistPtr parseRoot(std::string_view bytes, std::string* why = nullptr) {
+    if (bytes.empty()) return nullptr;
+    std::string refused = refusal(bytes);
+    if (!refused.empty()) {
+        if (why) *why = std::move(refused);
+        return nullptr;
+    }
     plist_t root = nullptr;
     plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
     return PlistPtr(root);
@@ -75,7 +94,7 @@ std::string numberText(double real) {
 PlistValue convert(plist_t node, int depth) {
     PlistValue out;
     // Property lists from files are trees, but a hostile file could nest without end.
-    if (depth > 64) return out;
+    if (depth > static_cast<int>(kMaxPlistDepth)) return out;
     switch (plist_get_node_type(node)) {
     case PLIST_BOOLEAN: {
         uint8_t b = 0;
@@ -120,7 +139,15 @@ PlistValue convert(plist_t node, int depth) {
 }
 
 std::optional<std::string> readNamed(const std::string& name, const char* what) {
-    std::optional<std::string> bytes = FileUtils::shared().readFile(name);
+    auto& files = FileUtils::shared();
+    // A file far beyond any the game ships is not even read into memory.
+    std::error_code ec;
+    std::string full = files.fullPathForFilename(name);
+    if (!full.empty() && std::filesystem::file_size(full, ec) > kMaxPlistBytes && !ec) {
+        logFormat("PlistReader: %s %s is larger than %zu bytes; using an empty one", what, name.c_str(), kMaxPlistBytes);
+        return std::nullopt;
+    }
+    std::optional<std::string> bytes = files.readFile(name);
     if (!bytes) logFormat("PlistReader: cannot read %s %s; using an empty one", what, name.c_str());
     return bytes;
 }
@@ -175,7 +202,13 @@ PlistValue parsePlistValue(std::string_view bytes) {
 PlistValue readPlistValue(const std::string& name) {
     std::optional<std::string> bytes = readNamed(name, "property list");
     if (!bytes) return {};
-    PlistValue value = parsePlistValue(*bytes);
+    std::string why;
+    PlistPtr root = parseRoot(*bytes, &why);
+    if (!why.empty()) {
+        logFormat("PlistReader: property list %s %s; not read", name.c_str(), why.c_str());
+        return {};
+    }
+    PlistValue value = root ? convert(root.get(), 0) : PlistValue{};
     if (value.isNone()) logFormat("PlistReader: %s is not a property list", name.c_str());
     return value;
 }
@@ -189,7 +222,12 @@ PlistDictionary plistDictionaryFromBytes(std::string_view bytes) {
 PlistDictionary readPlistDictionary(const std::string& name) {
     std::optional<std::string> bytes = readNamed(name, "dictionary");
     if (!bytes) return {};
-    PlistPtr root = parseRoot(*bytes);
+    std::string why;
+    PlistPtr root = parseRoot(*bytes, &why);
+    if (!why.empty()) {
+        logFormat("PlistReader: dictionary %s %s; using an empty one", name.c_str(), why.c_str());
+        return {};
+    }
     if (!root || plist_get_node_type(root.get()) != PLIST_DICT) {
         logFormat("PlistReader: %s is not a property-list dictionary; using an empty one", name.c_str());
         return {};
