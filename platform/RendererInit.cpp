@@ -28,6 +28,8 @@ void rendererInit(int surfaceWidth, int surfaceHeight) {
             ember::KeyValueStore::shared().open(ember::KeyValueStore::defaultPath());
         // Finished transfers reach the game on this thread, one a frame.
         director.addFrameHook([] { ember::HttpClient::shared().dispatchPending(); });
+        // Writes kept while another process held the store's lock are made once it is free.
+        director.addFrameHook([] { ember::KeyValueStore::shared().retryKeptWrites(); });
         // Lives for the rest of the process.
         static AppDelegate* app = new AppDelegate();
         app->run();
