@@ -48,7 +48,11 @@ PlistShape measureXml(std::string_view b, size_t depthLimit) {
             std::string_view name = b.substr(pos + 1, n - pos - 1);
             size_t close = b.find('>', n);
             bool selfClosing = close != std::string_view::npos && close > pos + 1 && b[close - 1] == '/';
-            if (isContainerName(name) && !selfClosing && ++depth > shape.depth) shape.depth = depth;
+            if (isContainerName(name)) {
+                // An empty container ("<array/>") is a level of its own, with nothing inside.
+                if (depth + 1 > shape.depth) shape.depth = depth + 1;
+                if (!selfClosing) ++depth;
+            }
             pos = n;
         }
         if (shape.depth > depthLimit) break;
