@@ -28,8 +28,10 @@ PlistShape measureXml(std::string_view b, size_t depthLimit) {
         std::string_view rest = b.substr(pos);
         ++shape.nodes;
         if (rest.substr(0, 4) == "<!--" || rest.substr(0, 9) == "<![CDATA[" || rest.substr(0, 2) == "<?") {
-            std::string_view end = rest[1] == '?' ? "?>" : rest[2] == '-' ? "-->" : "]]>";
-            size_t next = skipTo(pos + 2, end);
+            // The end is looked for after the whole opening ("<!--->" does not close itself).
+            const bool instruction = rest[1] == '?', comment = !instruction && rest[2] == '-';
+            std::string_view end = instruction ? "?>" : comment ? "-->" : "]]>";
+            size_t next = skipTo(pos + (instruction ? 2 : comment ? 4 : 9), end);
             // Opening tags inside still count (see above).
             for (size_t at = pos + 1; (at = b.find('<', at)) != std::string_view::npos && at < next; ++at) {
                 size_t n = at + 1;
