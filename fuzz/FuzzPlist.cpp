@@ -30,10 +30,8 @@ size_t treeDepth(plist_t root) {
             plist_dict_iter it = nullptr;
             plist_dict_new_iter(node, &it);
             for (;;) {
-                char* key = nullptr;
                 plist_t value = nullptr;
-                plist_dict_next_item(node, it, &key, &value);
-                std::free(key);
+                plist_dict_next_item(node, it, nullptr, &value);  // keys may be no text (see the reader)
                 if (!value) break;
                 todo.push_back({value, depth});
             }

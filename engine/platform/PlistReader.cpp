@@ -26,7 +26,7 @@ std::string refusal(std::string_view bytes) {
     if (bytes.size() > kMaxPlistBytes)
         return "is larger than " + std::to_string(kMaxPlistBytes) + " bytes";
     PlistShape shape = measurePlist(bytes, kMaxPlistDepth, kMaxPlistNodes);
-    if (!shape.readable) return "has a damaged object table";
+    if (!shape.readable) return "is damaged (its object table or a dictionary key)";
     if (shape.depth > kMaxPlistDepth)
         return "nests arrays and dictionaries deeper than " + std::to_string(kMaxPlistDepth) + " levels";
     if (shape.nodes > kMaxPlistNodes) return "would expand to more than " + std::to_string(kMaxPlistNodes) + " values";
@@ -46,20 +46,22 @@ PlistPtr parseRoot(std::string_view bytes, std::string* why = nullptr) {
     return PlistPtr(root);
 }
 
-// Walks a dictionary node; fn(key, value node) for each member.
+// Walks a dictionary node; fn(key, value node) for each member. A damaged binary list can give a
+// member whose key is no text, and the library asserts (ends the process) when asked for the key
+// text of one: such members are skipped.
 template <typename Fn>
 void forEachMember(plist_t dict, Fn&& fn) {
     plist_dict_iter iter = nullptr;
     plist_dict_new_iter(dict, &iter);
     if (!iter) return;
     for (;;) {
-        char* key = nullptr;
         plist_t value = nullptr;
-        plist_dict_next_item(dict, iter, &key, &value);
-        if (!value) {
-            std::free(key);
-            break;
-        }
+        plist_dict_next_item(dict, iter, nullptr, &value);
+        if (!value) break;
+        plist_t keyNode = plist_dict_item_get_key(value);
+        if (!keyNode || plist_get_node_type(keyNode) != PLIST_KEY) continue;
+        char* key = nullptr;
+        plist_get_key_val(keyNode, &key);
         if (key) fn(std::string(key), value);
         std::free(key);
     }

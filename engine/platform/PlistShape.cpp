@@ -96,6 +96,8 @@ public:
                 uint64_t child = be(c.first + f.next * refSize_, refSize_);
                 ++f.next;
                 if (child >= count_) return shape;
+                // A dictionary's keys come first; the library asserts on a key that is no clean text.
+                if (f.next <= c.keys && !isTextWithoutNul(static_cast<size_t>(child))) return shape;
                 if (state[child] == 1) return shape;  // a loop: no tree at all
                 if (state[child] == 0) {
                     state[child] = 1;
@@ -127,7 +129,40 @@ private:
         bool isContainer = false;
         size_t first = 0;  // where the references start
         size_t refs = 0;   // how many (a dictionary's keys and values together)
+        size_t keys = 0;   // of which the first are keys (dictionaries only)
     };
+
+    // The object's count and where its payload starts: the marker's low four bits, or an
+    // integer object after it when they are all set.
+    bool countOf(size_t& at, uint64_t& n) const {
+        n = static_cast<uint8_t>(b_[at]) & 0x0f;
+        ++at;
+        if (n != 0x0f) return true;
+        if (at >= table_) return false;
+        uint8_t intMarker = static_cast<uint8_t>(b_[at]);
+        size_t width = size_t{1} << (intMarker & 0x0f);
+        if ((intMarker >> 4) != 0x1 || width > 8 || at + 1 + width > table_) return false;
+        n = be(at + 1, width);
+        at += 1 + width;
+        return true;
+    }
+
+    // An ASCII (0x5) or UTF-16 (0x6) string object without a NUL character.
+    bool isTextWithoutNul(size_t object) const {
+        uint64_t offset = be(table_ + object * offsetSize_, offsetSize_);
+        if (offset < 8 || offset >= table_) return false;
+        size_t at = static_cast<size_t>(offset);
+        uint8_t kind = static_cast<uint8_t>(b_[at]) >> 4;
+        uint64_t n = 0;
+        if ((kind != 0x5 && kind != 0x6) || !countOf(at, n)) return false;
+        size_t unit = kind == 0x5 ? 1 : 2;
+        if (n > (table_ - at) / unit) return false;
+        for (size_t i = 0; i < n; ++i) {
+            bool nul = b_[at + i * unit] == 0 && (unit == 1 || b_[at + i * unit + 1] == 0);
+            if (nul) return false;
+        }
+        return true;
+    }
 
     uint64_t be(size_t at, size_t n) const {
         uint64_t v = 0;
@@ -140,23 +175,15 @@ private:
         uint64_t offset = be(table_ + object * offsetSize_, offsetSize_);
         if (offset < 8 || offset >= table_) return {false};
         size_t at = static_cast<size_t>(offset);
-        uint8_t marker = static_cast<uint8_t>(b_[at]);
-        uint8_t kind = marker >> 4;
+        uint8_t kind = static_cast<uint8_t>(b_[at]) >> 4;
         // 0xA array, 0xC set, 0xD dictionary: the others hold no references.
         if (kind != 0xA && kind != 0xC && kind != 0xD) return c;
         c.isContainer = true;
-        uint64_t n = marker & 0x0f;
-        ++at;
-        if (n == 0x0f) {  // the count follows as an integer object
-            if (at >= table_) return {false};
-            uint8_t intMarker = static_cast<uint8_t>(b_[at]);
-            size_t width = size_t{1} << (intMarker & 0x0f);
-            if ((intMarker >> 4) != 0x1 || width > 8 || at + 1 + width > table_) return {false};
-            n = be(at + 1, width);
-            at += 1 + width;
-        }
+        uint64_t n = 0;
+        if (!countOf(at, n)) return {false};
         if (kind == 0xD) {
             if (n > (table_ - at) / refSize_ / 2) return {false};
+            c.keys = static_cast<size_t>(n);
             n *= 2;
         }
         if (n > (table_ - at) / refSize_) return {false};

@@ -10,7 +10,9 @@
 namespace ember {
 
 struct PlistShape {
-    bool readable = true;  // false: a binary list whose tables point outside the bytes or loop
+    // False: a binary list whose tables point outside the bytes or loop, or with a dictionary key
+    // that is no text or holds a NUL (the library asserts on those).
+    bool readable = true;
     size_t depth = 0;      // deepest nesting of arrays and dictionaries (a flat dictionary is 1)
     size_t nodes = 0;      // nodes of the tree the library would build (binary form; XML: its tags)
 };

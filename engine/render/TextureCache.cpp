@@ -37,6 +37,20 @@ bool pngSize(const std::string& b, uint32_t& width, uint32_t& height) {
     return true;
 }
 
+// Whether every chunk of a PNG lies inside the bytes, up to its IEND chunk. The decoder's reader
+// does not stop at the end of a truncated file: a damaged 75-byte image made it loop for ever.
+bool pngChunksComplete(const std::string& b) {
+    size_t at = 8;
+    while (at + 12 <= b.size()) {
+        uint32_t length = bigEndian32(b, at);
+        if (length > b.size() - at - 12) return false;
+        bool last = b.compare(at + 4, 4, "IEND") == 0;
+        at += 12 + static_cast<size_t>(length);
+        if (last) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 TexturePtr TextureCache::decode(const std::string& name, const std::string& bytes) {
@@ -47,9 +61,20 @@ TexturePtr TextureCache::decode(const std::string& name, const std::string& byte
                   height, kMaxImageSide);
         return nullptr;
     }
+    // Every image of the game is a PNG. The decoder would also take a dozen other formats by
+    // their first bytes, and some of those allocate whatever their header claims (a damaged
+    // BMP header asked for 400 terabytes).
+    if (bytes.compare(0, 8, "\x89PNG\r\n\x1a\n", 8) != 0) {
+        logFormat("ember: image %s is not a PNG; not decoded", name.c_str());
+        return nullptr;
+    }
+    if (!pngChunksComplete(bytes)) {
+        logFormat("ember: image %s is damaged (a chunk runs past its end, or it has no end); not decoded", name.c_str());
+        return nullptr;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return nullptr;
-    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
+    SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, "PNG");
     if (!loaded) return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);

@@ -144,8 +144,10 @@ TEST_F(PlistReaderTest, ValueOfAnUnreadableFileIsNone) {
 }
 
 // The plist library frees (and reads binary lists) recursively: nesting like this overflowed the
-// stack. Such files, and files far larger than any the game ships, are refused before parsing.
-TEST_F(PlistReaderTest, DeepLargeOrSelfMultiplyingListsAreRefused) {
+// stack; it copies a binary object once per reference (330 bytes made 8 million nodes); and it
+// asserts on a key holding a NUL. Such files, and files far larger than any the game ships, are
+// refused before parsing.
+TEST_F(PlistReaderTest, DeepLargeSelfMultiplyingOrUnreadableListsAreRefused) {
     auto nestedXml = [](int depth) {
         std::string xml = "<dict><key>a</key>";
         for (int i = 0; i < depth; ++i) xml += "<array>";
@@ -166,6 +168,10 @@ TEST_F(PlistReaderTest, DeepLargeOrSelfMultiplyingListsAreRefused) {
     doubling.push_back(arrayObject({}));
     write("doubling.plist", binaryPlist(doubling));
 
+    // A dictionary whose key holds a NUL: the plist library asserts when asked for its text.
+    const std::string dict = "\xD1" + bigEndian(1, 4) + bigEndian(2, 4);
+    write("nul_key.plist", binaryPlist({dict, std::string("\x53" "a\0b", 4), "\x51x"}));
+
     std::string padded = plistXml("<dict><key>a</key><string>b</string></dict>");
     padded.insert(padded.size() - 10, kMaxPlistBytes, ' ');
     write("large.plist", padded);
@@ -177,7 +183,8 @@ TEST_F(PlistReaderTest, DeepLargeOrSelfMultiplyingListsAreRefused) {
                  {"deep.plist", "deeper than 64 levels"},
                  {"deep_binary.plist", "deeper than 64 levels"},
                  {"doubling.plist", "would expand to more than"},
-                 {"large.plist", "larger than 1048576 bytes"}};
+                 {"large.plist", "larger than 1048576 bytes"},
+                 {"nul_key.plist", "is damaged"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         clearCapturedLog();
