@@ -33,15 +33,21 @@ std::optional<picojson::object> loadObject(const std::string& fileName) {
         ember::logFormat("data: %s cannot be read, using defaults", fileName.c_str());
         return std::nullopt;
     }
+    std::string error;
+    auto root = parseObject(*text, error);
+    if (!root) ember::logFormat("data: %s %s, using defaults", fileName.c_str(), error.c_str());
+    return root;
+}
+
+std::optional<picojson::object> parseObject(const std::string& text, std::string& error) {
     picojson::value root;
-    const std::string err = parse(*text, root);
+    const std::string err = parse(text, root);
     if (!err.empty()) {
-        ember::logFormat("data: %s is not valid JSON (%s), using defaults", fileName.c_str(),
-                         err.c_str());
+        error = "is not valid JSON (" + err + ")";
         return std::nullopt;
     }
     if (!root.is<picojson::object>()) {
-        ember::logFormat("data: %s is not a JSON object, using defaults", fileName.c_str());
+        error = "is not a JSON object";
         return std::nullopt;
     }
     return std::move(root.get<picojson::object>());

@@ -5,6 +5,19 @@
 #include "engine/store/KeyValueStore.h"
 #include "platform/LocalizedText.h"
 
+namespace {
+Performance::ModeSource g_currentMode = nullptr;
+int currentMode() { return g_currentMode ? g_currentMode() : 0; }
+}  // namespace
+
+void Performance::setCurrentModeSource(ModeSource source) { g_currentMode = source; }
+
+std::string Performance::getPerformanceData() const { return getPerformanceData(currentMode()); }
+
+int Performance::getPerformanceIdData(int id) const { return getPerformanceIdData(currentMode(), id); }
+
+void Performance::savePerformance(int id) const { savePerformance(currentMode(), id); }
+
 std::string Performance::fileName(int mode, bool japanese) {
     const char* base = mode == 3 ? "performance_hard" : mode == 2 ? "performance_normal" : "performance_easy";
     return std::string(base) + (japanese ? ".json" : "_en.json");

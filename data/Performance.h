@@ -33,12 +33,16 @@ public:
     // Writes count '0' characters under flagMode's key and flushes.
     void saveInitPerformanceData(int flagMode) const;
 
-    // The same three on the game manager's mode at the time of the call (not the mode the table
-    // was loaded for). Defined with the screens (game/PerformanceOnManagerMode.cpp), so that the
-    // table and the check above build and test without them.
+    // The same three on the current mode at the time of the call (not the mode the table was
+    // loaded for). The current mode is the game manager's, which the screens make known through
+    // setCurrentModeSource; the table stays below the screens and builds and tests without them.
+    // Without a source the current mode is 0, a mode without flags.
     std::string getPerformanceData() const;
     int getPerformanceIdData(int id) const;
     void savePerformance(int id) const;
+
+    using ModeSource = int (*)();
+    static void setCurrentModeSource(ModeSource source);
 
 private:
     std::vector<std::string> names_;

@@ -1,6 +1,7 @@
 // BMFont text files (.fnt): the parser, then every lookup a label makes while laying out text.
 #include <cstdlib>
 
+#include "engine/base/Utf8.h"
 #include "engine/render/BitmapFont.h"
 #include "fuzz/FuzzSupport.h"
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/action/Actions.h"
+#include "engine/scene/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -29,7 +29,11 @@ GScene::GScene() { ember::Director::shared().setClearColor({0.8f, 0.8f, 0.8f, 1.
 GScene::~GScene() = default;
 
 GScene* GScene::sharedGameManager() {
-    if (!m_mySingleton) m_mySingleton = new GScene();  // lives as long as the process
+    if (!m_mySingleton) {
+        m_mySingleton = new GScene();  // lives as long as the process
+        // The achievement flags' "current mode" is the manager's.
+        Performance::setCurrentModeSource([] { return m_mySingleton->m_mode; });
+    }
     return m_mySingleton;
 }
 

@@ -33,6 +33,7 @@
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
 #include "game/rules/Grid.h"
+#include "game/rules/MinePlacement.h"
 
 namespace ember {
 class ParticleSystem;
@@ -44,7 +45,7 @@ public:
     static constexpr int kPanelClosed = 1;
     static constexpr int kPanelOpened = 2;
     static constexpr int kPanelMine = 3;
-    static constexpr int kMineNumber = 99;
+    static constexpr int kMineNumber = board::kMineNumber;  // m_panelNumber of a mine
     // Overlay sprites (opened face, number, flag) of panel i carry this tag plus i.
     static constexpr int kOverlayTagBase = 10000;
     // Tags of nodes other screens and the host look up.
@@ -116,6 +117,7 @@ public:
     void randPanels();
     void chk9Panels(int col, int row);
     void setZero9Panels(int col, int row);
+    void settleMines();                 // mines tagged and numbered 99, the rest safe
     void placeMines(int col, int row);  // the whole placement at the first open tap
     bool isBomb(const ember::Sprite* panel) const;
     int searchBomb(const ember::Sprite* panel) const;

@@ -56,14 +56,15 @@ void GScene::chk9Panels(int col, int row) {
 
 void GScene::setZero9Panels(int col, int row) { board::clearSafeBlock(m_bombTable, grid(), col, row); }
 
-void GScene::placeMines(int col, int row) {
-    m_bombLine = m_bombCount;
-    chk9Panels(col, row);
-    setZero9Panels(col, row);
+void GScene::settleMines() {
     board::settleMines(m_bombTable, m_panelNumber, m_bombLine);
     for (size_t i = 0; i < m_panels.size(); ++i)
         if (m_panelNumber[i] == kMineNumber) m_panels[i]->setTag(kPanelMine);
-    setNumber();
+}
+
+void GScene::placeMines(int col, int row) {
+    m_bombLine = m_bombCount;
+    board::composePlacement(*this, col, row);
 }
 
 bool GScene::isBomb(const ember::Sprite* panel) const { return panel && panel->getTag() == kPanelMine; }

@@ -1,5 +1,5 @@
 // The bar buttons of the play screen: the zoom toggle and the open/flag toggle.
-#include "engine/action/Actions.h"
+#include "engine/scene/Actions.h"
 #include "game/GScene.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Open/flag mode, flags on panels, the flag animation, the hint's flag and the mine counter.
 #include <cstdio>
 
-#include "engine/action/Actions.h"
+#include "engine/scene/Actions.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Label.h"
 #include "game/GScene.h"

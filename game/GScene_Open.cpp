@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/action/Actions.h"
+#include "engine/scene/Actions.h"
 #include "game/GScene.h"
 #include "game/rules/FloodFill.h"
 #include "game/rules/MinePlacement.h"

@@ -1,7 +1,7 @@
 // The scroll area of a large board and its whole-board overview with the small ("_s") images.
 #include <cstdio>
 
-#include "engine/action/Actions.h"
+#include "engine/scene/Actions.h"
 #include "game/GScene.h"
 #include "game/rules/Layout.h"
 

@@ -1,6 +1,7 @@
 // The busiest play screen, as the game builds it: the built assets, but a stage table whose
-// stages are 30 x 16 boards without mines, so one tap at the screen's centre floods the whole
-// board open and clears it. Over the opened board, its clear banner and the HUD run the three
+// stages are 30 x 16 boards with 99 mines. One tap at the screen's centre places the mines and
+// opens its area; then every other safe panel is opened, so the board is cleared with a number
+// on most opened panels. Over the opened board, its clear banner and the HUD run the three
 // shipped fireworks at the screen's centre. One iteration = one frame of the director's main
 // loop (scheduler, actions, particles, and the whole scene submitted and handed to GL); the GPU's
 // (llvmpipe's) rasterising is waited for outside the timing, so the time is the game thread's.
@@ -30,14 +31,14 @@ namespace {
 namespace fs = std::filesystem;
 using namespace ember;
 
-constexpr int kCols = 30, kRows = 16;
+constexpr int kCols = 30, kRows = 16, kMines = 99;
 constexpr float kFrame = 1 / 60.f;
 
 void frames(int n) {
     for (int i = 0; i < n; ++i) Director::shared().mainLoop(kFrame);
 }
 
-// The built assets by symbolic link, beside a stage table of mine-free 30 x 16 boards, a fresh
+// The built assets by symbolic link, beside a stage table of 30 x 16 boards with 99 mines, a fresh
 // store and the search path on it.
 class BusyAssets {
 public:
@@ -53,7 +54,7 @@ public:
         out << "{";
         for (int s = 1; s <= 10; ++s)
             out << (s > 1 ? "," : "") << "\"" << s << "\":{\"name\":\"EASY " << s << "\",\"banmen_x\":" << kCols
-                << ",\"banmen_y\":" << kRows << ",\"bomb\":0,\"getpoint\":10}";
+                << ",\"banmen_y\":" << kRows << ",\"bomb\":" << kMines << ",\"getpoint\":10}";
         out << "}";
         FileUtils::shared().setSearchPaths({dir_ + "/"});
         FileUtils::shared().setWritablePath(dir_ + "/");
@@ -78,7 +79,7 @@ private:
 Vec2 onScreen(const GScene& s, size_t i) { return s.m_panels[i]->getParent()->convertToWorldSpace(s.m_panels[i]->getPosition()); }
 
 // The EASY play screen made the running scene, opened by one tap on the panel nearest the
-// screen's centre, with the fireworks running over it. Empty why() when all went well.
+// screen's centre and then panel by panel until it is cleared, with the fireworks running over it. Empty why() when all went well.
 class BusiestScreen {
 public:
     BusiestScreen() {
@@ -113,11 +114,21 @@ public:
         director.touchesBegan(1, at);
         director.touchesEnded(1, at);
         frames(1);
-        for (const auto& panel : screen_->m_panels)
-            if (panel->getTag() != GScene::kPanelOpened) {
-                why_ = "the tap did not open every panel";
+        // The rest of the safe panels, as a player would open them one by one.
+        for (size_t i = 0; i < screen_->m_panels.size() && !screen_->m_cleared; ++i)
+            if (screen_->m_panels[i]->getTag() == GScene::kPanelClosed)
+                screen_->tapPanel(screen_->m_panels[i].get(), static_cast<int>(i));
+        frames(1);
+        int numbered = 0;
+        for (size_t i = 0; i < screen_->m_panels.size(); ++i) {
+            if (screen_->m_panels[i]->getTag() == GScene::kPanelClosed) {
+                why_ = "a safe panel stayed closed";
                 return;
             }
+            const int number = screen_->m_panelNumber[i];
+            numbered += number >= 1 && number <= 8;
+        }
+        numbered_ = numbered;
         if (!screen_->m_cleared) {
             why_ = "the opened board is not a clear";
             return;
@@ -143,6 +154,7 @@ public:
     BusiestScreen& operator=(const BusiestScreen&) = delete;
 
     const std::string& why() const { return why_; }
+    int numberedPanels() const { return numbered_; }
     int particles() const {
         int n = 0;
         for (const auto& f : fireworks_) n += f->getParticleCount();
@@ -154,6 +166,7 @@ private:
     GScene* screen_ = nullptr;
     std::vector<std::shared_ptr<ParticleSystem>> fireworks_;
     std::string why_;
+    int numbered_ = 0;
 };
 
 // Arg: 1 the texture atlas on (as the game runs), 0 one texture per image.
@@ -189,6 +202,7 @@ void BM_BusiestPlayScreenFrame(benchmark::State& state) {
             }
             state.counters["draw_calls_per_frame"] = benchmark::Counter(drawCalls, benchmark::Counter::kAvgIterations);
             state.counters["particles"] = screen.particles();
+            state.counters["numbered_panels"] = screen.numberedPanels();
             state.SetLabel(state.range(0) ? "atlas" : "one texture per image");
         }
     }

@@ -2,10 +2,6 @@
 
 #include <charconv>
 
-#include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/render/TextureCache.h"
-
 namespace ember {
 
 const Glyph* BitmapFont::glyph(uint32_t codepoint) const {
@@ -130,87 +126,5 @@ std::shared_ptr<BitmapFont> parseBitmapFont(std::string_view text, std::string* 
     }
     return font;
 }
-
-std::vector<uint32_t> decodeUtf8(std::string_view s) {
-    std::vector<uint32_t> out;
-    out.reserve(s.size());
-    size_t i = 0;
-    while (i < s.size()) {
-        auto c = static_cast<unsigned char>(s[i]);
-        uint32_t cp;
-        int extra;
-        if (c < 0x80) {
-            cp = c;
-            extra = 0;
-        } else if ((c & 0xE0) == 0xC0) {
-            cp = c & 0x1F;
-            extra = 1;
-        } else if ((c & 0xF0) == 0xE0) {
-            cp = c & 0x0F;
-            extra = 2;
-        } else if ((c & 0xF8) == 0xF0) {
-            cp = c & 0x07;
-            extra = 3;
-        } else {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        if (i + static_cast<size_t>(extra) >= s.size()) {  // cut off at the end
-            out.push_back(0xFFFD);
-            break;
-        }
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            auto cc = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-            if ((cc & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (!ok) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += static_cast<size_t>(extra) + 1;
-    }
-    return out;
-}
-
-FontCache& FontCache::shared() {
-    static FontCache cache;
-    return cache;
-}
-
-BitmapFontPtr FontCache::font(const std::string& fileName) {
-    if (auto it = fonts_.find(fileName); it != fonts_.end()) return it->second;
-    BitmapFontPtr result;
-    std::string path = FileUtils::shared().fullPathForFilename(fileName);
-    auto text = path.empty() ? std::nullopt : FileUtils::shared().readFile(path);
-    if (!text) {
-        logFormat("ember: font not found: %s", fileName.c_str());
-    } else {
-        std::string error;
-        auto font = parseBitmapFont(*text, &error);
-        if (!font) {
-            logFormat("ember: font unreadable: %s (%s)", fileName.c_str(), error.c_str());
-        } else {
-            font->fileName = fileName;
-            // Page images sit beside the .fnt file.
-            std::string dir;
-            if (auto slash = path.rfind('/'); slash != std::string::npos) dir = path.substr(0, slash + 1);
-            for (auto& page : font->pageFiles)
-                font->pages.push_back(page.empty() ? nullptr : TextureCache::shared().addImage(dir + page));
-            result = font;
-        }
-    }
-    fonts_.emplace(fileName, result);  // a failure is remembered too: one log line per name
-    return result;
-}
-
-void FontCache::removeAll() { fonts_.clear(); }
 
 }  // namespace ember

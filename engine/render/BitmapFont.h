@@ -1,5 +1,6 @@
 // Bitmap fonts in the AngelCode BMFont text format (.fnt): glyph rectangles on page images,
-// offsets, advances and kerning pairs. Parsed fonts are cached by file name.
+// offsets, advances and kerning pairs. The parser needs nothing but the text, so the asset
+// checks read every font with it exactly as the labels will.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -37,20 +38,5 @@ using BitmapFontPtr = std::shared_ptr<const BitmapFont>;
 // Parses .fnt text. Unknown keys and lines are skipped; nullptr (with `error` set) when the
 // text has no usable common line or no glyphs. Pages are not loaded.
 std::shared_ptr<BitmapFont> parseBitmapFont(std::string_view text, std::string* error = nullptr);
-
-// Decodes UTF-8; malformed bytes become U+FFFD.
-std::vector<uint32_t> decodeUtf8(std::string_view text);
-
-class FontCache {
-public:
-    static FontCache& shared();
-    // Reads, parses and loads the pages once per file name; nullptr (one log line per name)
-    // when the font is missing or unreadable.
-    BitmapFontPtr font(const std::string& fileName);
-    void removeAll();
-
-private:
-    std::unordered_map<std::string, BitmapFontPtr> fonts_;
-};
 
 }  // namespace ember

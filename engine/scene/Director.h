@@ -13,12 +13,12 @@
 #include <optional>
 #include <vector>
 
-#include "engine/action/ActionManager.h"
 #include "engine/base/Geometry.h"
-#include "engine/input/TouchDispatcher.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
+#include "engine/scene/TouchDispatcher.h"
 
 namespace ember {
 

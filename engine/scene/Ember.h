@@ -1,13 +1,13 @@
 // Everything the game uses from the engine's core, in one include.
 #pragma once
-#include "engine/action/ActionManager.h"
-#include "engine/action/Actions.h"
-#include "engine/input/TouchDispatcher.h"
+#include "engine/base/Utf8.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/NotificationCenter.h"
-#include "engine/render/BitmapFont.h"
+#include "engine/render/FontCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/ActionManager.h"
+#include "engine/scene/Actions.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
@@ -17,4 +17,5 @@
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TouchDispatcher.h"
 #include "engine/scene/Transition.h"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/base/Utf8.h"
+
 namespace ember {
 
 Label::Label() { anchor_ = {0.5f, 0.5f}; }

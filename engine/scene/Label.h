@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/BitmapFont.h"
+#include "engine/render/FontCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 

@@ -1,6 +1,6 @@
 // Layers: a full-window node that can take touches one at a time, and a flat colour layer.
 #pragma once
-#include "engine/input/TouchDispatcher.h"
+#include "engine/scene/TouchDispatcher.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 

@@ -73,13 +73,4 @@ void numberPanels(const std::vector<int>& table, const Grid& grid, std::vector<i
     }
 }
 
-int placeMines(std::vector<int>& table, std::vector<int>& numbers, const Grid& grid, int col,
-               int row, int bombCount) {
-    int bombLine = bumpSafeBlock(table, grid, col, row, bombCount);
-    clearSafeBlock(table, grid, col, row);
-    settleMines(table, numbers, bombLine);
-    numberPanels(table, grid, numbers);
-    return bombLine;
-}
-
 }  // namespace board

@@ -36,9 +36,37 @@ int countMinesAround(const std::vector<int>& table, const Grid& grid, int index)
 // Numbers 1..8 for every panel whose number is still 0.
 void numberPanels(const std::vector<int>& table, const Grid& grid, std::vector<int>& numbers);
 
+// The order of the whole placement at a first open tap at (col, row), written once for every
+// board it runs on: the bare table below (placeMines) and the play screen, whose step methods
+// have these names. The board's threshold must already hold the mine count.
+template <class Board>
+void composePlacement(Board& board, int col, int row) {
+    board.chk9Panels(col, row);      // would-be mines leave the safe block, the threshold grows
+    board.setZero9Panels(col, row);  // the safe block holds no mine
+    board.settleMines();             // table values become mines (999) or safe cells (0)
+    board.setNumber();               // 1..8 on the panels next to mines
+}
+
+// A bare table being placed on, with no screen around it.
+struct TableBoard {
+    std::vector<int>& table;
+    std::vector<int>& numbers;
+    const Grid& grid;
+    int bombLine;
+
+    void chk9Panels(int col, int row) { bombLine = bumpSafeBlock(table, grid, col, row, bombLine); }
+    void setZero9Panels(int col, int row) { clearSafeBlock(table, grid, col, row); }
+    void settleMines() { board::settleMines(table, numbers, bombLine); }
+    void setNumber() { numberPanels(table, grid, numbers); }
+};
+
 // The whole placement for a first open tap at (col, row) with bombCount mines.
 // Returns the final threshold.
-int placeMines(std::vector<int>& table, std::vector<int>& numbers, const Grid& grid, int col,
-               int row, int bombCount);
+inline int placeMines(std::vector<int>& table, std::vector<int>& numbers, const Grid& grid, int col,
+                      int row, int bombCount) {
+    TableBoard board{table, numbers, grid, bombCount};
+    composePlacement(board, col, row);
+    return board.bombLine;
+}
 
 }  // namespace board

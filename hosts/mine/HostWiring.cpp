@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "engine/scene/Director.h"
-#include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/TouchDispatcher.h"
 #include "hosts/mine/hostcalls/DesktopHost.h"
 #include "settings/AdRatioService.h"
 

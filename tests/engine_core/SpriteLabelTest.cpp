@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "TestSupport.h"
+#include "engine/base/Utf8.h"
 
 namespace ember::test {
 namespace {
@@ -239,11 +240,32 @@ TEST_F(Labels, AGlyphWhoseCornerOverflowsAnIntStillLaysOut) {
     EXPECT_GT(q.br.u, q.bl.u);
 }
 
-TEST_F(Labels, Utf8DecodingReplacesMalformedBytes) {
-    EXPECT_EQ(decodeUtf8("a\xC3\xA9\xE3\x81\x82\xF0\x9F\x98\x80"), (std::vector<uint32_t>{'a', 0xE9, 0x3042, 0x1F600}));
-    EXPECT_EQ(decodeUtf8("\xFF" "b"), (std::vector<uint32_t>{0xFFFD, 'b'}));
-    EXPECT_EQ(decodeUtf8("\xE3\x81"), (std::vector<uint32_t>{0xFFFD}));
-    EXPECT_EQ(decodeUtf8("\xC3" "b"), (std::vector<uint32_t>{0xFFFD, 'b'}));
+// One U+FFFD for each malformed piece, and never a character lost after one. The labels and the
+// asset checks share this decoder, so a text is checked as it is shown.
+TEST(Utf8, MalformedPiecesBecomeOneReplacementEach) {
+    struct Case {
+        const char* name;
+        std::string_view bytes;
+        std::vector<uint32_t> expected;
+    };
+    const Case cases[] = {
+        {"well formed", "a\xC3\xA9\xE3\x81\x82\xF0\x9F\x98\x80", {'a', 0xE9, 0x3042, 0x1F600}},
+        {"byte that starts nothing", "\xFF" "b", {0xFFFD, 'b'}},
+        {"lone continuation byte", "\x80" "b", {0xFFFD, 'b'}},
+        {"cut at the end", "\xE3\x81", {0xFFFD}},
+        {"cut by a letter", "\xC3" "b", {0xFFFD, 'b'}},
+        {"cut by a letter after two bytes", "\xE3\x81" "b", {0xFFFD, 'b'}},
+        // The fault this guards against: a lead byte near the end swallowed the letter after it.
+        {"cut near the end keeps the last letter", "\xE3" "b", {0xFFFD, 'b'}},
+        {"cut by the next character", "\xE3\x81\xE3\x81\x82", {0xFFFD, 0x3042}},
+        {"overlong slash", "\xC0\xAF" "b", {0xFFFD, 0xFFFD, 'b'}},
+        {"overlong three bytes", "\xE0\x80\xAF", {0xFFFD, 0xFFFD, 0xFFFD}},
+        {"surrogate", "\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},
+        {"highest code point", "\xF4\x8F\xBF\xBF", {0x10FFFF}},
+        {"empty", "", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(decodeUtf8(c.bytes), c.expected) << c.name;
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // Particle systems loaded from description files written here (with an embedded gzip+base64
 // texture), their emission over time, stop/reset, position types and the two emitter modes.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cmath>
 #include <filesystem>
@@ -14,38 +13,10 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
+#include "kit/EmbeddedTexture.h"
 
 namespace ember::test {
 namespace {
-
-std::string base64(const std::string& bytes) {
-    static const char* table = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (size_t i = 0; i < bytes.size(); i += 3) {
-        uint32_t n = static_cast<uint8_t>(bytes[i]) << 16;
-        if (i + 1 < bytes.size()) n |= static_cast<uint8_t>(bytes[i + 1]) << 8;
-        if (i + 2 < bytes.size()) n |= static_cast<uint8_t>(bytes[i + 2]);
-        out += table[n >> 18 & 63];
-        out += table[n >> 12 & 63];
-        out += i + 1 < bytes.size() ? table[n >> 6 & 63] : '=';
-        out += i + 2 < bytes.size() ? table[n & 63] : '=';
-    }
-    return out;
-}
-
-std::string gzip(const std::string& bytes) {
-    z_stream z{};
-    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);  // +16: gzip header
-    std::string out(deflateBound(&z, static_cast<uLong>(bytes.size())) + 32, '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    z.avail_in = static_cast<uInt>(bytes.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
-}
 
 // Records what a node submits, so positions can be checked without a GPU.
 class QuadRecorder final : public Renderer {
@@ -93,7 +64,7 @@ protected:
     static std::string text(const char* key, const std::string& v) {
         return std::string("<key>") + key + "</key><string>" + v + "</string>\n";
     }
-    // A 2x2 PNG, gzip'd and base64'd as particle editors embed it.
+    // A 2x2 PNG, embedded as the asset maker embeds the fireworks' spark.
     std::string embeddedTexture() {
         std::vector<uint8_t> px(2 * 2 * 4, 255);
         std::string png = (dir / "embedded.png").string();
@@ -101,7 +72,7 @@ protected:
         std::ifstream in(png, std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), {});
         std::filesystem::remove(png);  // only the embedded copy is left
-        return base64(gzip(bytes));
+        return assets::embedTexture(bytes);
     }
     // Emitting at a fixed position with no motion unless a case asks for it.
     static std::string steady(int maxParticles, double life, double duration) {
@@ -352,12 +323,12 @@ TEST(EmbeddedImage, Base64AndInflateHandleTheFormsEditorsWrite) {
     EXPECT_EQ(decodeBase64("aGVsbG8=x"), std::nullopt);
     EXPECT_EQ(decodeBase64("a*b"), std::nullopt);
     std::string payload(5000, 'x');
-    EXPECT_EQ(inflateIfCompressed(gzip(payload)), payload);
+    EXPECT_EQ(inflateIfCompressed(assets::gzipBytes(payload)), payload);
     std::string raw = "\x89PNG....";
     EXPECT_EQ(inflateIfCompressed(raw), raw);  // not compressed: as it is
-    std::string cut = gzip(payload).substr(0, 12);
+    std::string cut = assets::gzipBytes(payload).substr(0, 12);
     EXPECT_EQ(inflateIfCompressed(cut), std::nullopt);
-    EXPECT_EQ(inflateIfCompressed(gzip(payload), 100), std::nullopt);  // beyond the limit
+    EXPECT_EQ(inflateIfCompressed(assets::gzipBytes(payload), 100), std::nullopt);  // beyond the limit
 }
 
 }  // namespace

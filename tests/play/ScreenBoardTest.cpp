@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "game/rules/MinePlacement.h"
 #include "progress/Statistics.h"
 #include "tests/play/PlayWorld.h"
 
@@ -78,6 +79,27 @@ TEST(PlayScreenBoard, FirstOpenTapNeverLoses) {
             PlayWorld::frames(30);
             EXPECT_NEAR(s->m_playTime, 0.5f, 0.02f);
         }
+    }
+}
+
+// The screen places its mines with the same composition the placement tests run on a bare
+// table: from the same shuffle both give the same mines, numbers and threshold, and exactly the
+// mine panels carry the mine tag.
+TEST(PlayScreenBoard, PlacementIsTheRulesPlacement) {
+    for (uint64_t seed = 1; seed <= 4; ++seed) {
+        PlayWorld world;
+        ember::seedRandom(seed);
+        GScene* s = world.openScreen(2, 16, 16, 40);
+        std::vector<int> table = s->m_bombTable;
+        std::vector<int> numbers(table.size(), 0);
+        const int i = 3 * 16 + 5;
+        const int line = board::placeMines(table, numbers, s->grid(), 5, 3, s->m_bombCount);
+        s->tapPanel(s->m_panels[static_cast<size_t>(i)].get(), i);
+        EXPECT_EQ(s->m_bombTable, table) << "seed " << seed;
+        EXPECT_EQ(s->m_panelNumber, numbers) << "seed " << seed;
+        EXPECT_EQ(s->m_bombLine, line) << "seed " << seed;
+        for (size_t k = 0; k < numbers.size(); ++k)
+            ASSERT_EQ(s->m_panels[k]->getTag() == GScene::kPanelMine, numbers[k] == board::kMineNumber) << k;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "check/AssetChecks.h"
+#include "data/JsonFile.h"
 #include "kit/AssetNames.h"
 #include "kit/JsonFile.h"
 #include "kit/PlistFile.h"
@@ -14,15 +15,8 @@ namespace {
 using Object = picojson::object;
 using Array = picojson::array;
 
-const Object* objectMember(const Object& parent, const std::string& key) {
-    auto it = parent.find(key);
-    return it != parent.end() && it->second.is<Object>() ? &it->second.get<Object>() : nullptr;
-}
-
-const Array* arrayMember(const Object& parent, const std::string& key) {
-    auto it = parent.find(key);
-    return it != parent.end() && it->second.is<Array>() ? &it->second.get<Array>() : nullptr;
-}
+using jsonfile::arrayMember;
+using jsonfile::objectMember;
 
 // Member "1" of a table file, or nothing (with a problem) when the file or the member is unusable.
 const Object* tableOne(const std::string& dir, const std::string& name, picojson::value& holder, Problems& out) {

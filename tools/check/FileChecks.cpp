@@ -1,14 +1,15 @@
 // Every image, font and sound the game names must exist and be of its kind; board pieces must be
 // 90 x 90 and the buttons must fit the layouts that place them.
-#include <plist/plist.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "check/AssetChecks.h"
+#include "engine/particles/EmbeddedImage.h"
+#include "engine/particles/ParticleConfig.h"
+#include "engine/platform/PlistReader.h"
+#include "engine/render/BitmapFont.h"
 #include "kit/AssetNames.h"
-#include "kit/BmFont.h"
 #include "kit/JsonFile.h"
 #include "kit/PngInfo.h"
 
@@ -25,31 +26,27 @@ bool looksLikeMp3(const std::string& path) {
     return head[0] == 0xFF && (head[1] & 0xE0) == 0xE0;  // MPEG frame sync
 }
 
-// The particle file names a texture that exists, or embeds one.
+// The particle file reads as the fireworks read it, and names a texture that exists or embeds one
+// that decodes.
 void checkParticleFile(const std::string& dir, const std::string& name, Problems& out) {
     auto bytes = readWholeFile(dir + "/" + name);
     if (!bytes) return;  // its absence is reported by the effect table check
-    plist_t root = nullptr;
-    plist_from_xml(bytes->data(), static_cast<uint32_t>(bytes->size()), &root);
-    if (!root || plist_get_node_type(root) != PLIST_DICT) {
+    const ember::PlistValue root = ember::parsePlistValue(*bytes);
+    if (!root.asDict()) {
         out.push_back(name + ": not a property-list dictionary");
-        if (root) plist_free(root);
         return;
     }
     for (const char* key : {"maxParticles", "particleLifespan", "speed", "emitterType", "startParticleSize"})
-        if (!plist_dict_get_item(root, key)) out.push_back(name + ": key " + std::string(key) + " is missing");
-    plist_t file = plist_dict_get_item(root, "textureFileName");
-    plist_t data = plist_dict_get_item(root, "textureImageData");
-    std::string texture;
-    if (file && plist_get_node_type(file) == PLIST_STRING) {
-        char* value = nullptr;
-        plist_get_string_val(file, &value);
-        texture = value ? value : "";
-        std::free(value);
+        if (!root.find(key)) out.push_back(name + ": key " + std::string(key) + " is missing");
+    const ember::ParticleConfig config = ember::particleConfigFromPlist(root, name);
+    if (!config.textureImageData.empty()) {
+        auto raw = config.textureImageDataIsBase64 ? ember::decodeBase64(config.textureImageData)
+                                                   : std::optional<std::string>(config.textureImageData);
+        auto image = raw ? ember::inflateIfCompressed(*raw) : std::nullopt;
+        if (!image || !pngSizeOf(*image)) out.push_back(name + ": its embedded texture does not decode to a PNG");
+    } else if (config.textureFileName.empty() || !std::filesystem::exists(dir + "/" + config.textureFileName)) {
+        out.push_back(name + ": its texture \"" + config.textureFileName + "\" is missing and none is embedded");
     }
-    if (!data && (texture.empty() || !std::filesystem::exists(dir + "/" + texture)))
-        out.push_back(name + ": its texture \"" + texture + "\" is missing and none is embedded");
-    plist_free(root);
 }
 
 }  // namespace
@@ -89,12 +86,17 @@ void checkNamedFiles(const std::string& dir, Problems& out) {
             continue;
         }
         std::string error;
-        auto font = parseBmFont(*text, error);
+        auto font = ember::parseBitmapFont(*text, &error);
         if (!font) {
             out.push_back("font " + name + ": " + error);
             continue;
         }
-        for (const auto& page : font->pages) {
+        if (font->pageFiles.empty()) out.push_back("font " + name + ": it names no page");
+        for (const auto& page : font->pageFiles) {
+            if (page.empty()) {
+                out.push_back("font " + name + ": a page has no file name");
+                continue;
+            }
             auto size = readPngSize(dir + "/" + page);
             if (!size) out.push_back("font " + name + ": page " + page + " is missing or not a PNG");
             else if (size->width != font->scaleW || size->height != font->scaleH)

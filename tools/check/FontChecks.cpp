@@ -4,7 +4,8 @@
 #include <set>
 
 #include "check/AssetChecks.h"
-#include "kit/BmFont.h"
+#include "engine/base/Utf8.h"
+#include "engine/render/BitmapFont.h"
 #include "kit/JsonFile.h"
 #include "kit/TextSources.h"
 #include "kit/Utf8.h"
@@ -27,18 +28,17 @@ void checkFontCoverage(const std::string& dir, Problems& out) {
     for (const auto& [fontName, texts] : textsByFont(dir)) {
         auto text = readWholeFile(dir + "/" + fontName);
         if (!text) continue;  // reported by the file checks
-        std::string error;
-        auto font = parseBmFont(*text, error);
-        if (!font) continue;
+        auto font = ember::parseBitmapFont(*text);
+        if (!font) continue;  // reported by the file checks
         if (font->lineHeight <= 0 || font->base <= 0 || font->base > font->lineHeight)
             out.push_back("font " + fontName + ": line height and base are inconsistent");
         for (const auto& [id, g] : font->glyphs)
-            if (g.page < 0 || g.page >= static_cast<int>(font->pages.size()) || g.x < 0 || g.y < 0 ||
+            if (g.page < 0 || g.page >= static_cast<int>(font->pageFiles.size()) || g.x < 0 || g.y < 0 ||
                 g.x + g.width > font->scaleW || g.y + g.height > font->scaleH)
                 out.push_back("font " + fontName + ": glyph " + describe(id) + " lies outside its page");
         std::set<char32_t> reported;
         for (const auto& shown : texts)
-            for (char32_t c : decodeUtf8(shown.text)) {
+            for (char32_t c : ember::decodeUtf8(shown.text)) {
                 if (c == '\n' || reported.count(c)) continue;
                 auto it = font->glyphs.find(c);
                 bool missing = it == font->glyphs.end() || (!isBlank(c) && it->second.width == 0);

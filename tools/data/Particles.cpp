@@ -2,7 +2,6 @@
 // The spark texture is named (textureFileName) and also embedded (textureImageData: gzip, then
 // base64), so a loader can use either.
 #include <plist/plist.h>
-#include <zlib.h>
 
 #include <cmath>
 #include <cstdio>
@@ -12,6 +11,7 @@
 
 #include "data/Tables.h"
 #include "kit/AssetNames.h"
+#include "kit/EmbeddedTexture.h"
 #include "kit/JsonFile.h"
 
 namespace data {
@@ -21,40 +21,6 @@ namespace {
 bool fail(const std::string& message) {
     std::fprintf(stderr, "make_data: %s\n", message.c_str());
     return false;
-}
-
-std::string gzip(const std::string& bytes) {
-    z_stream z{};
-    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);  // gzip, mtime 0
-    std::string out(deflateBound(&z, bytes.size()) + 32, '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    z.avail_in = static_cast<uInt>(bytes.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
-}
-
-std::string base64(const std::string& bytes) {
-    static const char* table = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        unsigned v = (static_cast<unsigned char>(bytes[i]) << 16) | (static_cast<unsigned char>(bytes[i + 1]) << 8) |
-                     static_cast<unsigned char>(bytes[i + 2]);
-        for (int k = 3; k >= 0; --k) out += table[(v >> (6 * k)) & 63];
-    }
-    if (i < bytes.size()) {
-        unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
-        if (i + 1 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-        out += table[(v >> 18) & 63];
-        out += table[(v >> 12) & 63];
-        out += i + 1 < bytes.size() ? table[(v >> 6) & 63] : '=';
-        out += '=';
-    }
-    return out;
 }
 
 // Keys that particle loaders read as integers.
@@ -70,7 +36,7 @@ bool makeParticleFiles(const std::string& srcDir, const std::string& outDir) {
     const auto texturePath = outDir + "/" + assets::particleTextureName();
     auto texture = assets::readWholeFile(texturePath);
     if (!texture) return fail("cannot read " + texturePath + " (run make_images first)");
-    const std::string embedded = base64(gzip(*texture));
+    const std::string embedded = assets::embedTexture(*texture);
 
     if (!doc->get("common").is<picojson::object>() || !doc->get("files").is<picojson::object>())
         return fail(source + ": needs the objects 'common' and 'files'");

@@ -9,10 +9,10 @@
 
 #include "draw/Canvas.h"
 #include "draw/Fonts.h"
-#include "kit/BmFont.h"
+#include "engine/base/Utf8.h"
+#include "engine/render/BitmapFont.h"
 #include "kit/JsonFile.h"
 #include "kit/TextSources.h"
-#include "kit/Utf8.h"
 
 namespace fs = std::filesystem;
 using namespace draw;
@@ -23,11 +23,10 @@ std::set<std::string> fontPages(const fs::path& dir) {
     std::set<std::string> pages;
     for (const auto& entry : fs::directory_iterator(dir)) {
         if (entry.path().extension() != ".fnt") continue;
-        std::string error;
         auto text = assets::readWholeFile(entry.path().string());
         if (!text) continue;
-        if (auto font = assets::parseBmFont(*text, error))
-            for (const auto& page : font->pages) pages.insert(page);
+        if (auto font = ember::parseBitmapFont(*text))
+            for (const auto& page : font->pageFiles) pages.insert(page);
     }
     return pages;
 }
@@ -44,11 +43,11 @@ void checkerboard(cairo_t* cr, double x, double y, double w, double h) {
 }
 
 // Draws `text` with the bitmap font the way a label would: pen at x, line top at y.
-void drawWithBitmapFont(cairo_t* cr, const fs::path& dir, const assets::BmFont& font, const std::string& text,
+void drawWithBitmapFont(cairo_t* cr, const fs::path& dir, const ember::BitmapFont& font, const std::string& text,
                         double x, double y) {
     std::vector<cairo_surface_t*> pages;
-    for (const auto& page : font.pages) pages.push_back(cairo_image_surface_create_from_png((dir / page).string().c_str()));
-    for (char32_t c : assets::decodeUtf8(text)) {
+    for (const auto& page : font.pageFiles) pages.push_back(cairo_image_surface_create_from_png((dir / page).string().c_str()));
+    for (char32_t c : ember::decodeUtf8(text)) {
         auto it = font.glyphs.find(c);
         if (it == font.glyphs.end()) {
             cairo_set_source_rgb(cr, 1, 0, 1);  // a missing glyph shows as a magenta box
@@ -58,7 +57,7 @@ void drawWithBitmapFont(cairo_t* cr, const fs::path& dir, const assets::BmFont& 
             continue;
         }
         const auto& g = it->second;
-        if (g.width > 0) {
+        if (g.width > 0 && g.page >= 0 && static_cast<size_t>(g.page) < pages.size()) {
             cairo_save(cr);
             cairo_rectangle(cr, x + g.xoffset, y + g.yoffset, g.width, g.height);
             cairo_clip(cr);
@@ -77,12 +76,11 @@ int fontSamples(cairo_t* cr, const fs::path& dir, int top, int width, bool draw)
     int y = top;
     for (const auto& [name, shown] : texts) {
         auto bytes = assets::readWholeFile((dir / name).string());
-        std::string error;
-        auto font = bytes ? assets::parseBmFont(*bytes, error) : std::nullopt;
+        auto font = bytes ? ember::parseBitmapFont(*bytes) : nullptr;
         if (!font) continue;
         std::string sample;
         for (const auto& s : shown) {
-            if (assets::decodeUtf8(sample).size() > 24) break;
+            if (ember::decodeUtf8(sample).size() > 24) break;
             sample += s.text + " ";
         }
         const int strip = font->lineHeight + 16;

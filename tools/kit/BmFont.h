@@ -1,7 +1,7 @@
-// The text form of an AngelCode bitmap font (.fnt): what the makers write and the checks read.
+// The text form of an AngelCode bitmap font (.fnt), as the font maker writes it. The checks read
+// fonts back with the labels' own parser (engine/render/BitmapFont.h).
 #pragma once
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +23,5 @@ struct BmFont {
 };
 
 std::string formatBmFont(const BmFont& font);
-// Parses the text form; on failure returns nothing and a one-line reason in `error`.
-std::optional<BmFont> parseBmFont(const std::string& text, std::string& error);
 
 }  // namespace assets

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "data/JsonFile.h"
+
 namespace assets {
 
 std::optional<std::string> readWholeFile(const std::string& path) {
@@ -25,18 +27,12 @@ std::optional<picojson::value> readJson(const std::string& path, std::string& er
         error = "cannot read " + path;
         return std::nullopt;
     }
-    picojson::value value;
-    std::string parseError;
-    try {
-        parseError = picojson::parse(value, *text);
-    } catch (const std::exception&) {
-        parseError = "a number is beyond the range of a double";  // picojson throws for 1e999
-    }
-    if (!parseError.empty()) {
-        error = path + ": " + parseError;
+    auto object = jsonfile::parseObject(*text, error);
+    if (!object) {
+        error = path + " " + error;
         return std::nullopt;
     }
-    return value;
+    return picojson::value(std::move(*object));
 }
 
 bool writeJson(const std::string& path, const picojson::value& value) {

@@ -10,7 +10,8 @@ namespace assets {
 std::optional<std::string> readWholeFile(const std::string& path);
 bool writeWholeFile(const std::string& path, const std::string& bytes);
 
-// Parses `path`; on failure returns nothing and puts a one-line reason in `error`.
+// Reads `path` as the game reads its tables (jsonfile::parseObject: JSON whose top level is an
+// object); on failure returns nothing and puts a one-line reason in `error`.
 std::optional<picojson::value> readJson(const std::string& path, std::string& error);
 // Writes `value` pretty-printed (object keys in sorted order, so the bytes are reproducible).
 bool writeJson(const std::string& path, const picojson::value& value);

@@ -5,16 +5,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/platform/PlistReader.h"
 #include "kit/JsonFile.h"
 
 namespace assets {
-
-namespace {
-struct PlistFree {
-    void operator()(plist_t node) const { plist_free(node); }
-};
-using PlistPtr = std::unique_ptr<void, PlistFree>;
-}  // namespace
 
 std::optional<StringDictionary> readStringDictionary(const std::string& path, std::string& error) {
     auto bytes = readWholeFile(path);
@@ -22,40 +16,30 @@ std::optional<StringDictionary> readStringDictionary(const std::string& path, st
         error = "cannot read " + path;
         return std::nullopt;
     }
-    plist_t raw = nullptr;
-    plist_from_xml(bytes->data(), static_cast<uint32_t>(bytes->size()), &raw);
-    PlistPtr root(raw);
-    if (!root || plist_get_node_type(root.get()) != PLIST_DICT) {
-        error = path + ": not an XML property-list dictionary";
+    const ember::PlistValue root = ember::parsePlistValue(*bytes);
+    const ember::PlistValue::Dict* members = root.asDict();
+    if (!members) {
+        error = path + ": not a property-list dictionary";
         return std::nullopt;
     }
     StringDictionary dictionary;
-    plist_dict_iter it = nullptr;
-    plist_dict_new_iter(root.get(), &it);
-    for (;;) {
-        char* key = nullptr;
-        plist_t item = nullptr;
-        plist_dict_next_item(root.get(), it, &key, &item);
-        if (!key) break;
-        std::string keyText = key;
-        std::free(key);
-        if (plist_get_node_type(item) != PLIST_STRING) {
-            error = path + ": value of " + keyText + " is not a string";
-            std::free(it);
+    for (const auto& [key, value] : *members) {
+        const std::string* text = value.asString();
+        if (!text) {
+            error = path + ": value of " + key + " is not a string";
             return std::nullopt;
         }
-        char* value = nullptr;
-        plist_get_string_val(item, &value);
-        dictionary[keyText] = value ? value : "";
-        std::free(value);
+        dictionary[key] = *text;
     }
-    std::free(it);
     return dictionary;
 }
 
 bool writeStringDictionary(const std::string& path,
                            const std::vector<std::pair<std::string, std::string>>& entries) {
-    PlistPtr root(plist_new_dict());
+    struct PlistFree {
+        void operator()(plist_t node) const { plist_free(node); }
+    };
+    std::unique_ptr<void, PlistFree> root(plist_new_dict());
     for (const auto& [key, value] : entries)
         plist_dict_set_item(root.get(), key.c_str(), plist_new_string(value.c_str()));
     char* xml = nullptr;

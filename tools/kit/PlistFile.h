@@ -1,4 +1,5 @@
-// String dictionaries in XML property-list form (the localisation dictionaries).
+// String dictionaries in property-list form (the localisation dictionaries): written here as
+// XML, read with the game's own property-list reader.
 #pragma once
 #include <map>
 #include <optional>

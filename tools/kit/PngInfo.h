@@ -11,5 +11,7 @@ struct PngSize {
 };
 
 std::optional<PngSize> readPngSize(const std::string& path);
+// The same from bytes in memory (at least the first 24 of the file).
+std::optional<PngSize> pngSizeOf(const std::string& bytes);
 
 }  // namespace assets

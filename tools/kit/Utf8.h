@@ -1,4 +1,5 @@
-// UTF-8 to code points and back, for collecting the characters a font must hold.
+// Code points back to UTF-8, and the set of characters a font must hold. Decoding is the
+// labels' own (engine/base/Utf8.h), so a text is checked as it will be shown.
 #pragma once
 #include <set>
 #include <string>
@@ -6,10 +7,8 @@
 
 namespace assets {
 
-// Decodes `text`; a malformed byte becomes U+FFFD so it shows up as a missing glyph.
-std::vector<char32_t> decodeUtf8(const std::string& text);
 std::string encodeUtf8(char32_t codepoint);
-// Code points of every text, without line breaks and tabs.
+// Code points of every text as a label decodes them, without line breaks and tabs.
 std::set<char32_t> codepointsOf(const std::vector<std::string>& texts);
 
 }  // namespace assets

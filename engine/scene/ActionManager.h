@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/action/Action.h"
+#include "engine/scene/Action.h"
 
 namespace ember {
 

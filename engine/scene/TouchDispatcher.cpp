@@ -1,4 +1,4 @@
-#include "engine/input/TouchDispatcher.h"
+#include "engine/scene/TouchDispatcher.h"
 
 #include <algorithm>
 

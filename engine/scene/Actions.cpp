@@ -1,4 +1,4 @@
-#include "engine/action/Actions.h"
+#include "engine/scene/Actions.h"
 
 #include <algorithm>
 #include <cmath>

@@ -15,7 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/input/Touch.h"
+#include "engine/scene/Touch.h"
 
 namespace ember {
 

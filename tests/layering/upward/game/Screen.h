@@ -1,0 +1,2 @@
+// A screen header, the target of the upward include beside it.
+#pragma once
