@@ -4,8 +4,8 @@
 #include <plist/plist.h>
 
 #include <charconv>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <memory>
 
@@ -21,8 +21,9 @@ struct PlistFree {
 };
 using PlistPtr = std::unique_ptr<void, PlistFree>;
 
-// Why bytes are not handed to the plist library at all; empty when they may be.
-std::string refusal(std::string_view bytes) {
+}  // namespace
+
+std::string plistRefusal(std::string_view bytes) {
     if (bytes.size() > kMaxPlistBytes)
         return "is larger than " + std::to_string(kMaxPlistBytes) + " bytes";
     PlistShape shape = measurePlist(bytes, kMaxPlistDepth, kMaxPlistNodes);
@@ -33,10 +34,12 @@ std::string refusal(std::string_view bytes) {
     return {};
 }
 
+namespace {
+
 // The library's tree of the bytes; nullptr when they are refused (why says so) or not a list.
 PlistPtr parseRoot(std::string_view bytes, std::string* why = nullptr) {
     if (bytes.empty()) return nullptr;
-    std::string refused = refusal(bytes);
+    std::string refused = plistRefusal(bytes);
     if (!refused.empty()) {
         if (why) *why = std::move(refused);
         return nullptr;

@@ -39,6 +39,11 @@ constexpr size_t kMaxPlistBytes = 1u << 20;
 constexpr size_t kMaxPlistDepth = 64;
 constexpr size_t kMaxPlistNodes = 1u << 18;
 
+// Why bytes are not handed to the plist library: "is larger than ...", "nests arrays and
+// dictionaries deeper than ...", "would expand to more than ... values" or "is damaged (...)";
+// empty when they may be parsed. Every reader that calls the library itself asks this first.
+std::string plistRefusal(std::string_view bytes);
+
 // Parses XML or binary property-list bytes. None when the bytes are not a property list.
 PlistValue parsePlistValue(std::string_view bytes);
 // Reads a file found through FileUtils' search path. None (and one log line) when the file is
