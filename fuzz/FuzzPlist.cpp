@@ -1,5 +1,5 @@
-// Property lists (the localisation dictionaries, and every other plist the game reads) in XML
-// and binary form. Besides not crashing, the shape measured before parsing must never be
+// Property lists (the localisation dictionaries, through the text lookup as well, and every
+// other plist the game reads) in XML and binary form. Besides not crashing, the shape measured before parsing must never be
 // shallower than the tree the plist library then builds: that measure is what keeps a deep
 // list away from the library's recursion.
 #include <plist/plist.h>
@@ -10,6 +10,7 @@
 #include "engine/platform/PlistReader.h"
 #include "engine/platform/PlistShape.h"
 #include "fuzz/FuzzSupport.h"
+#include "platform/LocalizedText.h"
 
 namespace {
 
@@ -49,6 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ember::plistDictionaryFromBytes(bytes);
     ember::PlistValue value = ember::parsePlistValue(bytes);
     value.asNumber();
+    static bool english = [] {
+        setLanguageSource([] { return std::string("en"); });
+        return true;
+    }();
+    (void)english;
+    fuzzsupport::writeScratch("Localized_en.plist", bytes);
+    LocalizedText("KEYLANGUAGE");
 
     ember::PlistShape shape = ember::measurePlist(bytes, ember::kMaxPlistDepth, ember::kMaxPlistNodes);
     if (!shape.readable || shape.depth > ember::kMaxPlistDepth || shape.nodes > ember::kMaxPlistNodes ||
