@@ -4,8 +4,8 @@
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/FirstScene.h"
 #include "game/GScene.h"
+#include "game/SplashScene.h"
 #include "settings/Init.h"
 
 namespace {
@@ -23,7 +23,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
         ember::Director::shared().setClearColor({r, g, b, a});
     });
     Init::initProcess();
-    director.runWithScene(firstScene());
+    director.runWithScene(SplashScene::scene());
     return true;
 }
 

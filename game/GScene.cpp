@@ -2,8 +2,6 @@
 // sound and the wall-clock second.
 #include "game/GScene.h"
 
-#include <sys/time.h>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -13,9 +11,10 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
+#include "game/RecordLayer.h"
 #include "game/Top.h"
-#include "platform/InterfaceJNI.h"
 #include "game/rules/Layout.h"
+#include "game/rules/PopupTexts.h"
 #include "settings/Init.h"
 
 GScene* GScene::m_mySingleton = nullptr;
@@ -50,9 +49,8 @@ std::shared_ptr<ember::Scene> GScene::scene() {
 }
 
 int GScene::gettimeofday_sec() {
-    timeval tv{};
-    gettimeofday(&tv, nullptr);
-    return static_cast<int>(static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) * 0.000001);
+    // The settings store's clock: the system's second, or the one a host or test installed.
+    return static_cast<int>(Init::nowSeconds());
 }
 
 void GScene::playSe(const char* file) {
@@ -79,6 +77,7 @@ void GScene::resetBoardState() {
     m_zoomScale = 1.f;
     m_touching = m_scrolled = false;
     m_playTime = 0.f;
+    m_playClock = 0.0;
     m_gameOver = m_cleared = false;
     m_popupScheduled = false;
     m_popupStep = m_popupCount = 0;
@@ -126,7 +125,7 @@ bool GScene::init() {
     m_startPoint = getPoint();
     loadStage();
     // The height the host keeps free at the bottom for the banner advertisement.
-    m_adOffsetY = static_cast<float>(InterfaceJNI::getDensity());
+    m_adOffsetY = static_cast<float>(RecordLayer::getAdOffsetY());
 
     const int mode = sharedGameManager()->m_mode;
     m_performance = std::make_unique<Performance>(mode);
@@ -134,9 +133,8 @@ bool GScene::init() {
     m_performance->getPerformanceData();  // the mode's flags exist before any game of it ends
 
     // Heading: mode and stage, sliding in from above.
-    const char* modeName = mode == 1 ? "EASY" : mode == 2 ? "NORMAL" : mode == 3 ? "HARD" : "CRAZY";
     char heading[64];
-    std::snprintf(heading, sizeof heading, "%s STAGE %02d", modeName, m_stageNo);
+    std::snprintf(heading, sizeof heading, "%s STAGE %02d", popuptext::modeName(mode), m_stageNo);
     auto label = ember::Label::createWithBMFont(heading, kFont);
     const float lh = label->getContentSize().height;
     label->setPosition(ox + vw / 2, oy + vh + lh);
@@ -160,13 +158,16 @@ bool GScene::init() {
     setTouchMode(ember::TouchMode::OneByOne);
     setTouchEnabled(true);
     scheduleUpdate();
+    schedule([this](float dt) { showMovieEndProcess(dt); }, 1.5f, "showMovieEndProcess");
     return true;
 }
 
 void GScene::update(float dt) {
     const GScene* manager = sharedGameManager();
     if (m_gameOver || m_cleared || !m_started || manager->m_paused || manager->m_hintOpen) return;
-    m_playTime += dt;
+    // Summed in double: a float sum of 1/60 s steps falls 12 s behind over 100 minutes.
+    m_playClock += dt;
+    m_playTime = static_cast<float>(m_playClock);
     showPlayTimeLabel();
 }
 

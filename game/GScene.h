@@ -8,8 +8,14 @@
 //   GScene_Flags.cpp       open/flag toggle, flags, the flag animation, the hint flag, mine counter
 //   GScene_Touch.cpp       touch began/ended, the hit test, scroll tracking
 //   GScene_Zoom.cpp        scroll area, the whole-board overview and back, image swap
-//   GScene_Buttons.cpp     the bottom/top bar buttons and the heading
-//   GScene_End.cpp         stage clear and game over
+//   GScene_Buttons.cpp     the four bar buttons (zoom, open/flag, hint, pause)
+//   GScene_Hint.cpp        the hint: consent poll, hint decision, the watched-video poll
+//   GScene_Commands.cpp    pause, the ways back to the title and on to the next stage
+//   GScene_End.cpp         stage clear and game over: banners, records, the reward step
+//   GScene_Result.cpp      the popups that follow the end of a stage and the result screen
+//   GScene_ResultLabel.cpp the result screen's line: streak and time, or the losing streak
+//   GScene_Fireworks.cpp   the clear fireworks of the effect table
+//   GScene_Share.cpp       sharing a cleared stage: screenshot and post
 //   GScene_Performance.cpp the achievement check of a finished game
 //   GScene_Statistics.cpp  per-mode statistics, points and title, read on the manager's mode
 //
@@ -20,11 +26,13 @@
 //   m_bombTable[i]        before the first open tap a shuffle of 1..rows*cols; then 999 mine, 0 safe
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "data/Magic.h"
 #include "data/Performance.h"
 #include "data/Stage.h"
 #include "engine/base/Geometry.h"
@@ -152,6 +160,24 @@ public:
     // ---- the rest of the screen ---------------------------------------------------------------
     void setButton();
     void showPlayTimeLabel();
+    // The hint button: the consent request for a new player, otherwise the hint decision.
+    void HintCallback(ember::Node* sender);
+    // Every 0.3 s after a consent request: once consent is stored, the hint decision.
+    void HintOnceEXE(float dt);
+    // A reward video, or the popup that says why not (kinds 2, 3, 4). Nothing once the stage
+    // has ended.
+    void HintEXE();
+    // Every 1.5 s until the stage ends: a watched video becomes a flag on a hidden mine.
+    void showMovieEndProcess(float dt);
+    // The end of a stage stops both video polls, so no video and no hint popup follow it.
+    void stopVideoPolls();
+    void PauseCallback(ember::Node* sender);
+    // Back to the title from the pause popup; reads and writes only the game manager.
+    static void AndroidTopCallback();
+    // Back to the title from the game-over result screen.
+    void TopCallback(ember::Node* sender);
+    // On to the next stage from the clear result screen.
+    void retryCallback(ember::Node* sender);
     // After a return to the foreground: shows the rectangle advertisement again on the
     // result screen.
     void reDispRectangle();
@@ -168,8 +194,17 @@ public:
     // the achievement check, then the sequence starts at its first step.
     void makePopup();
     // One step of the sequence that follows the end of a stage (scheduled by the first touch
-    // after it).
+    // after it): waits for the open popup to close, then opens the next one or, after the
+    // last, builds the result screen.
     void popupControl(float dt);
+    // The result screen's line under the banner (both blocks, each when its flag is set).
+    void showResultLabel();
+    // Starts the fireworks of one entry of the effect table (the clear uses table 1, entry 9).
+    void dispMagicView(int table, int entry);
+    // "fireworks%02d.plist" for an entry of one system, "fireworks%02d_%d.plist" (s + 1) otherwise.
+    static std::string fireworksFileName(int entry, int systems, int s);
+    // The share button and balloon: a screenshot and the post go to the host.
+    void twitterClearTapped();
 
     // Index of a panel sprite in m_panels, or -1.
     int indexOfPanel(const ember::Sprite* panel) const;
@@ -189,7 +224,8 @@ public:
     bool m_popupClosed = false;     // result-popup hand-off
     uint8_t m_popupKind = 0;        // 0 achievement / points summary, 1 title
     std::string m_popupText;
-    int m_popupPoint = 0;           // 999999 marks the points summary
+    int m_popupPoint = 0;           // kPointsSummaryMark marks the points summary
+    static constexpr int kPointsSummaryMark = 999999;
     int m_popupTotal = 0;
     // m_gameOver, m_started, m_cleared, m_smallBoard below double as the manager's copies.
 
@@ -231,7 +267,9 @@ public:
 
     // ==== end of a stage and the result sequence ================================================
     std::shared_ptr<ember::Sprite> m_gameOverBanner, m_clearBanner;
-    std::shared_ptr<ember::ParticleSystem> m_fireworks;
+    std::shared_ptr<ember::ParticleSystem> m_fireworks;  // the first system; the result screen removes it
+    std::array<std::shared_ptr<ember::ParticleSystem>, Magic::kMaxSystems - 1> m_moreFireworks;
+    std::unique_ptr<Magic> m_magic;
     bool m_popupScheduled = false;
     int m_popupStep = 0;
     int m_popupCount = 0;
@@ -240,9 +278,11 @@ public:
     bool m_titleChanged = false;
     int m_newAchievements = 0;
     int m_titlePopupIndex = 0;
+    std::vector<std::string> m_titleTexts;  // "<title> <sub-line>" of each title gained, rising
 
 private:
     static GScene* m_mySingleton;
+    double m_playClock = 0.0;  // the exact sum behind m_playTime
     // A sprite of the named image; when the image is missing it still has a panel's size,
     // so the board can be laid out and touched.
     static std::shared_ptr<ember::Sprite> makeSprite(const std::string& fileName);
@@ -251,6 +291,12 @@ private:
     void resetResultSequence();
     // EASY, NORMAL and HARD end a game with a reward step; CRAZY does not.
     static bool hasRewards();
+    void addShareMenu();
+    // Opens the result popup the game manager's fields describe, popping in from large.
+    void showResultPopup();
+    void makeResultScreen();
+    // The banner of the end shown (clear or game over).
+    ember::Sprite* endBanner() const;
     void loadStage();
     void layOutPanels(bool large);
     void addOverlay(const std::shared_ptr<ember::Sprite>& overlay, int index, bool tagged);

@@ -1,4 +1,5 @@
-// Touches on the board: a tap is a touch whose board did not scroll, hit-tested to one panel.
+// Touches on the board: a tap is a touch whose finger stayed within the touch slop and whose
+// board did not scroll, hit-tested to one panel.
 #include <cmath>
 
 #include "game/GScene.h"
@@ -15,6 +16,9 @@ bool GScene::onTouchBegan(ember::Touch& /*touch*/) {
 
 void GScene::onTouchEnded(ember::Touch& touch) {
     m_touching = false;
+    // A drag is never a tap, also where the board could not move (a fresh board dragged toward
+    // its shown corner, or any drag on a small board).
+    if (touch.isBeyondSlop()) return;
     const ember::Vec2 point = touch.getLocation();
     if (!m_smallBoard) {
         if (m_scrolled) return;

@@ -65,6 +65,7 @@ void GScene::swapPanelImages(bool overview) {
 void GScene::KakudaiCallback(ember::Node* sender) {
     if (!isTouchEnabled() || m_smallBoard || m_gameOver || m_cleared || !m_container) return;
     playSe("panel.mp3");
+    m_scrollView->stopGlide();  // a glide still running would carry the board off its place
     auto* toggle = dynamic_cast<ember::MenuItemToggle*>(sender);
     const unsigned state = toggle ? toggle->getSelectedIndex() : (m_zoomedOut ? 1u : 0u);
     if (state == 1) {
@@ -86,6 +87,7 @@ void GScene::KakudaiCallback(ember::Node* sender) {
 
 void GScene::scKakudai(bool overview) {
     if (!m_container) return;
+    if (m_scrollView) m_scrollView->stopGlide();
     if (overview) {
         swapPanelImages(true);
         m_zoomScale = board::overviewScale(grid());

@@ -5,3 +5,11 @@ namespace mine {
 const char* defaultAdServerBase() { return MINE_AD_SERVER; }
 
 }  // namespace mine
+
+namespace mine {
+
+const char* gamePageLink(bool googlePlayBuild) {
+    return googlePlayBuild ? "https://vellumo.jp/apps/mine/" : "https://vellumo.jp/apps/mine/amazon/";
+}
+
+}  // namespace mine

@@ -7,3 +7,11 @@ namespace mine {
 const char* defaultAdServerBase();
 
 }  // namespace mine
+
+namespace mine {
+
+// The maker's page for the game, linked from a shared post: the Google Play build's page, or
+// the Amazon Appstore build's.
+const char* gamePageLink(bool googlePlayBuild);
+
+}  // namespace mine

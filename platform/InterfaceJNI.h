@@ -4,6 +4,45 @@
 // negative answer (no network, no video, not the Google Play build, no banner content, offset 0).
 #pragma once
 #include <string>
+#include <string_view>
+
+// One host method of the host class: its name as the host declares it and its JNI signature.
+struct HostMethod {
+    const char* name;
+    const char* signature;
+    // "()I" answers an int; "()V" answers nothing.
+    constexpr bool answersInt() const { return signature[0] == '(' && signature[1] == ')' && signature[2] == 'I'; }
+};
+
+// The one table of host methods: the bridge calls them, the in-process hosts answer them and the
+// checks compare against it. In the order of InterfaceJNI's operations.
+namespace host_methods {
+inline constexpr HostMethod kIsNetConnected{"isNetConneted", "()I"};  // the host spells it so
+inline constexpr HostMethod kIsAndroidPackageName{"isAndroidPackageName", "()I"};
+inline constexpr HostMethod kGetDensity{"getDensity", "()I"};
+inline constexpr HostMethod kIsAdResponse{"isAdResponse", "()I"};
+inline constexpr HostMethod kImobileAdHidden{"imobileAdHidden", "()V"};
+inline constexpr HostMethod kImobileAdReDisp{"imobileAdReDisp", "()V"};
+inline constexpr HostMethod kImobileAdRectHidden{"imobileAdRectHidden", "()V"};
+inline constexpr HostMethod kImobileAdRectReDisp{"imobileAdRectReDisp", "()V"};
+inline constexpr HostMethod kImobileInterSMenuAdDisp{"imobileInterSMenuAdDisp", "()V"};
+inline constexpr HostMethod kImobileWallAdDisp{"imobileWallAdDisp", "()V"};
+inline constexpr HostMethod kIsZaiko{"isZaiko", "()I"};
+inline constexpr HostMethod kShowMovieAd{"showMovieAd", "()V"};
+inline constexpr HostMethod kIsMovieShow{"isMovieShow", "()I"};
+inline constexpr HostMethod kSetMovieAdShowOFF{"setMovieAdShowOFF", "()V"};
+inline constexpr HostMethod kAll[] = {
+    kIsNetConnected,     kIsAndroidPackageName,    kGetDensity,        kIsAdResponse, kImobileAdHidden,
+    kImobileAdReDisp,    kImobileAdRectHidden,     kImobileAdRectReDisp, kImobileInterSMenuAdDisp,
+    kImobileWallAdDisp,  kIsZaiko,                 kShowMovieAd,       kIsMovieShow,  kSetMovieAdShowOFF,
+};
+// The entry of that name, or null.
+constexpr const HostMethod* find(std::string_view name) {
+    for (const HostMethod& m : kAll)
+        if (name == m.name) return &m;
+    return nullptr;
+}
+}  // namespace host_methods
 
 class InterfaceJNI {
 public:

@@ -70,6 +70,11 @@ public:
 
     // The ad-value response handlers and the rectangle-ad hiding are added beside these
     // by the ad-ratio service (settings/AdRatio*).
+    // Draws the running scene into "screenshot.jpg" in the writable directory (overwriting the
+    // last one); false when the picture could not be made or written.
+    static bool saveScreenShot();
+    static const char* const kScreenShotFile;
+
     // Hides the rectangle advertisement, with or without a network (settings/AdRatioService.cpp).
     static void setAdRectHidden();
     // Response handlers of the eight ad-value requests ("?id=11" … "?id=18").

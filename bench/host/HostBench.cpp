@@ -4,6 +4,11 @@
 // frame and quits, and for one that quits before any frame (start-up and exit alone); the
 // difference is the first frame.
 //
+// Title menu: wall time from spawn to exit of a run that stops on the first frame where the title
+// menu is the running screen (the logo and the fade played on simulated time, so the wall time
+// is what the machine spends on them); and the cost of one title -> record -> title round trip,
+// runs with it against the same runs without, interleaved.
+//
 // Peak memory: a run that plays the EASY stage 1 board to its end. The panel centres come from a
 // dump of the first frame; a probe run taps them in board order with a dump after each tap and
 // finds the tap that ends the stage (a clear or a game over), and the measured runs replay those
@@ -23,6 +28,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/ToPlayScreen.h"
 
 extern char** environ;
 
@@ -208,10 +215,13 @@ struct PlayedStage {
     std::string outcome, why;
 };
 
+// The way to the EASY board, its slide-ins played out.
+const std::string kToBoard = testflow::toPlayScreen(1) + "frames 20\n";
+
 // Finds the taps that end the stage and the script that plays them.
 PlayedStage planStage(const TempDir& dir) {
     PlayedStage plan;
-    Run run = runMine(dir, "frames 1\ndump " + dir.file("first.json") + "\nquit\n");
+    Run run = runMine(dir, kToBoard + "dump " + dir.file("first.json") + "\nquit\n");
     picojson::value dump;
     if (!run.ok || !readDump(dir.file("first.json"), dump)) {
         plan.why = run.ok ? "no dump of the first frame" : run.why;
@@ -223,14 +233,14 @@ PlayedStage planStage(const TempDir& dir) {
         return plan;
     }
 
-    std::string probe = "frames 1\n";
+    std::string probe = kToBoard;
     for (size_t i = 0; i < panels.size(); ++i) probe += tapLine(panels[i]) + "dump " + dir.file("tap" + std::to_string(i) + ".json") + "\n";
     run = runMine(dir, probe + "quit\n");
     if (!run.ok) {
         plan.why = run.why;
         return plan;
     }
-    std::string played = "frames 1\n";
+    std::string played = kToBoard;
     for (size_t i = 0; i < panels.size() && plan.outcome.empty(); ++i) {
         played += tapLine(panels[i]);
         if (readDump(dir.file("tap" + std::to_string(i) + ".json"), dump)) plan.outcome = outcome(dump);
@@ -241,7 +251,7 @@ PlayedStage planStage(const TempDir& dir) {
         return plan;
     }
     plan.script = played + "frames " + std::to_string(kFramesAfterEnd) + "\n";
-    plan.frames = 1 + plan.taps * kFramesAfterTap + kFramesAfterEnd;
+    plan.frames = plan.taps * kFramesAfterTap + kFramesAfterEnd;  // on the board
 
     // The replay ends the same way (the seed fixes the mines).
     run = runMine(dir, plan.script + "dump " + dir.file("replay.json") + "\nquit\n");
@@ -289,6 +299,77 @@ void BM_PeakMemoryPlayingAStage(benchmark::State& state) {
     state.SetLabel("EASY stage 1, " + plan.outcome);
 }
 BENCHMARK(BM_PeakMemoryPlayingAStage)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// ---- the title menu ----------------------------------------------------------------------------
+
+// The class of the running scene's screen in a dump ("" during a transition).
+std::string runningScreen(const picojson::value& dump) {
+    const auto& scene = dump.get("scene");
+    if (!scene.is<Object>() || !scene.contains("children")) return "";
+    const auto& children = scene.get("children");
+    if (!children.is<picojson::array>() || children.get<picojson::array>().empty()) return "";
+    const auto& first = children.get<picojson::array>().front();
+    return first.is<Object>() ? text(first.get<Object>(), "class") : "";
+}
+
+// The first frame (counted from the launch) on which the title menu is the running screen, or 0.
+int framesToTitleMenu(const TempDir& dir) {
+    std::string probe;
+    constexpr int kLast = 2 * kFramesPerSecond;
+    for (int f = 1; f <= kLast; ++f) probe += "frames 1\ndump " + dir.file("f" + std::to_string(f) + ".json") + "\n";
+    if (!runMine(dir, probe + "quit\n").ok) return 0;
+    for (int f = 1; f <= kLast; ++f) {
+        picojson::value dump;
+        if (readDump(dir.file("f" + std::to_string(f) + ".json"), dump) && runningScreen(dump) == "Top") return f;
+    }
+    return 0;
+}
+
+void BM_StartToTitleMenu(benchmark::State& state) {
+    TempDir dir;
+    const int frames = dir.ok() ? framesToTitleMenu(dir) : 0;
+    if (frames == 0) {
+        state.SkipWithError("the title menu never became the running screen");
+        return;
+    }
+    startUp(state, "frames " + std::to_string(frames) + "\nquit\n");
+    state.counters["game_ms"] = 1000.0 * frames / kFramesPerSecond;  // logo and fade, simulated
+}
+BENCHMARK(BM_StartToTitleMenu)->UseManualTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+void BM_TitleRecordTitleRoundTrip(benchmark::State& state) {
+    TempDir dir;
+    const int frames = dir.ok() ? framesToTitleMenu(dir) : 0;
+    if (frames == 0) {
+        state.SkipWithError("the title menu never became the running screen");
+        return;
+    }
+    const std::string toTitle = "frames " + std::to_string(frames) + "\n";
+    // RECORD, then the record screen's return button (left, above the banner); a frame each for
+    // the new screen to be built and drawn.
+    const std::string roundTrip = toTitle + "tap 405 389\nframes 1\ntap 105 170\nframes 1\n";
+    picojson::value dump;
+    if (!runMine(dir, roundTrip + "dump " + dir.file("back.json") + "\nquit\n").ok ||
+        !readDump(dir.file("back.json"), dump) || runningScreen(dump) != "Top") {
+        state.SkipWithError("the round trip did not end on the title menu");
+        return;
+    }
+    double with = 0, without = 0;
+    for (auto _ : state) {
+        const Run a = runMine(dir, roundTrip + "quit\n");
+        const Run b = runMine(dir, toTitle + "frames 2\nquit\n");
+        if (!a.ok || !b.ok) {
+            state.SkipWithError((a.ok ? b.why : a.why).c_str());
+            return;
+        }
+        state.SetIterationTime(a.seconds);
+        with += a.seconds;
+        without += b.seconds;
+    }
+    state.counters["round_trip_ms"] =
+        benchmark::Counter((with - without) * 1e3, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TitleRecordTitleRoundTrip)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,10 +1,12 @@
 // The busiest play screen, as the game builds it: the built assets, but a stage table whose
 // stages are 30 x 16 boards with 99 mines. One tap at the screen's centre places the mines and
 // opens its area; then every other safe panel is opened, so the board is cleared with a number
-// on most opened panels. Over the opened board, its clear banner and the HUD run the three
-// shipped fireworks at the screen's centre. One iteration = one frame of the director's main
-// loop (scheduler, actions, particles, and the whole scene submitted and handed to GL); the GPU's
-// (llvmpipe's) rasterising is waited for outside the timing, so the time is the game thread's.
+// on most opened panels. Over the opened board, its clear banner and the HUD run the clear's own
+// fireworks (the shipped effect table's, or a table whose entry 9 fills all six slots). Then the
+// taps that follow: a result popup open over all of it, and the result screen. One iteration =
+// one frame of the director's main loop (scheduler, actions, particles, and the whole scene
+// submitted and handed to GL); the GPU's (llvmpipe's) rasterising is waited for outside the
+// timing, so the time is the game thread's.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -25,6 +27,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/GScene.h"
+#include "game/PopupLayer.h"
 
 namespace {
 
@@ -32,6 +35,7 @@ namespace fs = std::filesystem;
 using namespace ember;
 
 constexpr int kCols = 30, kRows = 16, kMines = 99;
+constexpr int kAllSlots = 6;  // the most particle systems an effect entry can have
 constexpr float kFrame = 1 / 60.f;
 
 void frames(int n) {
@@ -42,7 +46,8 @@ void frames(int n) {
 // store and the search path on it.
 class BusyAssets {
 public:
-    BusyAssets() {
+    // systems: 0 the shipped effect table; otherwise a table whose entry 9 has that many systems.
+    explicit BusyAssets(int systems = 0) {
         char pattern[] = "/tmp/screen-bench-XXXXXX";
         if (const char* made = mkdtemp(pattern)) dir_ = made;
         if (dir_.empty()) return;
@@ -56,6 +61,7 @@ public:
             out << (s > 1 ? "," : "") << "\"" << s << "\":{\"name\":\"EASY " << s << "\",\"banmen_x\":" << kCols
                 << ",\"banmen_y\":" << kRows << ",\"bomb\":" << kMines << ",\"getpoint\":10}";
         out << "}";
+        if (systems > 0) writeEffectTable(systems);
         FileUtils::shared().setSearchPaths({dir_ + "/"});
         FileUtils::shared().setWritablePath(dir_ + "/");
         TextureCache::shared().removeAll();
@@ -73,6 +79,24 @@ public:
     bool ok() const { return !dir_.empty() && fs::exists(dir_ + "/back_panel.png"); }
 
 private:
+    // Entry 9 with `systems` shells spread across the top half, each its own particle file.
+    void writeEffectTable(int systems) {
+        std::error_code ec;
+        fs::remove(dir_ + "/magic.json", ec);
+        std::string sx, sy, ex, ey;
+        for (int s = 0; s < systems; ++s) {
+            const std::string x = std::to_string(-300 + 600 * s / std::max(1, systems - 1));
+            sx += (s ? "," : "") + x;
+            ex += (s ? "," : "") + x;
+            sy += std::string(s ? "," : "") + "-650";
+            ey += std::string(s ? "," : "") + std::to_string(150 + 40 * (s % 3));
+            fs::copy_file(std::string(MINE_ASSET_DIR) + "/fireworks09.plist",
+                          dir_ + "/fireworks09_" + std::to_string(s + 1) + ".plist", fs::copy_options::overwrite_existing, ec);
+        }
+        std::ofstream(dir_ + "/magic.json") << "{\"1\": {\"p09_start_x\": [" << sx << "], \"p09_start_y\": [" << sy
+                                            << "], \"p09_x\": [" << ex << "], \"p09_y\": [" << ey
+                                            << "], \"speed\": [0,1,1,1,1,1,1,1,1,1.1,1]}}";
+    }
     std::string dir_;
 };
 
@@ -133,19 +157,32 @@ public:
             why_ = "the opened board is not a clear";
             return;
         }
-        for (const char* file : {"fireworks09_1.plist", "fireworks09_2.plist", "fireworks09_3.plist"}) {
-            auto fireworks = ParticleSystem::create(file);
-            fireworks->setPosition(centre);
-            scene_->addChild(fireworks, 40);
-            fireworks_.push_back(fireworks);
-        }
+        // The clear started the fireworks of the effect table.
+        for (const auto& child : screen_->getChildren())
+            if (auto f = std::dynamic_pointer_cast<ParticleSystem>(child)) fireworks_.push_back(f);
         frames(120);  // the fireworks fill up; the opening's animations end
+        if (fireworks_.empty()) why_ = "no fireworks after the clear";
         for (const auto& f : fireworks_)
-            if (!f->isActive() || f->getParticleCount() == 0) {
-                why_ = "a firework is not running";
-                return;
-            }
+            if (f->getParticleCount() == 0) why_ = "a firework is not running";
     }
+
+    // The first tap after the clear: the first result popup opens over everything.
+    void openFirstPopup() {
+        tap({405, 719});
+        frames(30);
+        if (!popupOpen()) why_ = "no result popup after the tap";
+    }
+    // Taps through every popup to the result screen.
+    void toResultScreen() {
+        for (int i = 0; i < 200 && screen_->m_popupStep <= screen_->m_popupCount; ++i) {
+            tap({405, 719});
+            frames(2);
+        }
+        frames(30);
+        if (screen_->m_popupStep <= screen_->m_popupCount || popupOpen()) why_ = "no result screen";
+    }
+    int popups() const { return screen_->m_popupCount; }
+
     ~BusiestScreen() {
         Director::shared().replaceScene(Scene::create());
         frames(1);
@@ -157,11 +194,22 @@ public:
     int numberedPanels() const { return numbered_; }
     int particles() const {
         int n = 0;
-        for (const auto& f : fireworks_) n += f->getParticleCount();
+        for (const auto& f : fireworks_)
+            if (f->getParent()) n += f->getParticleCount();  // the result screen removes the first
         return n;
     }
 
 private:
+    static void tap(Vec2 at) {
+        Director::shared().touchesBegan(1, at);
+        Director::shared().touchesEnded(1, at);
+        frames(1);
+    }
+    bool popupOpen() const {
+        for (const auto& child : screen_->getChildren())
+            if (dynamic_cast<PopupLayer*>(child.get())) return true;
+        return false;
+    }
     ScenePtr scene_;
     GScene* screen_ = nullptr;
     std::vector<std::shared_ptr<ParticleSystem>> fireworks_;
@@ -211,6 +259,55 @@ void BM_BusiestPlayScreenFrame(benchmark::State& state) {
 }
 // A fixed 4 s of game time: each frame also waits for llvmpipe (untimed), which dominates the run.
 BENCHMARK(BM_BusiestPlayScreenFrame)->Arg(1)->Arg(0)->Iterations(240)->Unit(benchmark::kMicrosecond);
+
+// The end of a stage over the busiest board. Args: the moment (0 the clear with its fireworks,
+// 1 a result popup open over them, 2 the result screen) and the fireworks (0 the shipped table,
+// 6 an entry 9 with every slot filled).
+void BM_EndOfStageFrame(benchmark::State& state) {
+    setLogEcho(false);
+    BusyAssets assets(static_cast<int>(state.range(1)));
+    if (!assets.ok()) {
+        state.SkipWithError("the built assets are missing (build the assets target)");
+        return;
+    }
+    auto gl = HeadlessGl::create(810, 1438);
+    if (!gl) {
+        state.SkipWithError("EGL surfaceless is not available");
+        return;
+    }
+    GlRenderer& r = gl->renderer();
+    auto& director = Director::shared();
+    director.setRenderer(std::shared_ptr<Renderer>(&r, [](Renderer*) {}));
+    {
+        BusiestScreen screen;
+        if (state.range(0) == 1) screen.openFirstPopup();
+        if (state.range(0) == 2) screen.toResultScreen();
+        if (!screen.why().empty()) {
+            state.SkipWithError(screen.why().c_str());
+        } else {
+            glFinish();
+            double drawCalls = 0;
+            for (auto _ : state) {
+                director.mainLoop(kFrame);
+                state.PauseTiming();
+                drawCalls += r.drawCallsLastFrame();
+                glFinish();
+                state.ResumeTiming();
+            }
+            static const char* const kMoment[] = {"clear", "popup", "result screen"};
+            state.counters["draw_calls_per_frame"] = benchmark::Counter(drawCalls, benchmark::Counter::kAvgIterations);
+            state.counters["particles"] = screen.particles();
+            state.counters["popups"] = screen.popups();
+            state.SetLabel(std::string(kMoment[state.range(0)]) + (state.range(1) ? ", six fireworks" : ", shipped fireworks"));
+        }
+    }
+    director.setRenderer(nullptr);
+    TextureCache::shared().removeAll();
+}
+BENCHMARK(BM_EndOfStageFrame)
+    ->ArgsProduct({{0, 1, 2}, {0, kAllSlots}})
+    ->Iterations(240)
+    ->Unit(benchmark::kMicrosecond);
 
 // The same frames with the director's null renderer: the scene graph's, actions' and particles'
 // share without GL.

@@ -31,12 +31,18 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
     std::lock_guard lock(mutex_);
     backend_ = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>();
     backend_->setMusicVolume(musicVolume_);
+    backend_->setEffectsVolume(effectsVolume_);
 }
 
-void AudioEngine::playEffect(const std::string& file) {
+unsigned AudioEngine::playEffect(const std::string& file) {
     std::lock_guard lock(mutex_);
     played_.push_back(file);
-    if (backend_) backend_->playEffect(resolve(file), effectsVolume_);
+    return backend_ ? backend_->playEffect(resolve(file), effectsVolume_) : 0;
+}
+
+void AudioEngine::stopEffect(unsigned id) {
+    std::lock_guard lock(mutex_);
+    if (backend_ && id != 0) backend_->stopEffect(id);
 }
 
 void AudioEngine::preloadEffect(const std::string& file) {
@@ -65,6 +71,7 @@ void AudioEngine::setBackgroundMusicVolume(float volume) {
 void AudioEngine::setEffectsVolume(float volume) {
     std::lock_guard lock(mutex_);
     effectsVolume_ = clampVolume(volume);
+    if (backend_) backend_->setEffectsVolume(effectsVolume_);
 }
 
 float AudioEngine::backgroundMusicVolume() const {

@@ -12,11 +12,14 @@ namespace ember {
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
-    virtual void playEffect(const std::string& fullPath, float volume) = 0;
+    // An id for stopEffect (0: none).
+    virtual unsigned playEffect(const std::string& fullPath, float volume) = 0;
+    virtual void stopEffect(unsigned) {}
     virtual void preloadEffect(const std::string& fullPath) = 0;
     virtual void playMusic(const std::string& fullPath, bool loop, float volume) = 0;
     virtual void stopMusic() = 0;
     virtual void setMusicVolume(float volume) = 0;
+    virtual void setEffectsVolume(float) {}
 };
 
 class AudioEngine {
@@ -25,7 +28,9 @@ public:
 
     void setBackend(std::unique_ptr<AudioBackend> backend);  // null restores the silent one
 
-    void playEffect(const std::string& file);
+    // An id that stops the effect while it plays (0 when the backend gave none).
+    unsigned playEffect(const std::string& file);
+    void stopEffect(unsigned id);
     void preloadEffect(const std::string& file);
     void playBackgroundMusic(const std::string& file, bool loop = true);
     void stopBackgroundMusic();

@@ -6,7 +6,7 @@ namespace ember {
 
 class SilentAudioBackend final : public AudioBackend {
 public:
-    void playEffect(const std::string&, float) override {}
+    unsigned playEffect(const std::string&, float) override { return 0; }
     void preloadEffect(const std::string&) override {}
     void playMusic(const std::string&, bool, float) override {}
     void stopMusic() override {}

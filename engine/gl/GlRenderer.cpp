@@ -15,6 +15,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/gl/GlProgram.h"
+#include "engine/render/TextureCache.h"
 
 namespace ember {
 
@@ -66,13 +67,16 @@ struct GlRenderer::ReleaseQueue {
     std::vector<std::pair<uint32_t, uint32_t>> handles;  // (GL name, context generation)
 };
 
-// Where a texture's pixels live on the GPU: a GL name and how its 0..1 coordinates map into it
-// (a sub-rectangle when it shares an atlas page). Kept in Texture::gpuRelease; releasing the last
-// reference queues a standalone texture's name for deletion (atlas space is simply left unused).
+// Where a texture's pixels live on the GPU: a texture of its own, or a region of an atlas page
+// (whose name and size change when it grows, so coordinates are mapped at draw time). Kept in
+// Texture::gpuRelease; releasing the last reference queues a standalone texture's name for
+// deletion (atlas space is simply left unused).
 struct GlRenderer::GpuSlot {
-    uint32_t name = 0;
-    float uScale = 1, vScale = 1, uOffset = 0, vOffset = 0;
-    bool identity() const { return uScale == 1 && vScale == 1 && uOffset == 0 && vOffset == 0; }
+    uint32_t ownName = 0;
+    std::shared_ptr<AtlasPage> page;
+    int x = 0, y = 0, w = 0, h = 0;  // the region on the page, pixels
+    bool point = false;              // every coordinate at the region's centre (the white patch)
+    uint32_t name() const { return page ? page->name : ownName; }
 };
 
 GlRenderer* GlRenderer::current() { return g_current; }
@@ -94,7 +98,7 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteBuffers(1, &indexBuffer_);
     glDeleteTextures(1, &whiteTexture_);
-    for (const AtlasPage& p : atlases_) glDeleteTextures(1, &p.name);
+    for (const auto& p : atlases_) glDeleteTextures(1, &p->name);
 }
 
 void GlRenderer::makeWhiteSlot() {
@@ -110,13 +114,10 @@ void GlRenderer::makeWhiteSlot() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     whiteSlot_ = std::make_shared<GpuSlot>();
-    whiteSlot_->name = whiteTexture_;
+    whiteSlot_->ownName = whiteTexture_;
     if (!atlasEnabled_) return;
     if (auto packed = packIntoAtlas(4, 4, white)) {
-        // Every coordinate lands on the patch's centre.
-        packed->uOffset += packed->uScale / 2;
-        packed->vOffset += packed->vScale / 2;
-        packed->uScale = packed->vScale = 0;
+        packed->point = true;
         whiteSlot_ = packed;
     }
 }
@@ -210,8 +211,34 @@ void GlRenderer::setAtlasEnabled(bool on) { atlasEnabled_ = on; }
 
 uint32_t GlRenderer::textureHandle(const Texture& texture) {
     const GpuSlot* slot = slotFor(texture);
-    return slot ? slot->name : 0;
+    return slot ? slot->name() : 0;
 }
+
+std::vector<int> GlRenderer::atlasPageSides() const {
+    std::vector<int> sides;
+    for (const auto& p : atlases_) sides.push_back(p->size);
+    return sides;
+}
+
+namespace {
+
+// c * a / 255, rounded to nearest, without a division (exact for every 8-bit c and a).
+inline uint8_t timesAlpha(unsigned c, unsigned a) {
+    const unsigned t = c * a + 128;
+    return static_cast<uint8_t>((t + (t >> 8)) >> 8);
+}
+
+void premultiply(const uint8_t* src, uint8_t* dst, size_t bytes) {
+    for (size_t i = 0; i < bytes; i += 4) {
+        const unsigned a = src[i + 3];
+        dst[i] = timesAlpha(src[i], a);
+        dst[i + 1] = timesAlpha(src[i + 1], a);
+        dst[i + 2] = timesAlpha(src[i + 2], a);
+        dst[i + 3] = static_cast<uint8_t>(a);
+    }
+}
+
+}  // namespace
 
 const GlRenderer::GpuSlot* GlRenderer::slotFor(const Texture& constTexture) {
     if (program_ == 0) return nullptr;
@@ -220,30 +247,35 @@ const GlRenderer::GpuSlot* GlRenderer::slotFor(const Texture& constTexture) {
         return static_cast<const GpuSlot*>(constTexture.gpuRelease.get());
     // The renderer owns the GPU side of every texture (the fields exist for it).
     Texture& texture = const_cast<Texture&>(constTexture);
+    // Pixels let go after an earlier upload come back from their file.
+    if (texture.rgba.empty() && !texture.sourcePath.empty()) TextureCache::reloadPixels(texture);
     size_t expected = static_cast<size_t>(std::max(texture.width, 0)) * std::max(texture.height, 0) * 4;
     if (texture.width <= 0 || texture.height <= 0 || texture.rgba.size() != expected) {
         logFormat("ember: texture %s has no usable pixels (%dx%d); drawn white", texture.name.c_str(),
                   texture.width, texture.height);
         texture.gpuRelease = whiteSlot_;
-        texture.gpuHandle = whiteSlot_->name;
+        texture.gpuHandle = whiteSlot_->name();
         texture.gpuGeneration = generation_;
         return whiteSlot_.get();
     }
 
     // Premultiply so that filtering between an opaque and a transparent texel never darkens edges.
-    uploadScratch_.resize(expected);
-    const uint8_t* src = texture.rgba.data();
-    uint8_t* dst = uploadScratch_.data();
-    for (size_t i = 0; i < expected; i += 4) {
-        unsigned a = src[i + 3];
-        dst[i] = static_cast<uint8_t>((src[i] * a + 127) / 255);
-        dst[i + 1] = static_cast<uint8_t>((src[i + 1] * a + 127) / 255);
-        dst[i + 2] = static_cast<uint8_t>((src[i + 2] * a + 127) / 255);
-        dst[i + 3] = static_cast<uint8_t>(a);
+    // Pixels that can be decoded again are premultiplied where they lie and let go after the
+    // upload; others are kept straight, and premultiplied into a buffer of this upload only.
+    const bool letGo = !texture.sourcePath.empty();
+    std::vector<uint8_t> kept;
+    uint8_t* pixels = texture.rgba.data();
+    if (letGo) {
+        premultiply(pixels, pixels, expected);
+    } else {
+        kept.resize(expected);
+        premultiply(pixels, kept.data(), expected);
+        pixels = kept.data();
     }
-    std::shared_ptr<GpuSlot> slot = atlasEnabled_ ? packIntoAtlas(texture.width, texture.height, dst) : nullptr;
-    if (!slot) slot = uploadStandalone(texture.width, texture.height, dst);
-    texture.gpuHandle = slot->name;
+    std::shared_ptr<GpuSlot> slot = atlasEnabled_ ? packIntoAtlas(texture.width, texture.height, pixels) : nullptr;
+    if (!slot) slot = uploadStandalone(texture.width, texture.height, pixels);
+    if (letGo) std::vector<uint8_t>().swap(texture.rgba);
+    texture.gpuHandle = slot->name();
     texture.gpuGeneration = generation_;
     texture.gpuRelease = slot;
     return slot.get();
@@ -259,7 +291,8 @@ std::shared_ptr<GlRenderer::GpuSlot> GlRenderer::uploadStandalone(int w, int h, 
     // When the texture goes, its GL name is queued and deleted on this renderer's thread.
     std::weak_ptr<ReleaseQueue> queue = releaseQueue_;
     uint32_t generation = generation_;
-    auto* slot = new GpuSlot{name};
+    auto* slot = new GpuSlot{};
+    slot->ownName = name;
     return std::shared_ptr<GpuSlot>(slot, [queue, name, generation](GpuSlot* s) {
         delete s;
         if (auto q = queue.lock()) {
@@ -273,49 +306,86 @@ std::shared_ptr<GlRenderer::GpuSlot> GlRenderer::packIntoAtlas(int w, int h, con
     int pw = w + 2 * kAtlasGutter, ph = h + 2 * kAtlasGutter;
     if (pw > kAtlasMaxImage || ph > kAtlasMaxImage) return nullptr;
     int x = 0, y = 0;
-    AtlasPage* page = nullptr;
-    for (AtlasPage& p : atlases_)
-        if (p.place(pw, ph, atlasSize_, x, y)) {
-            page = &p;
+    std::shared_ptr<AtlasPage> page;
+    for (const auto& p : atlases_) {
+        // A page grows while the image does not fit, as far as it may.
+        while (!p->place(pw, ph, p->size, x, y))
+            if (!growAtlasPage(*p)) break;
+        if (p->place(pw, ph, p->size, x, y)) {
+            page = p;
             break;
         }
+    }
     if (!page) {
         if (atlases_.size() >= kAtlasMaxPages) return nullptr;
-        page = &addAtlasPage();
-        if (!page->place(pw, ph, atlasSize_, x, y)) return nullptr;
+        page = addAtlasPage();
+        if (!page) return nullptr;
+        while (!page->place(pw, ph, page->size, x, y))
+            if (!growAtlasPage(*page)) return nullptr;
     }
     // The image with its edge pixels repeated into the gutter: filtering at its border samples
     // its own colours, never the neighbour's.
-    atlasScratch_.resize(static_cast<size_t>(pw) * ph * 4);
+    std::vector<uint8_t> padded(static_cast<size_t>(pw) * ph * 4);
     for (int py = 0; py < ph; ++py) {
         int sy = std::clamp(py - kAtlasGutter, 0, h - 1);
         for (int px = 0; px < pw; ++px) {
             int sx = std::clamp(px - kAtlasGutter, 0, w - 1);
-            std::memcpy(&atlasScratch_[(static_cast<size_t>(py) * pw + px) * 4],
+            std::memcpy(&padded[(static_cast<size_t>(py) * pw + px) * 4],
                         &premultiplied[(static_cast<size_t>(sy) * w + sx) * 4], 4);
         }
     }
     glBindTexture(GL_TEXTURE_2D, page->name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE, atlasScratch_.data());
-    float s = static_cast<float>(atlasSize_);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE, padded.data());
     auto slot = std::make_shared<GpuSlot>();
-    slot->name = page->name;
-    slot->uScale = w / s;
-    slot->vScale = h / s;
-    slot->uOffset = (x + kAtlasGutter) / s;
-    slot->vOffset = (y + kAtlasGutter) / s;
+    slot->page = page;
+    slot->x = x + kAtlasGutter;
+    slot->y = y + kAtlasGutter;
+    slot->w = w;
+    slot->h = h;
     return slot;
 }
 
-GlRenderer::AtlasPage& GlRenderer::addAtlasPage() {
-    AtlasPage page;
-    glGenTextures(1, &page.name);
-    glBindTexture(GL_TEXTURE_2D, page.name);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, atlasSize_, atlasSize_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+std::shared_ptr<GlRenderer::AtlasPage> GlRenderer::addAtlasPage() {
+    auto page = std::make_shared<AtlasPage>();
+    page->size = std::min(kFirstAtlasSide, atlasSize_);
+    glGenTextures(1, &page->name);
+    glBindTexture(GL_TEXTURE_2D, page->name);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, page->size, page->size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     setLinearClamp();
     atlases_.push_back(page);
-    return atlases_.back();
+    return page;
+}
+
+bool GlRenderer::growAtlasPage(AtlasPage& page) {
+    const int side = page.size * 2;
+    if (side > atlasSize_) return false;
+    // Quads already queued carry the page's old name and coordinates: they are drawn first.
+    if (inFrame_) flush();
+    GLuint bigger = 0;
+    glGenTextures(1, &bigger);
+    glBindTexture(GL_TEXTURE_2D, bigger);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    setLinearClamp();
+    // The old page is read through a framebuffer into the corner of the new one, on the GPU.
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    GLuint reader = 0;
+    glGenFramebuffers(1, &reader);
+    glBindFramebuffer(GL_FRAMEBUFFER, reader);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, page.name, 0);
+    const bool readable = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (readable) glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, page.size, page.size);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glDeleteFramebuffers(1, &reader);
+    if (!readable) {
+        glDeleteTextures(1, &bigger);
+        return false;
+    }
+    glDeleteTextures(1, &page.name);
+    page.name = bigger;
+    page.size = side;
+    return true;
 }
 
 void GlRenderer::reloadTextures(const std::vector<TexturePtr>& textures) {
@@ -370,23 +440,28 @@ void GlRenderer::drawQuads(const Texture* texture, const Quad* quads, size_t cou
     int clip = clipStack_.back();
     size_t first = quads_.size();
     quads_.insert(quads_.end(), quads, quads + count);
-    if (!slot->identity()) {
+    if (slot->page) {
+        // The region's place on the page as it is now (a page that grew has a new size).
+        const float side = static_cast<float>(slot->page->size);
+        const float uScale = slot->point ? 0 : slot->w / side, vScale = slot->point ? 0 : slot->h / side;
+        const float uOffset = (slot->x + (slot->point ? slot->w / 2.f : 0)) / side;
+        const float vOffset = (slot->y + (slot->point ? slot->h / 2.f : 0)) / side;
         for (size_t i = first; i < quads_.size(); ++i)
             for (Vertex* v : {&quads_[i].bl, &quads_[i].br, &quads_[i].tl, &quads_[i].tr}) {
-                v->u = slot->uOffset + v->u * slot->uScale;
-                v->v = slot->vOffset + v->v * slot->vScale;
+                v->u = uOffset + v->u * uScale;
+                v->v = vOffset + v->v * vScale;
             }
     }
     // Colour is premultiplied here; a pair no GL factor names draws as the alpha pair.
     blend = (blend.valid() ? blend : Blend::Alpha).premultiplied();
     if (!batches_.empty()) {
         Batch& last = batches_.back();
-        if (last.texture == slot->name && last.blend == blend && sameClip(last.clipIndex, clip)) {
+        if (last.texture == slot->name() && last.blend == blend && sameClip(last.clipIndex, clip)) {
             last.quadCount += count;
             return;
         }
     }
-    batches_.push_back({slot->name, blend, clip, first, count});
+    batches_.push_back({slot->name(), blend, clip, first, count});
 }
 
 void GlRenderer::endFrame() {

@@ -8,15 +8,21 @@
 // together. The design area is placed in the frame with the show-all policy; the bars are cleared
 // black.
 //
+// Memory: an image decoded from a file is premultiplied in its own buffer, uploaded, and its CPU
+// pixels let go: the driver's copy is the only one. Other images keep theirs (they are
+// premultiplied into a buffer that lives for the upload only). Atlas pages start small and grow
+// (their content copied on the GPU) only as far as what they hold needs.
+//
 // Context loss: call contextLost() once the old context is gone (its objects are forgotten, never
 // deleted), make the new context current, then contextRestored(): shaders and buffers are made
 // again and the context generation goes up, so every Texture's old handle is recognised as stale
-// and re-uploaded from Texture::rgba (eagerly by reloadTextures, otherwise on next use).
+// and uploaded again, its pixels decoded from its file once more where they were let go (eagerly
+// by reloadTextures, otherwise on next use).
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <vector>
-#include "engine/gl/ShowAll.h"
+#include "engine/base/ShowAll.h"
 #include "engine/render/Renderer.h"
 
 namespace ember {
@@ -66,11 +72,15 @@ public:
     // GL handle of a texture in this context, uploading it when it has none or a stale one.
     uint32_t textureHandle(const Texture& texture);
 
-    // Images up to 508 pixels a side are packed into shared 2048x2048 atlas pages at upload, so
-    // sprites of different images batch into one draw call. On by default; affects later uploads.
+    // Images up to 508 pixels a side are packed into shared atlas pages at upload, so sprites of
+    // different images batch into one draw call. A page starts at kFirstAtlasSide pixels a side and
+    // doubles while it fills, up to 2048. On by default; affects later uploads.
     void setAtlasEnabled(bool on);
     bool atlasEnabled() const { return atlasEnabled_; }
     size_t atlasPages() const { return atlases_.size(); }
+    // Pixels a side of each page, in order.
+    std::vector<int> atlasPageSides() const;
+    static constexpr int kFirstAtlasSide = 512;
 
     // The GL renderer in use, if any (render textures draw through it). Set by whoever made it.
     static GlRenderer* current();
@@ -87,18 +97,22 @@ private:
     struct GpuSlot;
     struct AtlasPage {
         uint32_t name = 0;
+        int size = 0;  // pixels a side
         int shelfX = 0, shelfY = 0, shelfHeight = 0;
         // Shelf packing: images go left to right; a new shelf starts above the tallest so far.
+        // A failed placement changes nothing, so the page can grow and the image try again.
         bool place(int w, int h, int size, int& x, int& y) {
-            if (shelfX + w > size) {
-                shelfY += shelfHeight;
-                shelfX = shelfHeight = 0;
+            int sx = shelfX, sy = shelfY, sh = shelfHeight;
+            if (sx + w > size) {
+                sy += sh;
+                sx = sh = 0;
             }
-            if (w > size || shelfY + h > size) return false;
-            x = shelfX;
-            y = shelfY;
-            shelfX += w;
-            shelfHeight = std::max(shelfHeight, h);
+            if (w > size || sy + h > size) return false;
+            x = sx;
+            y = sy;
+            shelfX = sx + w;
+            shelfY = sy;
+            shelfHeight = std::max(sh, h);
             return true;
         }
     };
@@ -123,7 +137,8 @@ private:
     const GpuSlot* slotFor(const Texture& texture);
     std::shared_ptr<GpuSlot> uploadStandalone(int w, int h, const uint8_t* premultiplied);
     std::shared_ptr<GpuSlot> packIntoAtlas(int w, int h, const uint8_t* premultiplied);
-    AtlasPage& addAtlasPage();
+    std::shared_ptr<AtlasPage> addAtlasPage();
+    bool growAtlasPage(AtlasPage& page);
     void makeWhiteSlot();
 
     Size design_;
@@ -142,10 +157,9 @@ private:
     std::vector<Batch> batches_;
     std::vector<PixelRect> clips_;      // every clip rectangle used this frame; batches index it
     std::vector<int> clipStack_;        // indices into clips_; the bottom is the viewport
-    std::vector<uint8_t> uploadScratch_, atlasScratch_;
     bool atlasEnabled_ = true;
-    int atlasSize_ = 2048;
-    std::vector<AtlasPage> atlases_;
+    int atlasSize_ = 2048;  // the largest a page grows to
+    std::vector<std::shared_ptr<AtlasPage>> atlases_;
     std::shared_ptr<GpuSlot> whiteSlot_;
     std::vector<TargetState> targets_;
     int drawCallsLastFrame_ = 0, drawCallsThisFrame_ = 0;

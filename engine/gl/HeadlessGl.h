@@ -1,6 +1,8 @@
-// Drawing with no display: a surfaceless EGL context, an off-screen frame of a given pixel size and
-// the GL renderer drawing into it. Screenshots read the frame back; surfaceLost() throws the whole
-// context away and makes a new one, as a device does when its GL surface goes.
+// Drawing with no display, for tests and benchmarks of the renderer: a surfaceless EGL context, an
+// off-screen frame of a given pixel size and a GL renderer of its own drawing into it. Screenshots
+// read the frame back; surfaceLost() throws the whole context away and makes a new one, as a
+// device does when its GL surface goes. (The game itself draws with the renderer its own GL view
+// makes; the headless host only gives it a context.)
 #pragma once
 #include <memory>
 #include <string>

@@ -1,12 +1,11 @@
 #include "engine/gl/ImageFile.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 
 #include "engine/base/Log.h"
+#include "engine/render/ImageCodec.h"
 
 namespace ember {
 
@@ -26,18 +25,17 @@ bool writeImage(const std::string& path, int width, int height, const std::vecto
         logFormat("ember: picture for %s has no pixels of %dx%d; not written", path.c_str(), width, height);
         return false;
     }
-    // The surface only borrows the pixels; SDL writes them out without changing them.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32,
-                                                              width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-        logFormat("ember: picture for %s cannot be prepared: %s", path.c_str(), SDL_GetError());
+    std::string why;
+    const std::string bytes = format == ImageFormat::Jpeg ? encodeJpeg(width, height, rgba.data(), jpegQuality, &why)
+                                                          : encodePng(width, height, rgba.data(), &why);
+    if (bytes.empty()) {
+        logFormat("ember: picture %s cannot be encoded: %s", path.c_str(), why.c_str());
         return false;
     }
-    int rc = format == ImageFormat::Jpeg ? IMG_SaveJPG(surface, path.c_str(), std::clamp(jpegQuality, 1, 100))
-                                         : IMG_SavePNG(surface, path.c_str());
-    SDL_FreeSurface(surface);
-    if (rc != 0) {
-        logFormat("ember: picture %s cannot be written: %s", path.c_str(), IMG_GetError());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) {
+        logFormat("ember: picture %s cannot be written", path.c_str());
         return false;
     }
     return true;

@@ -1,4 +1,4 @@
-// Writing RGBA8 pictures (top row first) as PNG or JPEG files, through SDL2_image.
+// Writing RGBA8 pictures (top row first) as PNG or JPEG files (libpng, libjpeg-turbo).
 #pragma once
 #include <cstdint>
 #include <string>

@@ -6,8 +6,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
+#include <vector>
 
 namespace ember {
+
+// Arguments of a static call, in the order of its signature: int (I), boolean (Z), float (F),
+// String (Ljava/lang/String;).
+using JavaArg = std::variant<int, bool, float, std::string>;
+using JavaArgs = std::vector<JavaArg>;
 
 class JavaHost {
 public:
@@ -23,6 +30,10 @@ public:
     virtual std::optional<std::string> callStaticString(const char* cls, const char* name, const char* sig) = 0;
     // false when the lookup failed or the method threw.
     virtual bool callStaticVoid(const char* cls, const char* name, const char* sig) = 0;
+    // The same with arguments; an argument that does not match the signature fails the call.
+    virtual std::optional<int> callStaticInt(const char* cls, const char* name, const char* sig,
+                                             const JavaArgs& args) = 0;
+    virtual bool callStaticVoid(const char* cls, const char* name, const char* sig, const JavaArgs& args) = 0;
 };
 
 // The backend in use, never null: until one is installed every lookup fails. A caller keeps the

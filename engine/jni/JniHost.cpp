@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace ember {
 namespace {
@@ -166,6 +168,97 @@ bool JniHost::callStaticVoid(const char* cls, const char* name, const char* sig)
     if (!l.method) return false;
     l.env->CallStaticVoidMethod(l.cls, l.method);
     return !finish(l);
+}
+
+namespace {
+
+// The argument types a signature declares, in order ('I', 'Z', 'F', 'S' for String); nullopt for
+// any other type.
+std::optional<std::string> argumentKinds(const char* sig) {
+    std::string kinds;
+    const char* p = sig;
+    if (*p++ != '(') return std::nullopt;
+    while (*p && *p != ')') {
+        if (*p == 'I' || *p == 'Z' || *p == 'F') {
+            kinds += *p++;
+        } else if (std::string_view(p).starts_with("Ljava/lang/String;")) {
+            kinds += 'S';
+            p += std::string_view("Ljava/lang/String;").size();
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (*p != ')') return std::nullopt;
+    return kinds;
+}
+
+// jvalues for the arguments; the strings made are local references the caller deletes.
+bool toJValues(JNIEnv* env, const char* sig, const JavaArgs& args, std::vector<jvalue>& values,
+               std::vector<jobject>& made) {
+    std::optional<std::string> kinds = argumentKinds(sig);
+    if (!kinds || kinds->size() != args.size()) return false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        jvalue v{};
+        const JavaArg& a = args[i];
+        switch ((*kinds)[i]) {
+            case 'I':
+                if (!std::holds_alternative<int>(a)) return false;
+                v.i = std::get<int>(a);
+                break;
+            case 'Z':
+                if (!std::holds_alternative<bool>(a)) return false;
+                v.z = std::get<bool>(a) ? JNI_TRUE : JNI_FALSE;
+                break;
+            case 'F':
+                if (!std::holds_alternative<float>(a)) return false;
+                v.f = std::get<float>(a);
+                break;
+            default: {
+                if (!std::holds_alternative<std::string>(a)) return false;
+                jstring s = env->NewStringUTF(std::get<std::string>(a).c_str());
+                if (!s) {
+                    clearException(env);
+                    return false;
+                }
+                made.push_back(s);
+                v.l = s;
+                break;
+            }
+        }
+        values.push_back(v);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<int> JniHost::callStaticInt(const char* cls, const char* name, const char* sig, const JavaArgs& args) {
+    Lookup l = find(cls, name, sig);
+    if (!l.method) return std::nullopt;
+    std::vector<jvalue> values;
+    std::vector<jobject> made;
+    std::optional<int> result;
+    if (toJValues(l.env, sig, args, values, made)) {
+        jint v = l.env->CallStaticIntMethodA(l.cls, l.method, values.data());
+        result = static_cast<int>(v);
+    }
+    for (jobject o : made) l.env->DeleteLocalRef(o);
+    if (finish(l)) return std::nullopt;
+    return result;
+}
+
+bool JniHost::callStaticVoid(const char* cls, const char* name, const char* sig, const JavaArgs& args) {
+    Lookup l = find(cls, name, sig);
+    if (!l.method) return false;
+    std::vector<jvalue> values;
+    std::vector<jobject> made;
+    bool called = false;
+    if (toJValues(l.env, sig, args, values, made)) {
+        l.env->CallStaticVoidMethodA(l.cls, l.method, values.data());
+        called = true;
+    }
+    for (jobject o : made) l.env->DeleteLocalRef(o);
+    return !finish(l) && called;
 }
 
 }  // namespace ember

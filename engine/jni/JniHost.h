@@ -26,6 +26,8 @@ public:
     std::optional<bool> callStaticBoolean(const char* cls, const char* name, const char* sig) override;
     std::optional<std::string> callStaticString(const char* cls, const char* name, const char* sig) override;
     bool callStaticVoid(const char* cls, const char* name, const char* sig) override;
+    std::optional<int> callStaticInt(const char* cls, const char* name, const char* sig, const JavaArgs& args) override;
+    bool callStaticVoid(const char* cls, const char* name, const char* sig, const JavaArgs& args) override;
 
 private:
     struct Lookup {

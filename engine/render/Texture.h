@@ -1,5 +1,6 @@
-// A decoded image: its pixels stay on the CPU side so a renderer can (re)upload them at any time,
-// e.g. after the GL context was lost.
+// A decoded image. Its pixels are held on the CPU side until a renderer has them on the GPU; an
+// image decoded from a file then lets them go (the driver holds the only copy) and is decoded
+// from the file again should the GL context be lost. Any other image keeps its pixels.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -12,6 +13,8 @@ struct Texture {
     std::string name;            // the file name the game asked for
     int width = 0, height = 0;   // pixels (one pixel is one design unit for the game's art)
     std::vector<uint8_t> rgba;   // straight (non-premultiplied) RGBA8, row 0 at the top
+    // The file the pixels came from (a full path); empty when they can only be kept.
+    std::string sourcePath;
     // Set by the renderer that uploaded it; 0 = not on the GPU (yet).
     uint32_t gpuHandle = 0;
     uint32_t gpuGeneration = 0;  // the renderer's context generation the handle belongs to

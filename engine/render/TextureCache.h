@@ -1,5 +1,5 @@
 // Decoded images keyed by file name. The first request for a name finds the file through
-// FileUtils, decodes it (SDL2_image) into RGBA8 and keeps it; later requests are a hash
+// FileUtils, decodes it (libpng) into RGBA8 and keeps it; later requests are a hash
 // lookup. A name that cannot be found or decoded logs one line the first time and answers
 // nullptr from then on without touching the disk again (until removeAll).
 #pragma once
@@ -25,8 +25,11 @@ public:
     // Every texture held, e.g. to upload them again after the GL context was lost.
     std::vector<TexturePtr> allTextures() const;
 
-    // Decodes PNG (or any format SDL2_image reads) bytes; nullptr when they are not an image.
+    // Decodes PNG bytes; nullptr (and one log line naming `name`) when they are not an image.
     static TexturePtr decode(const std::string& name, const std::string& bytes);
+    // Decodes a texture's pixels from its source file again (after they were let go); false when
+    // it has no file or the file no longer decodes to the same size.
+    static bool reloadPixels(Texture& texture);
 
 private:
     std::unordered_map<std::string, TexturePtr> textures_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/ShowAll.h"
 #include "engine/scene/Transition.h"
 
 namespace ember {
@@ -49,15 +50,9 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
 }
 
 void Director::updateViewport() {
-    if (designSize_.width <= 0 || designSize_.height <= 0 || frameSize_.width <= 0 || frameSize_.height <= 0) {
-        scale_ = 1;
-        viewport_ = Rect(0, 0, frameSize_.width, frameSize_.height);
-        return;
-    }
-    // Show-all: the whole design area, uniformly scaled by the smaller ratio, centred.
-    scale_ = std::min(frameSize_.width / designSize_.width, frameSize_.height / designSize_.height);
-    float w = designSize_.width * scale_, h = designSize_.height * scale_;
-    viewport_ = Rect((frameSize_.width - w) / 2, (frameSize_.height - h) / 2, w, h);
+    const ShowAllViewport v = showAllViewport(designSize_, frameSize_);
+    scale_ = v.scale;
+    viewport_ = v.pixels;
 }
 
 std::optional<Vec2> Director::frameToDesign(Vec2 px) const {

@@ -16,7 +16,12 @@ MenuItem::MenuItem() {
 
 void MenuItem::activate() {
     if (!enabled_ || !callback_) return;
-    auto keep = weak_from_this().lock();  // the callback may remove this item
+    // The callback may remove this item, its menu or the screen it stands in (whose member the
+    // callback usually is) from the tree, dropping their last owner. The item and every node above
+    // it are kept alive until the callback has returned.
+    std::vector<NodePtr> keep;
+    for (Node* n = this; n; n = n->getParent())
+        if (auto owner = n->weak_from_this().lock()) keep.push_back(std::move(owner));
     auto cb = callback_;
     cb(this);
 }

@@ -138,12 +138,14 @@ bool ScrollView::onTouchBegan(Touch& touch) {
     stopGlide();
     dragging_ = true;
     touchMoved_ = false;
+    stillSeconds_ = 0;
     touchId_ = touch.getId();
     return true;
 }
 
 void ScrollView::onTouchMoved(Touch& touch) {
     if (!dragging_ || touch.getId() != touchId_) return;
+    if (!touchMoved_ && !touch.isBeyondSlop()) return;  // still a tap's jitter
     // The finger delta in the view's parent space is the delta of the offset.
     Vec2 now = getParent() ? getParent()->convertToNodeSpace(touch.getLocation()) : touch.getLocation();
     Vec2 before = getParent() ? getParent()->convertToNodeSpace(touch.getPreviousLocation()) : touch.getPreviousLocation();
@@ -156,6 +158,7 @@ void ScrollView::onTouchMoved(Touch& touch) {
     Vec2 before_offset = getContentOffset();
     if (moveTo(target)) {
         touchMoved_ = true;
+        stillSeconds_ = 0;
         glideSpeed_ = getContentOffset() - before_offset;
         didScroll();
     } else {
@@ -167,7 +170,9 @@ void ScrollView::onTouchEnded(Touch& touch) {
     if (!dragging_ || touch.getId() != touchId_) return;
     dragging_ = false;
     touchId_ = -1;
-    gliding_ = touchMoved_ && glideSpeed_.length() >= kGlideStopSpeed;
+    // A finger that rested before it lifted throws nothing.
+    gliding_ = touchMoved_ && stillSeconds_ < kGlideRecentSeconds && glideSpeed_.length() >= kGlideStopSpeed;
+    if (!gliding_) glideSpeed_ = {};
     if (bounceable_ && !gliding_) {
         Vec2 c = clamped(getContentOffset());
         if (!(c == getContentOffset())) setContentOffset(c, true);
@@ -181,6 +186,7 @@ void ScrollView::update(float dt) {
         dragging_ = false;
         touchId_ = -1;
     }
+    if (dragging_) stillSeconds_ += dt;
     if (!container_ || dragging_) return;
     float frames = dt * 60.f;  // the glide speed is kept per 1/60 s
     if (animating_) {

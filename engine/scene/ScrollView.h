@@ -8,9 +8,11 @@
 // - Touch priority 0; a touch that begins inside the view is claimed but NOT swallowed, so the
 //   layer beneath still receives began/ended and can tell a tap from a drag by did-scroll.
 // - Dragging moves the content by the finger's delta along the allowed directions and calls
-//   scrollViewDidScroll whenever the offset changes. After release the content glides on with
-//   the last drag speed, decaying each frame until it is slow, calling did-scroll every frame
-//   it moves. setContentOffset always calls did-scroll.
+//   scrollViewDidScroll whenever the offset changes; a finger that has not yet travelled beyond
+//   the touch slop (Touch::kSlop) moves nothing, so a tap's jitter does not scroll. After
+//   release the content glides on with the last drag speed, decaying each frame until it is
+//   slow, calling did-scroll every frame it moves; a finger that rested before it lifted
+//   (no move for kGlideRecentSeconds) leaves no glide. setContentOffset always calls did-scroll.
 // - The viewport is clipped when drawn.
 #pragma once
 #include "engine/scene/Layer.h"
@@ -33,6 +35,8 @@ public:
     // Glide: speed kept per 1/60 s, and the speed (units per 1/60 s) under which it stops.
     static constexpr float kGlideDecay = 0.95f;
     static constexpr float kGlideStopSpeed = 0.5f;
+    // Only motion this recent at the lift sets off a glide.
+    static constexpr float kGlideRecentSeconds = 0.1f;
 
     // A container is made (a plain node) when none is given.
     static std::shared_ptr<ScrollView> create(Size viewSize, NodePtr container = nullptr);
@@ -68,6 +72,8 @@ public:
     bool isDragging() const { return dragging_; }
     bool isTouchMoved() const { return touchMoved_; }
     bool isGliding() const { return gliding_; }
+    // Stops a glide or an animated offset where the content is now.
+    void stopGlide();
     // The viewport in world (design) coordinates.
     Rect viewRectInWorld() const;
 
@@ -85,7 +91,6 @@ private:
     // Moves the container; true when the offset changed.
     bool moveTo(Vec2 offset);
     void didScroll();
-    void stopGlide();
 
     ScrollViewDelegate* delegate_ = nullptr;
     NodePtr container_;
@@ -95,6 +100,7 @@ private:
     bool dragging_ = false, touchMoved_ = false, gliding_ = false, animating_ = false;
     int touchId_ = -1;
     Vec2 glideSpeed_;      // units per 1/60 s
+    float stillSeconds_ = 0;  // while dragging: time since the content last moved
     Vec2 animateTarget_;
 };
 using ScrollViewPtr = std::shared_ptr<ScrollView>;

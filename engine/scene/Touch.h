@@ -1,11 +1,17 @@
 // One finger on the screen, in design units (origin bottom-left).
 #pragma once
+#include <algorithm>
+
 #include "engine/base/Geometry.h"
 
 namespace ember {
 
 class Touch {
 public:
+    // A finger that has travelled farther than this from where it came down is dragging, not
+    // tapping, whether or not anything moved under it (of the order of a phone's touch slop).
+    static constexpr float kSlop = 10.f;
+
     Touch() = default;
     Touch(int id, Vec2 p) : id_(id), location_(p), previous_(p), start_(p) {}
     int getId() const { return id_; }
@@ -13,11 +19,19 @@ public:
     Vec2 getPreviousLocation() const { return previous_; }
     Vec2 getStartLocation() const { return start_; }
     Vec2 getDelta() const { return location_ - previous_; }
-    void moveTo(Vec2 p) { previous_ = location_; location_ = p; }
+    // The farthest the finger has been from its start so far.
+    float getTravel() const { return travel_; }
+    bool isBeyondSlop() const { return travel_ > kSlop; }
+    void moveTo(Vec2 p) {
+        previous_ = location_;
+        location_ = p;
+        travel_ = std::max(travel_, (p - start_).length());
+    }
 
 private:
     int id_ = 0;
     Vec2 location_, previous_, start_;
+    float travel_ = 0;
 };
 
 }  // namespace ember

@@ -52,11 +52,17 @@ Mix_Chunk* SdlMixerAudio::effect(const std::string& fullPath) {
     return chunk;
 }
 
-void SdlMixerAudio::playEffect(const std::string& fullPath, float volume) {
+unsigned SdlMixerAudio::playEffect(const std::string& fullPath, float volume) {
     Mix_Chunk* chunk = effect(fullPath);
-    if (!chunk) return;
+    if (!chunk) return 0;
     int channel = Mix_PlayChannel(-1, chunk, 0);
-    if (channel >= 0) Mix_Volume(channel, mixerVolume(volume));  // every channel busy: the effect is dropped
+    if (channel < 0) return 0;  // every channel busy: the effect is dropped
+    Mix_Volume(channel, mixerVolume(volume));
+    return static_cast<unsigned>(channel) + 1;  // the channel, counted from 1
+}
+
+void SdlMixerAudio::stopEffect(unsigned id) {
+    if (id > 0) Mix_HaltChannel(static_cast<int>(id - 1));
 }
 
 void SdlMixerAudio::preloadEffect(const std::string& fullPath) { effect(fullPath); }

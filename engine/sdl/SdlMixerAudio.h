@@ -19,7 +19,8 @@ public:
     static std::unique_ptr<AudioBackend> create();
     ~SdlMixerAudio() override;
 
-    void playEffect(const std::string& fullPath, float volume) override;
+    unsigned playEffect(const std::string& fullPath, float volume) override;
+    void stopEffect(unsigned id) override;
     void preloadEffect(const std::string& fullPath) override;
     void playMusic(const std::string& fullPath, bool loop, float volume) override;
     void stopMusic() override;

@@ -1,22 +1,28 @@
 #include "hosts/mine/GameHost.h"
 
-#include "engine/app/Application.h"
+#include "engine/base/ShowAll.h"
 #include "hosts/mine/HostWiring.h"
+#include "hosts/mine/RendererNatives.h"
+#include "hosts/mine/hostcalls/DesktopHost.h"
 
 namespace minehost {
 
-void GameHost::background() {
-    if (auto* app = ember::Application::shared()) app->applicationDidEnterBackground();
+ember::Vec2 framePixel(ember::Vec2 d, int frameWidth, int frameHeight) {
+    const ember::ShowAllViewport v = ember::showAllViewport(kScriptDesignSize, frameWidth, frameHeight);
+    return {v.pixels.origin.x + d.x * v.scale, v.pixels.origin.y + v.pixels.size.height - d.y * v.scale};
 }
 
-void GameHost::foreground() {
-    if (auto* app = ember::Application::shared()) app->applicationWillEnterForeground();
-}
+void GameHost::background() { natives::pause(); }
+
+void GameHost::foreground() { natives::resume(); }
 
 bool GameHost::overrideHostAnswer(const std::string& name, const std::string& value) {
     return overrideAnswer(name, value);
 }
 
 DumpExtras GameHost::dumpExtras() { return hostDumpExtras(); }
+
+// The host learns the end the way a phone host does: through the engine's Java side.
+bool GameHost::ended() const { return DesktopHost::shared().applicationEnded(); }
 
 }  // namespace minehost

@@ -1,9 +1,18 @@
 // What the window and the headless host share: the application's background and foreground
-// hooks, the host answers a script overrides, and the records a dump shows.
+// through the renderer natives, the host answers a script overrides, the records a dump shows,
+// and where a script's design point lies in the frame.
 #pragma once
+#include "engine/base/Geometry.h"
 #include "hosts/mine/ScriptRunner.h"
 
 namespace minehost {
+
+// The design area scripts are written in (origin at the bottom left).
+inline constexpr ember::Size kScriptDesignSize{810, 1438};
+
+// A script's design point as a pixel of a frame (origin at the top left), placed by the same
+// show-all rule the library draws and maps touches with.
+ember::Vec2 framePixel(ember::Vec2 designPoint, int frameWidth, int frameHeight);
 
 class GameHost : public ScriptTarget {
 public:
@@ -11,6 +20,7 @@ public:
     void foreground() override;
     bool overrideHostAnswer(const std::string& name, const std::string& value) override;
     DumpExtras dumpExtras() override;
+    bool ended() const override;
 };
 
 }  // namespace minehost

@@ -29,7 +29,12 @@ bool prepareGame(const Options& o) {
     ember::FileUtils::shared().setSearchPaths({assets});
 
     // A store that cannot be opened is logged by the store, which then keeps progress in memory.
-    ember::KeyValueStore::shared().open(o.store.empty() ? defaultStorePath() : o.store);
+    const std::string store = o.store.empty() ? defaultStorePath() : o.store;
+    ember::KeyValueStore::shared().open(store);
+    // The game's other files (the shared screenshot) live beside the progress, under a full
+    // path, so the messages that name them can be followed from anywhere.
+    const std::filesystem::path storeDir = std::filesystem::absolute(store, ec).parent_path();
+    if (!ec && !storeDir.empty()) ember::FileUtils::shared().setWritablePath(storeDir.string());
     return true;
 }
 

@@ -1,13 +1,13 @@
 #include "hosts/mine/HeadlessHost.h"
 
+#include <cmath>
 #include <cstdio>
 
-#include "engine/app/GraphicsReload.h"
-#include "engine/gl/HeadlessGl.h"
-#include "engine/render/TextureCache.h"
-#include "engine/scene/Director.h"
+#include "engine/gl/GlView.h"
 #include "hosts/mine/HostWiring.h"
-#include "platform/RendererInit.h"
+#include "hosts/mine/OffscreenSurface.h"
+#include "hosts/mine/RendererNatives.h"
+#include "settings/Init.h"
 
 namespace minehost {
 namespace {
@@ -17,43 +17,57 @@ constexpr int kFingerId = 0;
 HeadlessHost::HeadlessHost(const Options& options) : options_(options) {}
 
 HeadlessHost::~HeadlessHost() {
-    ember::setGraphicsReloadHandler(nullptr);
-    ember::Director::shared().setRenderer(nullptr);
+    if (simClock_) Init::setClock(nullptr);
 }
 
 void HeadlessHost::start() {
-    auto& director = ember::Director::shared();
-    gl_ = ember::HeadlessGl::create(options_.frameWidth, options_.frameHeight);
-    if (gl_) {
-        // The director shares the renderer that this host owns.
-        director.setRenderer(std::shared_ptr<ember::Renderer>(&gl_->renderer(), [](ember::Renderer*) {}));
-        // What the game's later renderer init rebuilds after a lost surface.
-        ember::setGraphicsReloadHandler([this] { gl_->restoreGraphics(ember::TextureCache::shared().allTextures()); });
-    }
+    surface_ = OffscreenSurface::create(options_.frameWidth, options_.frameHeight);
     installHost(options_);
-    mine::rendererInit(options_.frameWidth, options_.frameHeight);
+    if (options_.simClock) {
+        simClock_ = true;
+        clockStart_ = Init::nowSeconds();
+        Init::setClock([this] {
+            const double elapsed = static_cast<double>(clockFrames_) / kFramesPerSecond + clockAdded_;
+            return clockStart_ + static_cast<int64_t>(std::floor(elapsed));
+        });
+    }
+    // Game time is the script's: every frame is one animation interval.
+    ember::GlView::shared().setFixedFrameTime(static_cast<float>(1.0 / kFramesPerSecond));
+    natives::init(options_.frameWidth, options_.frameHeight);
+    natives::surfaceChanged(options_.frameWidth, options_.frameHeight);
 }
 
-void HeadlessHost::runFrame() { ember::Director::shared().mainLoop(1.0f / kFramesPerSecond); }
+void HeadlessHost::runFrame() {
+    if (simClock_) ++clockFrames_;
+    natives::render();
+    if (surface_) surface_->flush();
+}
 
-void HeadlessHost::touchDown(ember::Vec2 p) { ember::Director::shared().touchesBegan(kFingerId, p); }
-void HeadlessHost::touchMove(ember::Vec2 p) { ember::Director::shared().touchesMoved(kFingerId, p); }
-void HeadlessHost::touchUp(ember::Vec2 p) { ember::Director::shared().touchesEnded(kFingerId, p); }
+bool HeadlessHost::advanceClock(double seconds) {
+    if (!simClock_) return false;
+    clockAdded_ += seconds;
+    return true;
+}
+
+void HeadlessHost::touchDown(ember::Vec2 p) { natives::touchBegin(kFingerId, framePixel(p, options_.frameWidth, options_.frameHeight)); }
+void HeadlessHost::touchMove(ember::Vec2 p) { natives::touchMove(kFingerId, framePixel(p, options_.frameWidth, options_.frameHeight)); }
+void HeadlessHost::touchUp(ember::Vec2 p) { natives::touchEnd(kFingerId, framePixel(p, options_.frameWidth, options_.frameHeight)); }
 
 bool HeadlessHost::screenshot(const std::string& path) {
-    if (!gl_) {
+    if (!surface_) {
         std::fprintf(stderr, "mine: no GL context, so no screenshot\n");
         return false;
     }
-    return gl_->screenshot(path);
+    return surface_->screenshot(path);
 }
 
 void HeadlessHost::surfaceLost() {
-    if (!gl_) return;
+    if (!surface_) return;
     // The context goes and a new one comes; the game's later renderer init then rebuilds
     // shaders and textures, as on a device.
-    if (!gl_->loseContext()) std::fprintf(stderr, "mine: no new GL context after the surface was lost\n");
-    mine::rendererInit(options_.frameWidth, options_.frameHeight);
+    if (!surface_->recreate()) std::fprintf(stderr, "mine: no new GL context after the surface was lost\n");
+    natives::init(options_.frameWidth, options_.frameHeight);
+    natives::surfaceChanged(options_.frameWidth, options_.frameHeight);
 }
 
 }  // namespace minehost

@@ -1,24 +1,24 @@
 // The headless host: no window, simulated time (every frame is 1/60 s of game time, run as fast
-// as the machine goes), every frame drawn off-screen so scripts can take pictures.
+// as the machine goes), every frame drawn off-screen so scripts can take pictures. It drives the
+// game as a phone's Java host does: its own GL context current, then the renderer natives.
 #pragma once
+#include <cstdint>
 #include <memory>
 
-#include "hosts/mine/Options.h"
 #include "hosts/mine/GameHost.h"
-
-namespace ember {
-class HeadlessGl;
-}
+#include "hosts/mine/Options.h"
 
 namespace minehost {
+
+class OffscreenSurface;
 
 class HeadlessHost : public GameHost {
 public:
     explicit HeadlessHost(const Options& options);
     ~HeadlessHost() override;
 
-    // Makes the GL context (or falls back to drawing nothing) and starts the game through the
-    // same renderer-init step a device runs.
+    // Makes the GL context (or goes on drawing nothing, with a log line) and starts the game
+    // through the renderer's init and surface-changed natives.
     void start();
 
     void runFrame() override;
@@ -27,10 +27,17 @@ public:
     void touchUp(ember::Vec2 p) override;
     bool screenshot(const std::string& path) override;
     void surfaceLost() override;
+    bool advanceClock(double seconds) override;
 
 private:
     Options options_;
-    std::unique_ptr<ember::HeadlessGl> gl_;
+    // --sim-clock: the game's wall clock is the real second at start plus the game time run
+    // so far plus what clock lines added.
+    bool simClock_ = false;
+    int64_t clockStart_ = 0;
+    int64_t clockFrames_ = 0;   // counted, so 60 frames make exactly one second
+    double clockAdded_ = 0;
+    std::unique_ptr<OffscreenSurface> surface_;
 };
 
 }  // namespace minehost

@@ -23,6 +23,8 @@ std::string usageText() {
         "  --offline           report no network connection\n"
         "  --build play|amazon the store build the host reports\n"
         "  --no-ads            draw no advertisement placeholders (the game's ad calls are still answered)\n"
+        "  --sim-clock         headless: the game's wall clock (the wait between reward videos) starts at\n"
+        "                      the real time and then runs on game time; script lines `clock SECONDS` move it on\n"
         "  --help              show this text\n";
 }
 
@@ -42,6 +44,7 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--offline") o.offline = true;
         else if (a == "--no-ads") o.noAds = true;
+        else if (a == "--sim-clock") o.simClock = true;
         else if (a == "--script") { if (!value(o.script)) return fail("--script needs a file"); }
         else if (a == "--store") { if (!value(o.store)) return fail("--store needs a path"); }
         else if (a == "--data") { if (!value(o.data)) return fail("--data needs a directory"); }
@@ -71,6 +74,7 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
             return fail("unknown option '" + a + "'");
         }
     }
+    if (o.simClock && !o.headless) return fail("--sim-clock needs --headless (a window runs on the real clock)");
     return r;
 }
 

@@ -19,6 +19,7 @@ struct Options {
     bool offline = false;            // --offline
     std::string build = "play";      // --build play|amazon
     bool noAds = false;              // --no-ads
+    bool simClock = false;           // --sim-clock (headless): the game's wall clock runs on game time
     bool help = false;
 };
 

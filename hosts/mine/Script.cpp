@@ -13,6 +13,8 @@ using Kind = ScriptCommand::Kind;
 // One line plays at most an hour of game time, so a typing slip cannot keep a run busy for days.
 constexpr double kMaxWaitSeconds = 3600;
 constexpr double kMaxFrames = 216000;
+// The game's wall clock moves on by at most a year a line.
+constexpr double kMaxClockSeconds = 31622400;
 
 bool parseNumber(const std::string& word, double& out) {
     if (word.empty()) return false;
@@ -59,6 +61,11 @@ std::string parseLine(const std::vector<std::string>& w, ScriptCommand& cmd) {
         if (auto e = want(1, (verb + " FILE").c_str()); !e.empty()) return e;
         cmd.kind = verb == "dump" ? Kind::Dump : Kind::Screenshot;
         cmd.file = w[1];
+    } else if (verb == "clock") {
+        if (auto e = want(1, "clock SECONDS"); !e.empty()) return e;
+        if (!parseNumber(w[1], cmd.seconds) || cmd.seconds < 0 || cmd.seconds > kMaxClockSeconds)
+            return "clock takes seconds from 0 to 31622400";
+        cmd.kind = Kind::Clock;
     } else if (verb == "host") {
         if (auto e = want(2, "host NAME VALUE"); !e.empty()) return e;
         cmd.kind = Kind::Host;

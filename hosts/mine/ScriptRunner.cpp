@@ -18,19 +18,25 @@ int fail(const ScriptCommand& c, const std::string& what, int status = 1) {
     return status;
 }
 
+int endedRun() {
+    std::fprintf(stderr, "%s\n", kEndedLine);
+    return 0;
+}
+
 }  // namespace
 
 int runScript(const std::vector<ScriptCommand>& commands, ScriptTarget& target) {
     using Kind = ScriptCommand::Kind;
     for (const auto& c : commands) {
+        if (target.ended()) return endedRun();
         switch (c.kind) {
             case Kind::Wait: {
                 long frames = std::lround(c.seconds * kFramesPerSecond);
-                for (long i = 0; i < frames; ++i) target.runFrame();
+                for (long i = 0; i < frames && !target.ended(); ++i) target.runFrame();
                 break;
             }
             case Kind::Frames:
-                for (long i = 0; i < c.frames; ++i) target.runFrame();
+                for (long i = 0; i < c.frames && !target.ended(); ++i) target.runFrame();
                 break;
             case Kind::Tap:
                 target.touchDown({c.x, c.y});
@@ -51,13 +57,17 @@ int runScript(const std::vector<ScriptCommand>& commands, ScriptTarget& target) 
                 if (!target.overrideHostAnswer(c.name, c.value))
                     return fail(c, "cannot override the host answer '" + c.name + "'", 2);
                 break;
+            case Kind::Clock:
+                if (!target.advanceClock(c.seconds))
+                    return fail(c, "clock needs the simulated clock (--headless --sim-clock)", 2);
+                break;
             case Kind::Background: target.background(); break;
             case Kind::Foreground: target.foreground(); break;
             case Kind::SurfaceLost: target.surfaceLost(); break;
             case Kind::Quit: return 0;
         }
     }
-    return 0;
+    return target.ended() ? endedRun() : 0;
 }
 
 }  // namespace minehost

@@ -23,13 +23,21 @@ public:
     virtual void foreground() = 0;
     // False when NAME is not an answer the host gives.
     virtual bool overrideHostAnswer(const std::string& name, const std::string& value) = 0;
+    // Moves the game's simulated wall clock on without running frames; false when the game
+    // reads the real clock.
+    virtual bool advanceClock(double /*seconds*/) { return false; }
     virtual DumpExtras dumpExtras() = 0;
+    // True once the game has ended the application (the director was ended).
+    virtual bool ended() const { return false; }
 };
 
 constexpr double kFramesPerSecond = 60.0;
+constexpr const char* kEndedLine = "mine: the game ended the application";
 
 // Runs every command in order; returns the exit status: 0; 1 when a dump or screenshot could not
-// be written; 2 when a host answer cannot be overridden (a bad line). Messages go to stderr.
+// be written; 2 when a host answer cannot be overridden or a clock line has no simulated clock
+// to move (bad lines). Messages go to stderr. When the game ends the application the run stops
+// there with status 0 and the line below.
 int runScript(const std::vector<ScriptCommand>& commands, ScriptTarget& target);
 
 }  // namespace minehost

@@ -1,21 +1,31 @@
 #include "hosts/mine/WindowHost.h"
 
-#include "engine/app/GraphicsReload.h"
-#include "engine/audio/AudioEngine.h"
+#include <cstdio>
+
 #include "engine/sdl/SdlMixerAudio.h"
-#include "engine/render/TextureCache.h"
 #include "hosts/mine/HostWiring.h"
-#include "hosts/mine/desktop/DesktopWindow.h"
-#include "platform/RendererInit.h"
+#include "hosts/mine/RendererNatives.h"
+#include "hosts/mine/hostcalls/DesktopHost.h"
 
 namespace minehost {
+namespace {
+constexpr int kFingerId = 0;
+}
+
+void NativesClient::surfaceCreated(int w, int h) { natives::init(w, h); }
+void NativesClient::surfaceChanged(int w, int h) { natives::surfaceChanged(w, h); }
+void NativesClient::drawFrame() { natives::render(); }
+void NativesClient::pause() { natives::pause(); }
+void NativesClient::resume() { natives::resume(); }
+void NativesClient::touchBegin(ember::Vec2 px) { natives::touchBegin(kFingerId, px); }
+void NativesClient::touchMove(ember::Vec2 px) { natives::touchMove(kFingerId, px); }
+void NativesClient::touchEnd(ember::Vec2 px) { natives::touchEnd(kFingerId, px); }
 
 WindowHost::WindowHost(const Options& options) : options_(options) {}
 
 WindowHost::~WindowHost() {
-    ember::setGraphicsReloadHandler(nullptr);
     // The mixer closes before the window takes SDL down.
-    ember::AudioEngine::shared().setBackend(nullptr);
+    DesktopHost::shared().setSound(nullptr);
 }
 
 bool WindowHost::start() {
@@ -24,14 +34,13 @@ bool WindowHost::start() {
         desktop.width = options_.frameWidth;
         desktop.height = options_.frameHeight;
     }
-    window_ = DesktopWindow::open(desktop);
+    window_ = DesktopWindow::open(desktop, natives_);
     if (!window_) return false;
     installHost(options_);
-    // What the game's later renderer init rebuilds after a lost surface.
-    ember::setGraphicsReloadHandler([this] { window_->restoreGraphics(ember::TextureCache::shared().allTextures()); });
-    // Real sound in a window; with no audio device this is silent and says so once.
-    ember::AudioEngine::shared().setBackend(ember::SdlMixerAudio::create());
-    mine::rendererInit(window_->frameWidth(), window_->frameHeight());
+    // Real sound in a window, behind the Java side's sound calls; with no audio device this is
+    // silent and says so once.
+    DesktopHost::shared().setSound(ember::SdlMixerAudio::create());
+    window_->start();
     return true;
 }
 
@@ -39,25 +48,24 @@ int WindowHost::run(const std::vector<ScriptCommand>& commands) {
     bool quit = false;
     for (const auto& c : commands) quit |= c.kind == ScriptCommand::Kind::Quit;
     int status = runScript(commands, *this);
-    if (status != 0 || quit) return status;
+    if (status != 0 || quit || ended()) return status;
     while (open_) runFrame();
+    // The window closes with the host; say why when it was the game that ended.
+    if (ended()) std::fprintf(stderr, "%s\n", kEndedLine);
     return 0;
 }
 
 void WindowHost::runFrame() {
     if (!open_) return;
-    open_ = window_->pollEvents();
+    open_ = window_->pollEvents() && !DesktopHost::shared().applicationEnded();
     if (open_) window_->runFrame();
 }
 
-void WindowHost::touchDown(ember::Vec2 p) { window_->touchDown(p); }
-void WindowHost::touchMove(ember::Vec2 p) { window_->touchMove(p); }
-void WindowHost::touchUp(ember::Vec2 p) { window_->touchUp(p); }
+void WindowHost::touchDown(ember::Vec2 p) { natives_.touchBegin(framePixel(p, window_->frameWidth(), window_->frameHeight())); }
+void WindowHost::touchMove(ember::Vec2 p) { natives_.touchMove(framePixel(p, window_->frameWidth(), window_->frameHeight())); }
+void WindowHost::touchUp(ember::Vec2 p) { natives_.touchEnd(framePixel(p, window_->frameWidth(), window_->frameHeight())); }
 bool WindowHost::screenshot(const std::string& path) { return window_->screenshot(path); }
 
-void WindowHost::surfaceLost() {
-    window_->loseContext();
-    mine::rendererInit(window_->frameWidth(), window_->frameHeight());
-}
+void WindowHost::surfaceLost() { window_->loseSurface(); }
 
 }  // namespace minehost

@@ -1,16 +1,29 @@
 // The game in a desktop window, optionally driven by a script in real time (a person can watch a
-// scripted game, and a test under a virtual display can tap the window).
+// scripted game, and a test under a virtual display can tap the window). The window's client is
+// the library's renderer natives; sound plays through SDL2_mixer behind the Java side's calls.
 #pragma once
 #include <memory>
 #include <vector>
 
+#include "hosts/mine/GameHost.h"
 #include "hosts/mine/Options.h"
 #include "hosts/mine/Script.h"
-#include "hosts/mine/GameHost.h"
+#include "hosts/mine/desktop/DesktopWindow.h"
 
 namespace minehost {
 
-class DesktopWindow;
+// The window's client: the library's renderer natives, finger 0 for the mouse.
+class NativesClient final : public SurfaceClient {
+public:
+    void surfaceCreated(int w, int h) override;
+    void surfaceChanged(int w, int h) override;
+    void drawFrame() override;
+    void pause() override;
+    void resume() override;
+    void touchBegin(ember::Vec2 px) override;
+    void touchMove(ember::Vec2 px) override;
+    void touchEnd(ember::Vec2 px) override;
+};
 
 class WindowHost : public GameHost {
 public:
@@ -19,8 +32,8 @@ public:
 
     // Opens the window and starts the game; false (after one log line) when no window can be had.
     bool start();
-    // Runs the script, then lets the player go on until the window is closed (a `quit` line ends
-    // the run at once). Returns the exit status.
+    // Runs the script, then lets the player go on until the window is closed or the game ends
+    // (a `quit` line ends the run at once). Returns the exit status.
     int run(const std::vector<ScriptCommand>& commands);
 
     void runFrame() override;
@@ -32,6 +45,7 @@ public:
 
 private:
     Options options_;
+    NativesClient natives_;
     std::unique_ptr<DesktopWindow> window_;
     bool open_ = true;
 };

@@ -13,13 +13,21 @@
 #include "hosts/mine/WindowHost.h"
 #include "hosts/mine/hostcalls/DesktopHost.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitizer builds: the GL driver's libraries use dynamic TLS, and this toolchain's leak checker
+// misreads their thread vector at exit (a crash in its tracer that depends on where the heap
+// happens to lie). Not following __tls_get_addr keeps the check itself working; options given in
+// ASAN_OPTIONS still win.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+#endif
+
 namespace {
 
 constexpr int kBadUsage = 2;
 // Without a script the headless host plays this many frames and stops.
 constexpr long kHeadlessDefaultFrames = 60;
 
-bool readScript(const std::string& path, std::vector<minehost::ScriptCommand>& commands) {
+bool readScript(const std::string& path, bool simClock, std::vector<minehost::ScriptCommand>& commands) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "mine: cannot read the script %s\n", path.c_str());
@@ -37,6 +45,11 @@ bool readScript(const std::string& path, std::vector<minehost::ScriptCommand>& c
         std::string why;
         if (c.kind == minehost::ScriptCommand::Kind::Host && !minehost::DesktopHost::checkOverride(c.name, c.value, &why)) {
             std::fprintf(stderr, "mine: %s: line %d: %s\n", path.c_str(), c.line, why.c_str());
+            return false;
+        }
+        if (c.kind == minehost::ScriptCommand::Kind::Clock && !simClock) {
+            std::fprintf(stderr, "mine: %s: line %d: clock needs the simulated clock (--headless --sim-clock)\n",
+                         path.c_str(), c.line);
             return false;
         }
     }
@@ -79,7 +92,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::vector<minehost::ScriptCommand> commands;
-    if (!options.script.empty() && !readScript(options.script, commands)) return kBadUsage;
+    if (!options.script.empty() && !readScript(options.script, options.simClock, commands)) return kBadUsage;
     if (!minehost::prepareGame(options)) return 1;
 
     int status = 1;

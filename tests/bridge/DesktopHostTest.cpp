@@ -4,6 +4,7 @@
 #include <net/if.h>
 #include <netinet/in.h>
 
+#include "engine/jni/JavaServices.h"
 #include "engine/platform/MessageBox.h"
 #include "game/Top.h"
 #include "hosts/mine/hostcalls/CommandMessages.h"
@@ -59,6 +60,7 @@ protected:
         FreshStore::TearDown();
     }
     static void install(bool offline, bool play = true) {
+        ember::useJavaServices();  // what the library does at its first surface
         HostConfig c;
         c.offline = offline;
         c.googlePlay = play;
@@ -155,6 +157,34 @@ TEST_F(DesktopHostTest, RewardVideoIsReportedUntilAcknowledged) {
     EXPECT_EQ(1, InterfaceJNI::isMovieShow()) << "still reported until the game acknowledges it";
     InterfaceJNI::setMovieAdShowOFF();
     EXPECT_EQ(0, InterfaceJNI::isMovieShow());
+}
+
+// What a device answers, in its order: a video in stock; played, the stock is used up; watched,
+// the reward waits until collected, and the next video is in stock a few seconds later.
+TEST_F(DesktopHostTest, RewardVideoAnswersFollowADevicesOrder) {
+    install(/*offline=*/true);
+    ASSERT_TRUE(DesktopHost::shared().overrideHostAnswer("isNetConneted", "1"));
+    EXPECT_EQ(1, InterfaceJNI::isZaiko()) << "the network answer is the simulated device's network";
+    InterfaceJNI::showMovieAd();
+    EXPECT_EQ(0, InterfaceJNI::isZaiko()) << "playing";
+    DesktopHost::shared().update(DesktopHost::kVideoSeconds + 0.1f);
+    EXPECT_EQ(1, InterfaceJNI::isMovieShow());
+    EXPECT_EQ(0, InterfaceJNI::isZaiko()) << "the next video is still loading";
+    InterfaceJNI::setMovieAdShowOFF();
+    EXPECT_EQ(0, InterfaceJNI::isMovieShow());
+    DesktopHost::shared().update(DesktopHost::kVideoReloadSeconds + 0.1f);
+    EXPECT_EQ(1, InterfaceJNI::isZaiko());
+
+    // A script sets the reward's state, and collecting it clears it as on a device.
+    ASSERT_TRUE(DesktopHost::shared().overrideHostAnswer("isMovieShow", "1"));
+    EXPECT_EQ(1, InterfaceJNI::isMovieShow());
+    InterfaceJNI::setMovieAdShowOFF();
+    EXPECT_EQ(0, InterfaceJNI::isMovieShow());
+    std::string error;
+    EXPECT_FALSE(DesktopHost::checkOverride("isMovieShow", "2", &error));
+    EXPECT_NE(error.find("isMovieShow"), std::string::npos);
+    ASSERT_TRUE(DesktopHost::shared().overrideHostAnswer("isNetConneted", "0"));
+    EXPECT_EQ(0, InterfaceJNI::isZaiko()) << "no network, no video";
 }
 
 TEST_F(DesktopHostTest, MessagesAreRecordedAndCommandsUnderstood) {

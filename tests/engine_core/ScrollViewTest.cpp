@@ -134,6 +134,48 @@ TEST_F(Scrolling, AGlideStopsAtTheEdgeAndANewTouchStopsIt) {
     director().touchesEnded(0, {400, 600});
 }
 
+TEST_F(Scrolling, AFingerWithinTheSlopMovesNothingAndOneBeyondItDrags) {
+    // A tap's jitter: up to the slop from where the finger came down, back and forth.
+    drag({{400, 700}, {406, 704}, {393, 698}, {404, 709}});
+    EXPECT_EQ(view_->getContentOffset(), Vec2(0, -720));
+    EXPECT_EQ(rec_.scrolls, 0);
+    EXPECT_FALSE(view_->isTouchMoved());
+    // Past the slop the content follows each move from then on.
+    drag({{400, 700}, {400, 708}, {400, 716}, {400, 724}});
+    EXPECT_EQ(view_->getContentOffset(), Vec2(0, -704));
+    EXPECT_TRUE(view_->isTouchMoved());
+}
+
+TEST_F(Scrolling, AFingerThatRestedBeforeTheLiftThrowsNoGlide) {
+    director().touchesBegan(0, {400, 500});
+    director().touchesMoved(0, {400, 520});
+    director().touchesMoved(0, {400, 540});
+    frames(10);  // held still for a sixth of a second
+    director().touchesEnded(0, {400, 540});
+    EXPECT_FALSE(view_->isGliding());
+    const Vec2 lifted = view_->getContentOffset();
+    frames(30);
+    EXPECT_EQ(view_->getContentOffset(), lifted);
+
+    // Still moving within the last frames: it glides.
+    director().touchesBegan(0, {400, 500});
+    director().touchesMoved(0, {400, 520});
+    frames(3);
+    director().touchesMoved(0, {400, 540});
+    frames(1);
+    director().touchesEnded(0, {400, 540});
+    EXPECT_TRUE(view_->isGliding());
+}
+
+TEST_F(Scrolling, StopGlideHoldsTheContentWhereItIs) {
+    drag({{400, 500}, {400, 520}, {400, 540}});
+    ASSERT_TRUE(view_->isGliding());
+    view_->stopGlide();
+    const Vec2 held = view_->getContentOffset();
+    frames(30);
+    EXPECT_EQ(view_->getContentOffset(), held);
+}
+
 TEST_F(Scrolling, TheViewportIsClippedWhenDrawnAndZoomReports) {
     auto r = std::make_shared<RecordingRenderer>();
     director().setRenderer(r);

@@ -1,6 +1,6 @@
 // Images and text: sprites from the texture cache, missing images, bitmap-font parsing with
 // kerning, label layout and missing fonts.
-#include <SDL.h>
+#include <zlib.h>
 
 #include <fstream>
 #include <sstream>
@@ -48,7 +48,7 @@ TEST_F(Images, AHeaderClaimingAHugeImageIsRefusedBeforeDecoding) {
     ASSERT_GE(bytes.size(), 33u);
     const std::string size("\x00\x01\x86\xa0\x00\x01\x86\xa0", 8);
     bytes.replace(16, 8, size);
-    const uint32_t crc = static_cast<uint32_t>(SDL_crc32(0, bytes.data() + 12, 17));
+    const uint32_t crc = static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data() + 12), 17));
     for (int k = 0; k < 4; ++k) bytes[29 + static_cast<size_t>(k)] = static_cast<char>(crc >> (24 - 8 * k));
     writeFile("huge.png", bytes);
 
@@ -60,9 +60,9 @@ TEST_F(Images, AHeaderClaimingAHugeImageIsRefusedBeforeDecoding) {
                                  "ember: image unreadable: huge.png"}));
 }
 
-// The decoder looped for ever on this 75-byte image (found by the fuzzer): a PNG cut off inside
-// its data. A real image cut short is refused the same way.
-TEST_F(Images, ATruncatedImageIsRefusedBeforeDecoding) {
+// SDL_image's decoder looped for ever on this 75-byte image (found by the fuzzer): a PNG cut off
+// inside its data. It and a real image cut short are refused as damaged.
+TEST_F(Images, ATruncatedImageIsRefusedAsDamaged) {
     const std::string looped(
         "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0 \0\0\0 \x08\x06\0\0\0szz\xf4\0\0\0\x86"
         "bKGD\xff\xff\0\xff\xa0\xbd\xa7?\x93\0\0\x02\xc1IDATX\x85\xcd\x97m\x8f\xa3\x30\xff\xff\xff\x80j\x05\xff\xff\xff",
@@ -70,15 +70,15 @@ TEST_F(Images, ATruncatedImageIsRefusedBeforeDecoding) {
     writeFile("looped.png", looped);
     std::ifstream in(writePng("cut.png", 8, 8), std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    writeFile("cut.png", bytes.substr(0, bytes.size() - 6));
+    writeFile("cut.png", bytes.substr(0, bytes.size() - 20));  // into its image data
     for (const char* name : {"looped.png", "cut.png"}) {
         clearCapturedLog();
         auto s = Sprite::create(name);
         ASSERT_TRUE(s);
         EXPECT_EQ(s->getContentSize(), Size(0, 0));
         ASSERT_FALSE(capturedLog().empty());
-        EXPECT_EQ(capturedLog().front(), "ember: image " + std::string(name) +
-                                             " is damaged (a chunk runs past its end, or it has no end); not decoded");
+        EXPECT_EQ(capturedLog().front().rfind("ember: image " + std::string(name) + " is damaged (", 0), 0u)
+            << capturedLog().front();
     }
 }
 

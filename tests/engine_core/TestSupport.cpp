@@ -1,12 +1,10 @@
 #include "TestSupport.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <fstream>
 #include <random>
 
 #include "engine/platform/FileUtils.h"
+#include "engine/render/ImageCodec.h"
 
 namespace ember::test {
 
@@ -57,11 +55,10 @@ void EngineTest::frames(int n, float dt) {
 }
 
 std::string EngineTest::writePng(const std::string& name, int w, int h, Color4B c) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < w * h; ++i) rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
     std::string path = (dir_ / name).string();
-    IMG_SavePNG(s, path.c_str());
-    SDL_FreeSurface(s);
+    std::ofstream(path, std::ios::binary) << encodePng(w, h, rgba.data());
     return path;
 }
 

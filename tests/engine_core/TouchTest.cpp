@@ -220,5 +220,37 @@ TEST_F(Menus, ACallbackThatReplacesItsMenuIsSafe) {
     EXPECT_EQ(pressed, 1);
 }
 
+// A screen whose button takes the screen away and then goes on using its own members, as a
+// prompt does that removes itself and then answers: under the sanitizers a freed screen here is a
+// use after free.
+struct SelfRemovingScreen : Layer {
+    std::string answer;
+    std::vector<std::string>* said = nullptr;
+    void onButton() {
+        removeFromParent(true);  // the parent held the last reference
+        answer = "answered after leaving";
+        said->push_back(answer);
+    }
+};
+
+TEST_F(Menus, AScreenRemovedByItsOwnButtonLivesUntilTheCallbackReturns) {
+    std::vector<std::string> said;
+    std::weak_ptr<SelfRemovingScreen> watch;
+    {
+        auto screen = makeNode<SelfRemovingScreen>();
+        screen->said = &said;
+        auto item = MenuItemImage::create("button.png", "button_on.png", [raw = screen.get()](Node*) { raw->onButton(); });
+        item->setPosition(200, 200);
+        auto menu = Menu::create({item});
+        menu->setPosition(0, 0);
+        screen->addChild(menu);
+        scene_->addChild(screen);
+        watch = screen;
+    }
+    tap({200, 200});
+    EXPECT_EQ(said, std::vector<std::string>{"answered after leaving"});
+    EXPECT_TRUE(watch.expired()) << "the screen is freed once its callback has returned";
+}
+
 }  // namespace
 }  // namespace ember::test

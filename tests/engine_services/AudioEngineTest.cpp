@@ -15,7 +15,10 @@ namespace {
 struct Recorder : AudioBackend {
     std::vector<std::string>* calls;
     explicit Recorder(std::vector<std::string>* out) : calls(out) {}
-    void playEffect(const std::string& p, float v) override { calls->push_back("effect " + p + " " + std::to_string(v)); }
+    unsigned playEffect(const std::string& p, float v) override {
+        calls->push_back("effect " + p + " " + std::to_string(v));
+        return 0;
+    }
     void preloadEffect(const std::string& p) override { calls->push_back("preload " + p); }
     void playMusic(const std::string& p, bool loop, float v) override {
         calls->push_back("music " + p + (loop ? " loop " : " once ") + std::to_string(v));

@@ -1,8 +1,9 @@
-// Mouse positions to design units through the window's show-all letterbox.
+// Mouse positions to design units: the window's conversion to frame pixels, then the same
+// show-all mapping the library gives every finger (nothing in the letterbox bars).
 #include <gtest/gtest.h>
 
 #include "engine/scene/Director.h"
-#include "hosts/mine/desktop/DesktopWindow.h"
+#include "engine/sdl/SdlGlWindow.h"
 
 namespace minehost {
 namespace {
@@ -28,7 +29,7 @@ TEST(DesktopMouse, LandsInDesignUnitsOrNowhereInTheBars) {
     };
     for (const MouseCase& c : cases) {
         director.setFrameSize({static_cast<float>(c.frameW), static_cast<float>(c.frameH)});
-        auto got = mouseToDesign(c.mouse, c.windowW, c.windowH, c.frameW, c.frameH, director);
+        auto got = director.frameToDesign(ember::windowToFramePixels(c.mouse, c.windowW, c.windowH, c.frameW, c.frameH));
         ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.name;
         if (!got) continue;
         EXPECT_NEAR(got->x, c.expected->x, 1.0) << c.name;

@@ -1,7 +1,7 @@
 // The desktop window on a private X server (Xvfb, started and stopped here): it opens at half
-// the design size, draws through the GL renderer, turns the mouse into one finger in design
-// units (nothing in the letterbox bars), follows resizes, survives a lost context and paces its
-// frames with sleeps.
+// the design size, hands its surface to a client (here the engine's GL view, as the library's
+// renderer natives do), turns the mouse into one finger (nothing in the letterbox bars),
+// follows resizes, survives a lost context and paces its frames with sleeps.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -13,8 +13,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "engine/gl/GlRenderer.h"
-#include "engine/render/TextureCache.h"
+#include "engine/gl/GlView.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -52,6 +51,19 @@ public:
     std::vector<Event> events;
 };
 
+// What the library's renderer natives do, minus the game.
+class EngineClient final : public SurfaceClient {
+public:
+    void surfaceCreated(int w, int h) override { ember::GlView::shared().surfaceCreated(w, h); }
+    void surfaceChanged(int w, int h) override { ember::GlView::shared().surfaceChanged(w, h); }
+    void drawFrame() override { ember::GlView::shared().drawFrame(); }
+    void pause() override { ember::Director::shared().stopAnimation(); }
+    void resume() override { ember::Director::shared().startAnimation(); }
+    void touchBegin(Vec2 px) override { ember::GlView::shared().fingerDown(0, px.x, px.y); }
+    void touchMove(Vec2 px) override { ember::GlView::shared().fingerMove(0, px.x, px.y); }
+    void touchEnd(Vec2 px) override { ember::GlView::shared().fingerUp(0, px.x, px.y); }
+};
+
 class DesktopWindowOnXvfb : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -67,13 +79,14 @@ protected:
             if (display.empty()) continue;
             setenv("DISPLAY", display.c_str(), 1);
             setenv("SDL_VIDEODRIVER", "x11", 1);
-            window = DesktopWindow::open(DesktopOptions{});
+            window = DesktopWindow::open(DesktopOptions{}, client);
             if (!window) SDL_Quit();
         }
         ASSERT_NE(window, nullptr) << "no window on Xvfb " << display;
 
         auto& director = ember::Director::shared();
         director.setDesignResolutionSize(810, 1438);
+        window->start();
         scene = ember::Scene::create();
         scene->addChild(ember::ColorLayer::create({255, 0, 0, 255}), 0);
         touches = std::make_shared<TouchLog>();
@@ -143,13 +156,11 @@ protected:
         }
         SDL_PushEvent(&e);
     }
-    std::vector<uint8_t> frameNow() {
-        ember::Director::shared().drawScene();
-        return window->renderer().readPixels();
-    }
+    std::vector<uint8_t> frameNow() { return window->drawAndRead(); }
 
     pid_t xvfb_ = -1;
     bool leaksIgnored_ = false;
+    EngineClient client;
     std::unique_ptr<DesktopWindow> window;
     ember::ScenePtr scene;
     std::shared_ptr<TouchLog> touches;
@@ -193,7 +204,7 @@ TEST_F(DesktopWindowOnXvfb, ResizeLetterboxesAndBarsTakeNoTouches) {
 
 TEST_F(DesktopWindowOnXvfb, LostContextGivesTheSamePicture) {
     std::vector<uint8_t> before = frameNow();
-    ASSERT_TRUE(window->surfaceLost(ember::TextureCache::shared().allTextures()));
+    ASSERT_TRUE(window->loseSurface());
     EXPECT_EQ(frameNow(), before);
 }
 

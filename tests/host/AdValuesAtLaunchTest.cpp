@@ -52,9 +52,9 @@ TEST(AdValuesAtLaunch, AnswersAreStoredAndASilentServerHoldsNothingUp) {
 
     // The first frame is there whatever the server does.
     auto first = readDump(dir.file("first.json"));
-    bool playScreen = false;
-    for (auto* n : allNodes(first.at("scene").get<picojson::object>())) playScreen |= str(*n, "class") == "GScene";
-    EXPECT_TRUE(playScreen);
+    bool splash = false;
+    for (auto* n : allNodes(first.at("scene").get<picojson::object>())) splash |= str(*n, "class") == "SplashScene";
+    EXPECT_TRUE(splash);
 
     auto values = storedValues(store);
     EXPECT_EQ(values["KEY_AD_RATIO"], "5");

@@ -1,5 +1,5 @@
-// Whole runs of the headless host: the first screen as a script sees it, the saved progress a
-// tap leaves in the store, and the bad inputs that must end in a message or a fallback, never a
+// Whole runs of the headless host: the way from the launch to the first play screen as a script
+// sees it, the saved progress a tap leaves in the store, and the bad inputs that must end in a message or a fallback, never a
 // crash.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -8,6 +8,7 @@
 
 #include "MineProcess.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/ToPlayScreen.h"
 
 using namespace hosttest;
 
@@ -51,8 +52,8 @@ protected:
 
 }  // namespace
 
-TEST_F(HeadlessRun, OpensOnTheEasyStageOnePlayScreenWithEveryPanelClosed) {
-    auto run = runMine(base(), dir.file("s.txt"), "frames 30\ndump " + dir.file("d.json") + "\n");
+TEST_F(HeadlessRun, TheTitleMenuLeadsToTheEasyStageOnePlayScreenWithEveryPanelClosed) {
+    auto run = runMine(base(), dir.file("s.txt"), testflow::toPlayScreen(1) + "frames 30\ndump " + dir.file("d.json") + "\n");
     ASSERT_EQ(run.status, 0) << run.errors;
     auto dump = readDump(dir.file("d.json"));
     auto& scene = dump.at("scene").get<picojson::object>();
@@ -81,7 +82,7 @@ TEST_F(HeadlessRun, SameSeedGivesTheSameDump) {
                                            std::chrono::seconds(60));
     auto once = [&](const std::string& name) {
         TempDir d;
-        std::string s = "frames 20\ntap 405 700\nframes 20\ndump " + dir.file(name) + "\n";
+        std::string s = testflow::toPlayScreen(1) + "frames 20\ntap 405 700\nframes 20\ndump " + dir.file(name) + "\n";
         auto run = runMine({"--data", kAssets, "--store", d.file("store.sqlite"), "--lang", "en", "--seed", "7",
                             "--ad-server", silent.url()},
                            d.file("s.txt"), s);
@@ -96,7 +97,7 @@ TEST_F(HeadlessRun, SameSeedGivesTheSameDump) {
 TEST_F(HeadlessRun, FirstOpenTapIsSavedInTheStoreFileUnderMissingDirectories) {
     std::string store = dir.path() + "/not/yet/there/store.sqlite";
     auto first = runMine({"--data", kAssets, "--store", store, "--lang", "en"}, dir.file("a.txt"),
-                         "frames 30\ndump " + dir.file("a.json") + "\n");
+                         testflow::toPlayScreen(1) + "frames 30\ndump " + dir.file("a.json") + "\n");
     ASSERT_EQ(first.status, 0) << first.errors;
     auto dump = readDump(dir.file("a.json"));
     auto panels = closedPanels(dump);
@@ -106,7 +107,7 @@ TEST_F(HeadlessRun, FirstOpenTapIsSavedInTheStoreFileUnderMissingDirectories) {
     char tap[64];
     std::snprintf(tap, sizeof tap, "tap %.1f %.1f\n", num(p, "wx"), num(p, "wy"));
     auto second = runMine({"--data", kAssets, "--store", store, "--lang", "en"}, dir.file("b.txt"),
-                          std::string("frames 30\n") + tap + "frames 30\n");
+                          testflow::toPlayScreen(1) + "frames 30\n" + tap + "frames 30\n");
     ASSERT_EQ(second.status, 0) << second.errors;
     EXPECT_EQ(storedInt(store, "KEY_PLAY_COUNT_EASY"), 1);
 }
@@ -115,7 +116,7 @@ TEST_F(HeadlessRun, DamagedStoreIsMovedAsideAndTheGameStarts) {
     std::string store = dir.file("store.sqlite");
     writeText(store, std::string(4096, '\x5a'));
     auto run = runMine({"--data", kAssets, "--store", store, "--lang", "en"}, dir.file("s.txt"),
-                       "frames 10\ndump " + dir.file("d.json") + "\n");
+                       testflow::toPlayScreen(1) + "frames 10\ndump " + dir.file("d.json") + "\n");
     ASSERT_EQ(run.status, 0) << run.errors;
     bool kept = false;
     for (auto& e : std::filesystem::directory_iterator(dir.path()))
@@ -136,7 +137,9 @@ TEST(HeadlessBadInput, BadScriptLineStopsBeforePlayingWithStatusTwo) {
 
 TEST(HeadlessBadInput, UnknownHostAnswerIsABadLineCaughtBeforePlaying) {
     TempDir dir;
-    for (const char* line : {"host noSuchMethod 1", "host isZaiko yes", "host showMovieAd 1"}) {
+    // A clock line without --sim-clock: the game reads the real clock, which no line moves.
+    for (const char* line : {"host noSuchMethod 1", "host isZaiko yes", "host showMovieAd 1", "host isMovieShow 5",
+                             "clock 60"}) {
         auto run = runMine({"--data", dir.path(), "--store", dir.file("s.sqlite")}, dir.file("s.txt"),
                            "frames 1\ndump " + dir.file("d.json") + "\n" + line + "\n");
         EXPECT_EQ(run.status, 2) << line;
@@ -147,9 +150,13 @@ TEST(HeadlessBadInput, UnknownHostAnswerIsABadLineCaughtBeforePlaying) {
 
 TEST(HeadlessBadInput, MissingDataFilesFallBackWithLogLines) {
     TempDir dir;
-    std::filesystem::create_directory(dir.file("empty"));
-    auto run = runMine({"--data", dir.file("empty"), "--store", dir.file("s.sqlite")}, dir.file("s.txt"),
-                       "frames 30\ntap 405 719\nframes 30\ndump " + dir.file("d.json") + "\n");
+    // Nothing but the EASY button's picture, so that a player can still reach the board.
+    std::filesystem::create_directory(dir.file("bare"));
+    const std::string easyButton = std::string(MINE_ASSET_DIR) + "/mine_button_easy.png";
+    if (!std::filesystem::exists(easyButton)) GTEST_SKIP() << "no assets";
+    std::filesystem::copy_file(easyButton, dir.file("bare/mine_button_easy.png"));
+    auto run = runMine({"--data", dir.file("bare"), "--store", dir.file("s.sqlite")}, dir.file("s.txt"),
+                       testflow::toPlayScreen(1) + "frames 30\ntap 405 719\nframes 30\ndump " + dir.file("d.json") + "\n");
     ASSERT_EQ(run.status, 0) << run.errors;
     auto dump = readDump(dir.file("d.json"));
     std::string log;
@@ -178,7 +185,7 @@ TEST_F(HeadlessRun, SurfaceLossRebuildsTheSamePicture) {
     // be the same picture in both.
     auto play = [&](const std::string& name, bool lose) {
         TempDir d;
-        std::string script = "frames 30\ntap 405 719\nframes 60\n" + std::string(lose ? "surface-lost\n" : "") +
+        std::string script = testflow::toPlayScreen(1) + "frames 30\ntap 405 719\nframes 60\n" + std::string(lose ? "surface-lost\n" : "") +
                              "frames 1\nscreenshot " + dir.file(name + ".png") + "\ndump " + dir.file(name + ".json") + "\n";
         auto run = runMine({"--data", kAssets, "--store", d.file("s.sqlite"), "--lang", "en", "--seed", "7"},
                            d.file("s.txt"), script);

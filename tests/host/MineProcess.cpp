@@ -50,7 +50,7 @@ MineRun runMine(const std::vector<std::string>& args, const std::string& scriptF
 }
 
 MineRun runMineArgs(const std::vector<std::string>& args, const std::string& scratch, bool window) {
-    std::string errFile = scratch + ".stderr";
+    std::string errFile = scratch + ".stderr", outFile = scratch + ".stdout";
     std::vector<std::string> argv = {MINE_HOST_BINARY};
     if (!window) argv.push_back("--headless");
     argv.insert(argv.end(), args.begin(), args.end());
@@ -65,7 +65,7 @@ MineRun runMineArgs(const std::vector<std::string>& args, const std::string& scr
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
     MineRun run;
     if (posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), environ) == 0) {
@@ -77,6 +77,7 @@ MineRun runMineArgs(const std::vector<std::string>& args, const std::string& scr
     }
     posix_spawn_file_actions_destroy(&actions);
     run.errors = readText(errFile);
+    run.output = readText(outFile);
     return run;
 }
 

@@ -11,6 +11,7 @@ namespace hosttest {
 struct MineRun {
     int status = -1;     // exit status (or -1 when it did not exit normally)
     std::string errors;  // what it wrote to standard error
+    std::string output;  // what it wrote to standard output (the host's own lines)
 };
 
 // A fresh directory under the system temp dir, removed with the object.

@@ -21,7 +21,7 @@ TEST(Options, DefaultsAndEveryOption) {
 
     auto r = parse({"--headless", "--script", "s.txt", "--store", "/tmp/x.db", "--lang", "ja", "--seed", "42",
                     "--data", "/d", "--frame", "1080x1920", "--ad-server", "http://127.0.0.1:1/", "--offline",
-                    "--build", "amazon", "--no-ads"});
+                    "--build", "amazon", "--no-ads", "--sim-clock"});
     ASSERT_EQ(r.error, "");
     const auto& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -37,6 +37,8 @@ TEST(Options, DefaultsAndEveryOption) {
     EXPECT_TRUE(o.offline);
     EXPECT_EQ(o.build, "amazon");
     EXPECT_TRUE(o.noAds);
+    EXPECT_TRUE(o.simClock);
+    EXPECT_NE(parse({"--sim-clock"}).error, "") << "a window runs on the real clock";
 }
 
 TEST(Options, RefusesBadValues) {
@@ -53,6 +55,6 @@ TEST(Options, RefusesBadValues) {
 TEST(Options, HelpNamesEveryOption) {
     auto text = minehost::usageText();
     for (const char* opt : {"--headless", "--script", "--store", "--lang", "--seed", "--data", "--frame",
-                            "--ad-server", "--offline", "--build", "--no-ads", "--help"})
+                            "--ad-server", "--offline", "--build", "--no-ads", "--sim-clock", "--help"})
         EXPECT_NE(text.find(opt), std::string::npos) << opt;
 }

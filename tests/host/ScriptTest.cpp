@@ -19,12 +19,13 @@ TEST(Script, ReadsEveryCommandWithCommentsAndBlankLines) {
         "dump out.json\n"
         "screenshot shot.png\n"
         "host isZaiko 0\n"
+        "clock 59.5\n"
         "background\nforeground\nsurface-lost\nquit\n");
     ASSERT_EQ(r.error, "");
     std::vector<Kind> kinds;
     for (auto& c : r.commands) kinds.push_back(c.kind);
     EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Wait, Kind::Frames, Kind::Tap, Kind::Down, Kind::Move, Kind::Up,
-                                        Kind::Dump, Kind::Screenshot, Kind::Host, Kind::Background,
+                                        Kind::Dump, Kind::Screenshot, Kind::Host, Kind::Clock, Kind::Background,
                                         Kind::Foreground, Kind::SurfaceLost, Kind::Quit}));
     EXPECT_DOUBLE_EQ(r.commands[0].seconds, 1.5);
     EXPECT_EQ(r.commands[0].line, 3);
@@ -34,6 +35,7 @@ TEST(Script, ReadsEveryCommandWithCommentsAndBlankLines) {
     EXPECT_EQ(r.commands[6].file, "out.json");
     EXPECT_EQ(r.commands[8].name, "isZaiko");
     EXPECT_EQ(r.commands[8].value, "0");
+    EXPECT_DOUBLE_EQ(r.commands[9].seconds, 59.5);
 }
 
 TEST(Script, BadLinesNameTheLineAndKeepNothing) {
@@ -53,6 +55,9 @@ TEST(Script, BadLinesNameTheLineAndKeepNothing) {
         {"dump\n", "line 1: expected 'dump FILE'"},
         {"\n\nquit now\n", "line 3: expected 'quit'"},
         {"host isZaiko\n", "line 1: expected 'host NAME VALUE'"},
+        {"clock\n", "line 1: expected 'clock SECONDS'"},
+        {"clock -1\n", "line 1: clock takes seconds"},
+        {"clock 1e9\n", "line 1: clock takes seconds"},
     };
     for (const auto& c : cases) {
         auto r = parseScript(c.text);

@@ -1,5 +1,6 @@
-// The game in a real window (run under a virtual display by the test suite): a scripted tap on
-// the board reaches the game, which saves its first open tap.
+// The game in a real window (run under a virtual display by the test suite): scripted taps lead
+// through the title menu to the board, whose first open tap is saved; the game ending the
+// application closes the window.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -7,6 +8,7 @@
 #include <filesystem>
 
 #include "MineProcess.h"
+#include "tests/support/ToPlayScreen.h"
 
 using namespace hosttest;
 
@@ -15,10 +17,10 @@ TEST(Window, ScriptedTapReachesThePlayScreen) {
     if (!std::filesystem::exists(std::string(MINE_ASSET_DIR) + "/stage_easy.json")) GTEST_SKIP() << "no assets";
     TempDir dir;
     std::string store = dir.file("store.sqlite");
-    writeText(dir.file("s.txt"), "wait 0.5\ntap 405 719\nwait 0.5\nscreenshot " + dir.file("w.png") +
-                                     "\ndump " + dir.file("d.json") + "\nquit\n");
+    writeText(dir.file("s.txt"), testflow::toPlayScreen(1) + "wait 0.5\ntap 405 719\nwait 0.5\nscreenshot " +
+                                     dir.file("w.png") + "\ndump " + dir.file("d.json") + "\nquit\n");
     auto run = runMineArgs({"--data", MINE_ASSET_DIR, "--store", store, "--lang", "en", "--script", dir.file("s.txt")},
-                           dir.file("s.txt"), /*window=*/true);
+                           dir.file("err.txt"), /*window=*/true);
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_TRUE(std::filesystem::file_size(dir.file("w.png")) > 0);
 
@@ -36,4 +38,24 @@ TEST(Window, ScriptedTapReachesThePlayScreen) {
     EXPECT_EQ(sqlite3_column_int(st, 0), 1);
     sqlite3_finalize(st);
     sqlite3_close(db);
+}
+
+TEST(Window, TheGameEndingTheApplicationClosesTheWindow) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display; the suite runs this under a virtual one";
+    if (!std::filesystem::exists(std::string(MINE_ASSET_DIR) + "/stage_easy.json")) GTEST_SKIP() << "no assets";
+    TempDir dir;
+    std::string store = dir.file("store.sqlite");
+    // The review prompt is due; writing a review on the Amazon build ends the application.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "CREATE TABLE kv(key TEXT PRIMARY KEY, value); INSERT INTO kv VALUES ('GameOverCnt', 20)", nullptr,
+                 nullptr, nullptr);
+    sqlite3_close(db);
+    writeText(dir.file("s.txt"), testflow::toTitleMenu() + "tap 405 549\nwait 3\ndump " + dir.file("d.json") + "\nquit\n");
+    auto run = runMineArgs(
+        {"--data", MINE_ASSET_DIR, "--store", store, "--lang", "en", "--build", "amazon", "--script", dir.file("s.txt")},
+        dir.file("err.txt"), /*window=*/true);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find("mine: the game ended the application"), std::string::npos) << run.errors;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("d.json"))) << "the window stayed open after the game ended";
 }

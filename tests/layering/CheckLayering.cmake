@@ -24,12 +24,12 @@ set(LAYERS
   # Rules the screens apply; they use nothing but themselves (see ALONE below).
   "game/rules/"
   # Platform services the data and the screens use.
-  "platform/LocalizedText,platform/BuildSettings,platform/InterfaceJNI"
+  "platform/"
   "data/"
   "progress/,settings/"
   "game/"
-  # The library's entry points: every other file of platform/.
-  "platform/"
+  # The library's entry points: the natives its hosts call and the renderer init that starts the game.
+  "library/"
   "hosts/")
 # Layers whose files may include only files of the same layer.
 set(ALONE "game/rules/")

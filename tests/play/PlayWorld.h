@@ -2,18 +2,18 @@
 // the search path with a stage table and a few panel images, a fresh store, and helpers to run
 // frames and touch the screen through the director's dispatcher in design units.
 #pragma once
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -64,10 +64,9 @@ public:
     }
 
     void writePng(const std::string& name, int w, int h) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 200, 200, 255));
-        IMG_SavePNG(s, (dir_ + "/" + name).c_str());
-        SDL_FreeSurface(s);
+        std::vector<uint8_t> rgba;
+        for (int i = 0; i < w * h; ++i) rgba.insert(rgba.end(), {200, 200, 200, 255});
+        std::ofstream(dir_ + "/" + name, std::ios::binary) << ember::encodePng(w, h, rgba.data());
     }
 
     // Builds the play screen of a mode and makes it the running scene.

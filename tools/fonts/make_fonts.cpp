@@ -25,9 +25,10 @@ constexpr Rgb kPale = draw::rgb(196, 228, 255);
 // Labels tint white glyphs; the popups and the record screen use the font's own colour.
 const std::map<std::string, FontLook>& looks() {
     static const std::map<std::string, FontLook> table = {
-        {"mine_game.fnt", {draw::kLatinBold, 44, kWhite, 4, kInk, 0, 0}},
+        {"mine_game.fnt", {draw::kLatinCondensedBold, 34, kWhite, 3, kInk, 0, 0}},
         {"mine_title_font_white.fnt", {draw::kMixedBold, 42, kWhite, 0, kInk, 0.7, 0}},
-        {"mine_stageclear_white.fnt", {draw::kMixedBold, 42, kWhite, 0, kInk, 0.7, 0}},
+        // The result line must hold "Wins 999 in a row" left and " Time 99min 59sec" right of the centre.
+        {"mine_stageclear_white.fnt", {draw::kMixedBold, 36, kWhite, 0, kInk, 0.7, 0}},
         {"mine_hintmovie.fnt", {draw::kMixedBold, 38, kInk, 0, kInk, 0.5, 0}},
         {"mine_hintmovie_english.fnt", {draw::kLatinBold, 34, kInk, 0, kInk, 0, 0}},
         {"mine_stageclearAchivment.fnt", {draw::kMixedBold, 40, kInk, 0, kInk, 0.5, 0}},

@@ -1,5 +1,6 @@
 #include "kit/TextSources.h"
 
+#include "game/rules/HowToPages.h"
 #include "kit/AssetNames.h"
 #include "kit/JsonFile.h"
 #include "kit/PlistFile.h"
@@ -10,19 +11,18 @@ namespace {
 
 using Texts = std::vector<ShownText>;
 
-// Texts the screens compose themselves: mode names, fixed words of the formats, digits and the
-// how-to pages.
+// Texts the screens compose themselves: mode names, fixed words of the formats and digits.
 const std::vector<std::string> kModeNames = {"EASY", "NORMAL", "HARD", "CRAZY"};
 const std::string kDigits = "0123456789-.:";
 
-const std::vector<std::string> kHowToJapanese = {
-    "パネルをタップして", "開いていきましょう", "地雷が埋まっている", "パネルを開けると",
-    "GameOverです",     "数字は周りの８マスの", "地雷数を表しています", "地雷がある場所に",
-    "旗を置くと便利です"};
-const std::vector<std::string> kHowToEnglish = {
-    "Panel Tap,", "Let's open!", "Opening the panel", "that mine is buried,", "It is GameOver!",
-    "Number is", "the number of 8 squares", "of land mines around.", "When you place the flag",
-    "on the location of the mine,", "It is convenient."};
+// The how-to pages' lines, from the table the screen shows them from.
+std::vector<std::string> howToLines(bool japanese) {
+    std::vector<std::string> lines;
+    for (const auto& page : japanese ? howto::kJapanese : howto::kEnglish)
+        for (const char* line : page)
+            if (*line) lines.push_back(line);
+    return lines;
+}
 
 void addLiterals(Texts& to, const std::string& origin, const std::vector<std::string>& texts) {
     for (const auto& t : texts) to.push_back({origin, t});
@@ -142,8 +142,8 @@ std::map<std::string, std::vector<ShownText>> textsByFont(const std::string& ass
     addLiterals(popupEnglish, "result popup", {"Get Points.", kDigits});
 
     // How-to pages.
-    addLiterals(fonts["mine_howto.fnt"], "how-to page", kHowToJapanese);
-    addLiterals(fonts["mine_howto_english.fnt"], "how-to page", kHowToEnglish);
+    addLiterals(fonts["mine_howto.fnt"], "how-to page", howToLines(true));
+    addLiterals(fonts["mine_howto_english.fnt"], "how-to page", howToLines(false));
     return fonts;
 }
 

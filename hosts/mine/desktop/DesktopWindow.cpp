@@ -1,27 +1,23 @@
 #include "hosts/mine/desktop/DesktopWindow.h"
 
+#include <GLES2/gl2.h>
 #include <SDL.h>
 
-#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
-#include "engine/app/Application.h"
-#include "engine/base/Log.h"
-#include "engine/gl/GlRenderer.h"
 #include "engine/gl/ImageFile.h"
-#include "engine/scene/Director.h"
 #include "engine/sdl/SdlGlWindow.h"
 
 namespace minehost {
 
 namespace {
 
-constexpr int kFingerId = 0;
-// A longer gap (a debugger stop, a dragged window) is not played as game time all at once.
-constexpr double kMaxFrameSeconds = 0.25;
-
 enum MouseKind { kPress, kMotion, kRelease };
+
+// The pace of the window's frames: the game's animation interval.
+constexpr double kFrameInterval = 1.0 / 60;
 
 double nowSeconds() {
     using namespace std::chrono;
@@ -30,13 +26,7 @@ double nowSeconds() {
 
 }  // namespace
 
-std::optional<ember::Vec2> mouseToDesign(ember::Vec2 mouse, int windowWidth, int windowHeight, int frameWidth,
-                                         int frameHeight, const ember::Director& director) {
-    ember::Vec2 pixel = ember::windowToFramePixels(mouse, windowWidth, windowHeight, frameWidth, frameHeight);
-    return director.frameToDesign(pixel);
-}
-
-std::unique_ptr<DesktopWindow> DesktopWindow::open(const DesktopOptions& options) {
+std::unique_ptr<DesktopWindow> DesktopWindow::open(const DesktopOptions& options, SurfaceClient& client) {
     ember::WindowSettings settings;
     settings.title = options.title;
     settings.width = options.width;
@@ -44,51 +34,43 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const DesktopOptions& options
     std::unique_ptr<DesktopWindow> w(new DesktopWindow());
     w->window_ = ember::SdlGlWindow::create(settings);
     if (!w->window_) return nullptr;
-    auto& director = ember::Director::shared();
-    w->renderer_ = std::make_shared<ember::GlRenderer>(director.getDesignResolutionSize());
-    if (!w->renderer_->isReady()) return nullptr;
-    w->updateFrameSize();
-    ember::GlRenderer::setCurrent(w->renderer_.get());
-    director.setRenderer(w->renderer_);
-    w->lastFrameSeconds_ = w->nextFrameDue_ = nowSeconds();
+    w->client_ = &client;
+    w->window_->drawableSize(w->frameW_, w->frameH_);
+    w->nextFrameDue_ = nowSeconds();
     return w;
 }
 
-DesktopWindow::~DesktopWindow() {
-    // The renderer's GL objects go before the context that holds them.
-    if (renderer_) {
-        ember::Director::shared().setRenderer(nullptr);
-        if (ember::GlRenderer::current() == renderer_.get()) ember::GlRenderer::setCurrent(nullptr);
-        renderer_.reset();
-    }
-    window_.reset();
+DesktopWindow::~DesktopWindow() { window_.reset(); }
+
+void DesktopWindow::start() {
+    client_->surfaceCreated(frameW_, frameH_);
+    client_->surfaceChanged(frameW_, frameH_);
 }
 
 SDL_Window* DesktopWindow::sdlWindow() const { return window_->sdlWindow(); }
 
 void DesktopWindow::updateFrameSize() {
     window_->drawableSize(frameW_, frameH_);
-    auto& director = ember::Director::shared();
-    // The game may have set its design size since the renderer was made.
-    renderer_->setDesignSize(director.getDesignResolutionSize());
-    renderer_->setFrame(frameW_, frameH_, 0);
-    director.setFrameSize({static_cast<float>(frameW_), static_cast<float>(frameH_)});
+    client_->surfaceChanged(frameW_, frameH_);
 }
 
 void DesktopWindow::handleMouse(ember::Vec2 mouse, int kind) {
     int ww = 0, wh = 0;
     window_->windowSize(ww, wh);
-    std::optional<ember::Vec2> p = mouseToDesign(mouse, ww, wh, frameW_, frameH_, ember::Director::shared());
+    const ember::Vec2 px = ember::windowToFramePixels(mouse, ww, wh, frameW_, frameH_);
     switch (kind) {
     case kPress:
-        if (p && !fingerDown_) touchDown(*p);  // a press in the bars reaches nothing
+        if (buttonDown_) break;
+        buttonDown_ = true;
+        client_->touchBegin(px);
         break;
     case kMotion:
-        if (p && fingerDown_) touchMove(*p);
+        if (buttonDown_) client_->touchMove(px);
         break;
     case kRelease:
-        // A finger that slid into the bars still lifts, where it last was inside.
-        if (fingerDown_) touchUp(p ? *p : lastFinger_);
+        if (!buttonDown_) break;
+        buttonDown_ = false;
+        client_->touchEnd(px);
         break;
     }
 }
@@ -102,11 +84,8 @@ bool DesktopWindow::pollEvents() {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateFrameSize();
-            else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                if (auto* app = ember::Application::shared()) app->applicationDidEnterBackground();
-            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
-                if (auto* app = ember::Application::shared()) app->applicationWillEnterForeground();
-            }
+            else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) client_->pause();
+            else if (e.window.event == SDL_WINDOWEVENT_RESTORED) client_->resume();
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT)
@@ -124,74 +103,50 @@ bool DesktopWindow::pollEvents() {
             break;
         }
     }
-    return open_ && !ember::Director::shared().isEnded();
+    return open_;
 }
 
 void DesktopWindow::runFrame() {
-    auto& director = ember::Director::shared();
-    double now = nowSeconds();
-    float dt = static_cast<float>(std::clamp(now - lastFrameSeconds_, 0.0, kMaxFrameSeconds));
-    lastFrameSeconds_ = now;
-    ember::Size design = director.getDesignResolutionSize();
-    if (!(design == renderer_->designSize())) renderer_->setDesignSize(design);
-    if (director.mainLoop(dt)) window_->swap();
+    client_->drawFrame();
+    window_->swap();
 
     // Sleep until the next frame is due; after a long stall start counting afresh rather than
     // racing to catch up.
-    double interval = director.getAnimationInterval() > 0 ? director.getAnimationInterval() : 1.0 / 60;
-    nextFrameDue_ += interval;
-    double after = nowSeconds();
-    if (nextFrameDue_ < after - interval) nextFrameDue_ = after;
+    nextFrameDue_ += kFrameInterval;
+    const double after = nowSeconds();
+    if (nextFrameDue_ < after - kFrameInterval) nextFrameDue_ = after;
     if (nextFrameDue_ > after) std::this_thread::sleep_for(std::chrono::duration<double>(nextFrameDue_ - after));
 }
 
-void DesktopWindow::touchDown(ember::Vec2 p) {
-    fingerDown_ = true;
-    lastFinger_ = p;
-    ember::Director::shared().touchesBegan(kFingerId, p);
-}
-
-void DesktopWindow::touchMove(ember::Vec2 p) {
-    lastFinger_ = p;
-    ember::Director::shared().touchesMoved(kFingerId, p);
-}
-
-void DesktopWindow::touchUp(ember::Vec2 p) {
-    fingerDown_ = false;
-    ember::Director::shared().touchesEnded(kFingerId, p);
+std::vector<uint8_t> DesktopWindow::drawAndRead() {
+    // The back buffer holds nothing reliable after a swap: a frame is drawn to be read.
+    client_->drawFrame();
+    std::vector<uint8_t> pixels(static_cast<size_t>(frameW_) * frameH_ * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, frameW_, frameH_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    window_->swap();
+    const size_t row = static_cast<size_t>(frameW_) * 4;
+    std::vector<uint8_t> line(row);
+    for (int y = 0; y < frameH_ / 2; ++y) {
+        uint8_t* a = &pixels[static_cast<size_t>(y) * row];
+        uint8_t* b = &pixels[static_cast<size_t>(frameH_ - 1 - y) * row];
+        std::memcpy(line.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, line.data(), row);
+    }
+    return pixels;
 }
 
 bool DesktopWindow::screenshot(const std::string& path) {
-    // The back buffer holds nothing reliable after a swap: draw the scene once more to read it.
-    ember::Director::shared().drawScene();
-    return ember::writeImage(path, frameW_, frameH_, renderer_->readPixels(), ember::imageFormatForName(path));
+    return ember::writeImage(path, frameW_, frameH_, drawAndRead(), ember::imageFormatForName(path));
 }
 
-bool DesktopWindow::surfaceLost(const std::vector<ember::TexturePtr>& textures) {
-    return loseContext() && restoreGraphics(textures);
-}
-
-bool DesktopWindow::loseContext() {
-    renderer_->contextLost();
-    return window_->recreateContext();
-}
-
-bool DesktopWindow::restoreGraphics(const std::vector<ember::TexturePtr>& textures) {
-    if (!renderer_->contextRestored()) return false;
-    updateFrameSize();
-    renderer_->reloadTextures(textures);
+bool DesktopWindow::loseSurface() {
+    if (!window_->recreateContext()) return false;
+    client_->surfaceCreated(frameW_, frameH_);
+    client_->surfaceChanged(frameW_, frameH_);
     return true;
-}
-
-int runDesktopWindow(const DesktopOptions& options, const std::function<void(int, int)>& startGame) {
-    auto window = DesktopWindow::open(options);
-    if (!window) {
-        ember::logLine("mine: no window can be opened here (no display?); try --headless");
-        return 1;
-    }
-    if (startGame) startGame(window->frameWidth(), window->frameHeight());
-    while (window->pollEvents()) window->runFrame();
-    return 0;
 }
 
 }  // namespace minehost

@@ -1,28 +1,24 @@
-// The game in a desktop window: SDL2 with GLES2 over EGL, the same GL renderer as headless runs,
-// the mouse as one finger, and frames paced to the director's animation interval (60 a second)
-// with sleeps in between.
+// The game in a desktop window: SDL2 with a GLES2 context over EGL, the mouse as one finger,
+// and frames paced to 60 a second with sleeps in between. The window owns the context and
+// hands everything else to its client, the way a phone's surface view talks to its renderer:
+// the surface's creation (with the context current), its size, each frame, pause and resume,
+// and fingers in frame pixels. The `mine` host's client is the library's renderer natives.
 //
-// The simple way:   return runDesktopWindow(options, [](int w, int h) { rendererInit(w, h); });
-// Step by step (e.g. a script driving the window):
-//   auto window = DesktopWindow::open(options);      // null: no display; fall back to headless
-//   startGame(window->frameWidth(), window->frameHeight());
+//   auto window = DesktopWindow::open(options, client);  // null: no display; fall back to headless
+//   window->start();
 //   while (window->pollEvents()) window->runFrame();
 #pragma once
-#include <functional>
+#include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/base/Geometry.h"
-#include "engine/render/Texture.h"
 
 struct SDL_Window;
 
 namespace ember {
-class GlRenderer;
 class SdlGlWindow;
-class Director;
 }  // namespace ember
 
 namespace minehost {
@@ -32,44 +28,48 @@ struct DesktopOptions {
     std::string title = "Minesweeper";
 };
 
-// Where a mouse position (window units, top-left origin) lands in the design area; nullopt in
-// the letterbox bars. The director's show-all conversion does the design part.
-std::optional<ember::Vec2> mouseToDesign(ember::Vec2 mouse, int windowWidth, int windowHeight, int frameWidth,
-                                         int frameHeight, const ember::Director& director);
+// What draws into the window; every call comes on the window's thread with its context current.
+class SurfaceClient {
+public:
+    virtual ~SurfaceClient() = default;
+    virtual void surfaceCreated(int widthPx, int heightPx) = 0;
+    virtual void surfaceChanged(int widthPx, int heightPx) = 0;
+    virtual void drawFrame() = 0;
+    virtual void pause() = 0;
+    virtual void resume() = 0;
+    // Frame pixels, origin at the top left.
+    virtual void touchBegin(ember::Vec2 px) = 0;
+    virtual void touchMove(ember::Vec2 px) = 0;
+    virtual void touchEnd(ember::Vec2 px) = 0;
+};
 
 class DesktopWindow {
 public:
-    // Opens the window and makes its renderer the director's (and the current GL renderer).
-    // Null, with one log line, when there is no display or no GLES2 context.
-    static std::unique_ptr<DesktopWindow> open(const DesktopOptions& options);
+    // Opens the window with its context current. Null, with one log line, when there is no
+    // display or no GLES2 context. The client must outlive the window.
+    static std::unique_ptr<DesktopWindow> open(const DesktopOptions& options, SurfaceClient& client);
     ~DesktopWindow();
+
+    // The surface exists: tells the client it was created and what size it has.
+    void start();
 
     int frameWidth() const { return frameW_; }
     int frameHeight() const { return frameH_; }
-    ember::GlRenderer& renderer() { return *renderer_; }
     SDL_Window* sdlWindow() const;
 
-    // Handles every waiting event: mouse to touches, resizes, minimise/restore as background/
-    // foreground. False once the window was closed or the director has ended.
+    // Handles every waiting event: mouse to fingers, resizes, minimise/restore as pause/resume.
+    // False once the window was closed.
     bool pollEvents();
-    // One frame: the director's main loop over the real time since the last frame, shown on
-    // screen, then a sleep until the next frame is due.
+    // One frame drawn by the client and shown, then a sleep until the next frame is due.
     void runFrame();
 
-    // The touch a script would make with the mouse, in design units.
-    void touchDown(ember::Vec2 designPoint);
-    void touchMove(ember::Vec2 designPoint);
-    void touchUp(ember::Vec2 designPoint);
-
-    // Draws the running scene again and writes it (PNG unless the name ends in .jpg/.jpeg).
+    // One frame drawn by the client and read back before it is shown (RGBA8, top row first).
+    std::vector<uint8_t> drawAndRead();
+    // Draws a frame and writes it (PNG unless the name ends in .jpg/.jpeg).
     bool screenshot(const std::string& path);
-    // Throws the GL context away and makes a new one; the renderer reloads its shaders and
-    // uploads these textures again. The game's renderer-init-again step is the caller's.
-    bool surfaceLost(const std::vector<ember::TexturePtr>& textures);
-    // Its two halves: the context goes and a new one is made (what the platform does), then the
-    // renderer reloads shaders and textures (what the game's renderer init asks for).
-    bool loseContext();
-    bool restoreGraphics(const std::vector<ember::TexturePtr>& textures);
+    // Throws the GL context away and makes a new one, then tells the client the surface was
+    // created again (what a lost surface does on a device). False when no context could be made.
+    bool loseSurface();
 
 private:
     DesktopWindow() = default;
@@ -77,17 +77,11 @@ private:
     void handleMouse(ember::Vec2 mouse, int kind);
 
     std::unique_ptr<ember::SdlGlWindow> window_;
-    std::shared_ptr<ember::GlRenderer> renderer_;
+    SurfaceClient* client_ = nullptr;
     int frameW_ = 0, frameH_ = 0;
     bool open_ = true;
-    bool fingerDown_ = false;   // a touch began inside the design area and has not ended
-    ember::Vec2 lastFinger_;    // its last point inside the design area
-    double lastFrameSeconds_ = 0, nextFrameDue_ = 0;
+    bool buttonDown_ = false;
+    double nextFrameDue_ = 0;
 };
-
-// Opens the window, calls startGame once with the frame size in pixels (the first renderer
-// init), then runs frames until the window is closed or the game ends. Returns 0, or 1 when no
-// window could be opened.
-int runDesktopWindow(const DesktopOptions& options, const std::function<void(int frameWidth, int frameHeight)>& startGame);
 
 }  // namespace minehost

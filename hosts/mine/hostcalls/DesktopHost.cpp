@@ -7,7 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/jni/InProcessHost.h"
-#include "engine/platform/MessageBox.h"
+#include "engine/jni/JavaServices.h"
 #include "hosts/mine/hostcalls/CommandMessages.h"
 #include "hosts/mine/hostcalls/NetworkCheck.h"
 #include "platform/InterfaceJNI.h"
@@ -17,29 +17,8 @@ extern "C" JNIEXPORT jint JNICALL Java_jp_vellumo_android_mine_Tolvarin_nativeSe
 
 namespace minehost {
 
-namespace {
-constexpr const char* kIntSig = "()I";
-constexpr const char* kVoidSig = "()V";
-
-// Every host method: name, and whether it answers an int.
-struct MethodName {
-    const char* name;
-    bool answersInt;
-};
-constexpr MethodName kMethods[] = {
-    {"isNetConneted", true},        {"isAndroidPackageName", true},  {"getDensity", true},
-    {"isAdResponse", true},         {"imobileAdHidden", false},      {"imobileAdReDisp", false},
-    {"imobileAdRectHidden", false}, {"imobileAdRectReDisp", false},  {"imobileInterSMenuAdDisp", false},
-    {"imobileWallAdDisp", false},   {"isZaiko", true},               {"showMovieAd", false},
-    {"isMovieShow", true},          {"setMovieAdShowOFF", false},
-};
-
-const MethodName* findMethod(const std::string& name) {
-    for (const auto& m : kMethods)
-        if (name == m.name) return &m;
-    return nullptr;
-}
-}  // namespace
+namespace hm = host_methods;
+namespace js = ember::java_services;
 
 DesktopHost& DesktopHost::shared() {
     static DesktopHost* host = new DesktopHost();  // lives as long as the game's host calls can
@@ -54,18 +33,91 @@ void DesktopHost::install(const HostConfig& config) {
         calls_.clear();
         messages_.clear();
         ads_ = AdState{};
+        ended_ = false;
         ads_.banner = !config.offline;  // the host shows its banner from the start when it can
         table_ = std::make_shared<ember::InProcessHost>();
     }
     defineAll();
+    defineServices();
     ember::setJavaHost(table_);
-    ember::setMessageBoxHandler([](const std::string& title, const std::string& text) {
-        DesktopHost::shared().onMessageBox(title, text);
+}
+
+namespace {
+std::string stringArg(const ember::JavaArgs& args, size_t i) {
+    return i < args.size() && std::holds_alternative<std::string>(args[i]) ? std::get<std::string>(args[i]) : std::string();
+}
+float floatArg(const ember::JavaArgs& args, size_t i) {
+    return i < args.size() && std::holds_alternative<float>(args[i]) ? std::get<float>(args[i]) : 0.f;
+}
+}  // namespace
+
+void DesktopHost::defineServices() {
+    using Answer = ember::InProcessHost::Answer;
+    using Args = ember::JavaArgs;
+    auto define = [this](const ember::JavaMethod& m, ember::InProcessHost::MethodWithArgs fn) {
+        table_->define(js::kClass, m.name, m.signature, std::move(fn));
+    };
+    define(js::kShowMessageBox, [this](const Args& a) -> Answer {
+        onMessageBox(stringArg(a, 0), stringArg(a, 1));
+        return std::monostate{};
+    });
+    define(js::kEndApplication, [this](const Args&) -> Answer {
+        std::lock_guard lock(mutex_);
+        ended_ = true;
+        return std::monostate{};
+    });
+    define(js::kPreloadEffect, [this](const Args& a) -> Answer {
+        std::lock_guard lock(soundMutex_);
+        if (sound_) sound_->preloadEffect(stringArg(a, 0));
+        return std::monostate{};
+    });
+    define(js::kPlayEffect, [this](const Args& a) -> Answer {
+        std::lock_guard lock(soundMutex_);
+        return sound_ ? static_cast<int>(sound_->playEffect(stringArg(a, 0), floatArg(a, 1))) : 0;
+    });
+    define(js::kStopEffect, [this](const Args& a) -> Answer {
+        std::lock_guard lock(soundMutex_);
+        if (sound_ && !a.empty() && std::holds_alternative<int>(a[0])) sound_->stopEffect(static_cast<unsigned>(std::get<int>(a[0])));
+        return std::monostate{};
+    });
+    define(js::kPlayBackgroundMusic, [this](const Args& a) -> Answer {
+        std::lock_guard lock(soundMutex_);
+        const bool loop = a.size() > 1 && std::holds_alternative<bool>(a[1]) && std::get<bool>(a[1]);
+        if (sound_) sound_->playMusic(stringArg(a, 0), loop, musicVolume_);
+        return std::monostate{};
+    });
+    define(js::kStopBackgroundMusic, [this](const Args&) -> Answer {
+        std::lock_guard lock(soundMutex_);
+        if (sound_) sound_->stopMusic();
+        return std::monostate{};
+    });
+    define(js::kSetBackgroundMusicVolume, [this](const Args& a) -> Answer {
+        std::lock_guard lock(soundMutex_);
+        musicVolume_ = floatArg(a, 0);
+        if (sound_) sound_->setMusicVolume(musicVolume_);
+        return std::monostate{};
+    });
+    define(js::kSetEffectsVolume, [this](const Args& a) -> Answer {
+        std::lock_guard lock(soundMutex_);
+        if (sound_) sound_->setEffectsVolume(floatArg(a, 0));
+        return std::monostate{};
     });
 }
 
-void DesktopHost::defineInt(const std::string& name, int (DesktopHost::*answer)()) {
-    table_->define(InterfaceJNI::kHostClass, name, kIntSig, [this, name, answer]() -> ember::InProcessHost::Answer {
+void DesktopHost::setSound(std::unique_ptr<ember::AudioBackend> sound) {
+    std::lock_guard lock(soundMutex_);
+    sound_ = std::move(sound);
+    if (sound_) sound_->setMusicVolume(musicVolume_);
+}
+
+bool DesktopHost::applicationEnded() const {
+    std::lock_guard lock(mutex_);
+    return ended_;
+}
+
+void DesktopHost::defineInt(const HostMethod& m, int (DesktopHost::*answer)()) {
+    const std::string name = m.name;
+    table_->define(InterfaceJNI::kHostClass, name, m.signature, [this, name, answer]() -> ember::InProcessHost::Answer {
         record(name);
         {
             std::lock_guard lock(mutex_);
@@ -76,8 +128,9 @@ void DesktopHost::defineInt(const std::string& name, int (DesktopHost::*answer)(
     });
 }
 
-void DesktopHost::defineVoid(const std::string& name, void (DesktopHost::*effect)()) {
-    table_->define(InterfaceJNI::kHostClass, name, kVoidSig, [this, name, effect]() -> ember::InProcessHost::Answer {
+void DesktopHost::defineVoid(const HostMethod& m, void (DesktopHost::*effect)()) {
+    const std::string name = m.name;
+    table_->define(InterfaceJNI::kHostClass, name, m.signature, [this, name, effect]() -> ember::InProcessHost::Answer {
         record(name);
         (this->*effect)();
         return std::monostate{};
@@ -85,20 +138,20 @@ void DesktopHost::defineVoid(const std::string& name, void (DesktopHost::*effect
 }
 
 void DesktopHost::defineAll() {
-    defineInt("isNetConneted", &DesktopHost::answerNet);
-    defineInt("isAndroidPackageName", &DesktopHost::answerBuild);
-    defineInt("getDensity", &DesktopHost::answerDensity);
-    defineInt("isAdResponse", &DesktopHost::answerAdResponse);
-    defineVoid("imobileAdHidden", &DesktopHost::bannerHide);
-    defineVoid("imobileAdReDisp", &DesktopHost::bannerShow);
-    defineVoid("imobileAdRectHidden", &DesktopHost::rectHide);
-    defineVoid("imobileAdRectReDisp", &DesktopHost::rectShow);
-    defineVoid("imobileInterSMenuAdDisp", &DesktopHost::interstitialShow);
-    defineVoid("imobileWallAdDisp", &DesktopHost::wallShow);
-    defineInt("isZaiko", &DesktopHost::answerZaiko);
-    defineVoid("showMovieAd", &DesktopHost::videoStart);
-    defineInt("isMovieShow", &DesktopHost::answerMovieShow);
-    defineVoid("setMovieAdShowOFF", &DesktopHost::videoCollected);
+    defineInt(hm::kIsNetConnected, &DesktopHost::answerNet);
+    defineInt(hm::kIsAndroidPackageName, &DesktopHost::answerBuild);
+    defineInt(hm::kGetDensity, &DesktopHost::answerDensity);
+    defineInt(hm::kIsAdResponse, &DesktopHost::answerAdResponse);
+    defineVoid(hm::kImobileAdHidden, &DesktopHost::bannerHide);
+    defineVoid(hm::kImobileAdReDisp, &DesktopHost::bannerShow);
+    defineVoid(hm::kImobileAdRectHidden, &DesktopHost::rectHide);
+    defineVoid(hm::kImobileAdRectReDisp, &DesktopHost::rectShow);
+    defineVoid(hm::kImobileInterSMenuAdDisp, &DesktopHost::interstitialShow);
+    defineVoid(hm::kImobileWallAdDisp, &DesktopHost::wallShow);
+    defineInt(hm::kIsZaiko, &DesktopHost::answerZaiko);
+    defineVoid(hm::kShowMovieAd, &DesktopHost::videoStart);
+    defineInt(hm::kIsMovieShow, &DesktopHost::answerMovieShow);
+    defineVoid(hm::kSetMovieAdShowOFF, &DesktopHost::videoCollected);
 }
 
 bool DesktopHost::checkOverride(const std::string& name, const std::string& value, std::string* error) {
@@ -106,10 +159,12 @@ bool DesktopHost::checkOverride(const std::string& name, const std::string& valu
         if (error) *error = std::move(why);
         return false;
     };
-    const MethodName* m = findMethod(name);
+    const HostMethod* m = hm::find(name);
     if (!m) return fail("unknown host method '" + name + "'");
     if (value == "missing" || value == "default") return true;
-    if (!m->answersInt) return fail("host method '" + name + "' answers nothing; use missing or default");
+    if (!m->answersInt()) return fail("host method '" + name + "' answers nothing; use missing or default");
+    if (name == "isMovieShow" && value != "0" && value != "1")
+        return fail("isMovieShow takes 1 (a watched video's reward waits), 0, missing or default, not '" + value + "'");
     int v = 0;
     auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
     if (ec != std::errc() || end != value.data() + value.size())
@@ -123,10 +178,9 @@ bool DesktopHost::overrideHostAnswer(const std::string& name, const std::string&
         if (error) *error = "the desktop host is not installed";
         return false;
     }
-    const MethodName* m = findMethod(name);
-    const char* sig = m->answersInt ? kIntSig : kVoidSig;
+    const HostMethod* m = hm::find(name);
     if (value == "missing") {
-        table_->undefine(InterfaceJNI::kHostClass, name, sig);
+        table_->undefine(InterfaceJNI::kHostClass, name, m->signature);
         return true;
     }
     if (value == "default") {
@@ -140,6 +194,10 @@ bool DesktopHost::overrideHostAnswer(const std::string& name, const std::string&
     int v = 0;
     std::from_chars(value.data(), value.data() + value.size(), v);
     std::lock_guard lock(mutex_);
+    if (name == "isMovieShow") {  // the reward's state, which collecting it clears
+        ads_.videoWatched = v == 1;
+        return true;
+    }
     std::erase_if(overrides_, [&](const auto& o) { return o.first == name; });
     overrides_.emplace_back(name, v);
     return true;
@@ -168,6 +226,10 @@ AdState DesktopHost::adState() const {
 bool DesktopHost::online() {
     {
         std::lock_guard lock(mutex_);
+        // A script that sets the network answer sets the simulated device's network: the
+        // video stock and the banner follow it.
+        for (const auto& [n, v] : overrides_)
+            if (n == "isNetConneted") return v == 1;
         if (config_.offline) return false;
     }
     return machineHasNetwork();
@@ -183,7 +245,7 @@ int DesktopHost::answerAdResponse() { return online() ? 1 : 0; }
 int DesktopHost::answerZaiko() {
     bool net = online();
     std::lock_guard lock(mutex_);
-    return net && !ads_.video ? 1 : 0;
+    return net && ads_.videoInStock && !ads_.video ? 1 : 0;
 }
 int DesktopHost::answerMovieShow() {
     std::lock_guard lock(mutex_);
@@ -220,6 +282,8 @@ void DesktopHost::videoStart() {
     if (ads_.video) return;  // one video at a time
     ads_.video = true;
     ads_.videoLeft = kVideoSeconds;
+    ads_.videoInStock = false;  // played: the next one loads after this one ends
+    ads_.videoReloadLeft = 0;
 }
 void DesktopHost::videoCollected() {
     std::lock_guard lock(mutex_);
@@ -241,7 +305,14 @@ void DesktopHost::update(float dt) {
                 ads_.video = false;
                 ads_.videoLeft = 0;
                 ads_.videoWatched = true;
+                ads_.videoReloadLeft = kVideoReloadSeconds;
                 ended = true;
+            }
+        } else if (!ads_.videoInStock && ads_.videoReloadLeft > 0) {
+            ads_.videoReloadLeft -= dt;
+            if (ads_.videoReloadLeft <= 0) {
+                ads_.videoReloadLeft = 0;
+                ads_.videoInStock = true;
             }
         }
     }

@@ -1,7 +1,8 @@
 // The desktop and headless hosts' side of the Java host bridge: every host method of the host
 // class answered in-process (through the engine's in-process JNI backend, looked up by class,
 // name and signature like a JVM would), the placeholder advertisements and the simulated reward
-// video they stand for, and the command messages. Every host call is recorded for scene dumps.
+// video they stand for, and the engine's Java side (message box with its command messages, the
+// end of the application, sound). Every host call is recorded for scene dumps.
 //
 // All of it runs on the GL thread (the game's host calls, update(), taps, script lines).
 #pragma once
@@ -11,7 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Geometry.h"
+#include "platform/InterfaceJNI.h"
 
 namespace ember {
 class InProcessHost;
@@ -33,6 +36,11 @@ struct AdState {
     bool interstitial = false;
     float interstitialLeft = 0;  // seconds until it closes by itself
     bool wall = false;
+    // The simulated reward video, in a device's order: a video is in stock (isZaiko 1);
+    // showMovieAd plays it and uses the stock up; when it ends the reward waits (isMovieShow 1)
+    // until setMovieAdShowOFF collects it, and the next video is in stock a few seconds later.
+    bool videoInStock = true;
+    float videoReloadLeft = 0;   // seconds until the next video is in stock
     bool video = false;
     float videoLeft = 0;         // seconds of the simulated video still to run
     bool videoWatched = false;   // watched, reward not yet collected
@@ -47,18 +55,21 @@ public:
     static constexpr int kBannerHeight = 120;          // design units, what getDensity answers
     static constexpr float kInterstitialSeconds = 4;   // closes by itself after this
     static constexpr float kVideoSeconds = 5;          // length of the simulated reward video
+    static constexpr float kVideoReloadSeconds = 3;    // from a video's end to the next in stock
     static constexpr size_t kMaxRecordedCalls = 100000;
 
     static DesktopHost& shared();
 
-    // Answers every host method from now on (replacing the game's current Java host) and takes
-    // over the engine's message box. Clears the records and the ad state.
+    // Answers every host method and the engine's Java side from now on (replacing the game's
+    // current Java host). Clears the records, the ad state and the end.
     void install(const HostConfig& config);
     const HostConfig& config() const { return config_; }
 
     // A script's `host NAME VALUE`: an int answer for NAME from now on; "missing" makes the
     // method absent (its lookup fails), "default" restores the host's own answer. False, with a
     // reason, for an unknown name or a value that is not one of these.
+    // isMovieShow is the video's state rather than a fixed answer: 1 a watched video's reward
+    // waits (and setMovieAdShowOFF collects it, as on a device), 0 none waits.
     bool overrideHostAnswer(const std::string& name, const std::string& value, std::string* error = nullptr);
     // Whether overrideHostAnswer would take NAME and VALUE (scripts are checked before they run).
     static bool checkOverride(const std::string& name, const std::string& value, std::string* error = nullptr);
@@ -77,14 +88,19 @@ public:
     // Where the ad wall's close box is (design units).
     static ember::Rect wallCloseBox();
 
-    // The message-box handler: records, and acts on "command" messages.
+    // The Java side's message box: records, and acts on "command" messages.
     void onMessageBox(const std::string& title, const std::string& text);
+    // What plays the Java side's sound calls (the window's mixer); null: nothing is heard.
+    void setSound(std::unique_ptr<ember::AudioBackend> sound);
+    // The library has told the Java side that the application ended.
+    bool applicationEnded() const;
 
 private:
     DesktopHost() = default;
     void defineAll();
-    void defineInt(const std::string& name, int (DesktopHost::*answer)());
-    void defineVoid(const std::string& name, void (DesktopHost::*effect)());
+    void defineServices();
+    void defineInt(const HostMethod& m, int (DesktopHost::*answer)());
+    void defineVoid(const HostMethod& m, void (DesktopHost::*effect)());
     void record(const std::string& name);
     bool online();
 
@@ -110,6 +126,10 @@ private:
     std::vector<std::string> calls_;
     std::vector<HostMessage> messages_;
     AdState ads_;
+    bool ended_ = false;
+    std::mutex soundMutex_;  // the sound calls come on the GL thread, the entries on any
+    std::unique_ptr<ember::AudioBackend> sound_;
+    float musicVolume_ = 1;
 };
 
 // Nodes that draw the placeholder advertisements over the game. The host draws it after the

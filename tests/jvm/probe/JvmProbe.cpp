@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Random.h"
+#include "engine/gl/GlView.h"
+#include "engine/platform/Device.h"
 #include "engine/jni/JavaHost.h"
 #include "engine/jni/JniHost.h"
 #include "engine/platform/FileUtils.h"
@@ -161,8 +164,6 @@ PROBE(jobjectArray, playedSounds)(JNIEnv* env, jclass) {
     return out;
 }
 
-PROBE(void, setAssetDir)(JNIEnv* env, jclass, jstring dir) { ember::FileUtils::shared().setSearchPaths({text(env, dir)}); }
-
 PROBE(void, setAdServer)(JNIEnv* env, jclass, jstring base) { adratio::setServerBase(text(env, base)); }
 
 PROBE(jlong, directorFrames)(JNIEnv*, jclass) { return static_cast<jlong>(ember::Director::shared().getTotalFrames()); }
@@ -180,6 +181,13 @@ PROBE(jfloatArray, takeFrameTimes)(JNIEnv* env, jclass) {
     return out;
 }
 
+PROBE(jstring, runningScreen)(JNIEnv* env, jclass) {
+    ember::Scene* scene = ember::Director::shared().getRunningScene();
+    std::string name;
+    if (scene && !scene->getChildren().empty()) name = scene->getChildren().front()->className();
+    return env->NewStringUTF(name.c_str());
+}
+
 PROBE(jint, openedPanels)(JNIEnv*, jclass) {
     GScene* screen = playScreen();
     if (!screen) return -1;
@@ -192,4 +200,30 @@ PROBE(jint, openedPanels)(JNIEnv*, jclass) {
 PROBE(jboolean, playScreenTouching)(JNIEnv*, jclass) {
     GScene* screen = playScreen();
     return screen && screen->m_touching;
+}
+
+PROBE(void, setLanguage)(JNIEnv* env, jclass, jstring lang) { ember::Device::setLanguage(text(env, lang)); }
+
+PROBE(void, seedRandom)(JNIEnv*, jclass, jlong seed) { ember::seedRandom(static_cast<uint64_t>(seed)); }
+
+PROBE(void, setFixedFrameTime)(JNIEnv*, jclass, jfloat seconds) { ember::GlView::shared().setFixedFrameTime(seconds); }
+
+PROBE(void, sendCommand)(JNIEnv* env, jclass, jstring verb, jstring argument) {
+    InterfaceJNI::sendCommand(text(env, verb), text(env, argument));
+}
+
+PROBE(void, endDirector)(JNIEnv*, jclass) { ember::Director::shared().end(); }
+
+PROBE(jobjectArray, hostMethodTable)(JNIEnv* env, jclass) {
+    jclass stringClass = env->FindClass("java/lang/String");
+    const jsize n = static_cast<jsize>(std::size(host_methods::kAll));
+    jobjectArray out = env->NewObjectArray(n, stringClass, nullptr);
+    for (jsize i = 0; i < n; ++i) {
+        const HostMethod& m = host_methods::kAll[i];
+        jstring s = env->NewStringUTF((std::string(m.name) + " " + m.signature).c_str());
+        env->SetObjectArrayElement(out, i, s);
+        env->DeleteLocalRef(s);
+    }
+    env->DeleteLocalRef(stringClass);
+    return out;
 }

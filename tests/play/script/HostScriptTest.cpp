@@ -1,5 +1,5 @@
-// A stage played to a clear and another to a game over by the headless host's scripts; the
-// dumps show the opened panels, flags, mines and the mine counter.
+// A stage played to a clear and another to a game over by the headless host's scripts (each
+// reaching the board through the title menu); the dumps show the opened panels, flags, mines and the mine counter.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
@@ -15,6 +15,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/ToPlayScreen.h"
+
 namespace {
 
 class HostRun {
@@ -22,6 +24,10 @@ public:
     HostRun() {
         char pattern[] = "/tmp/play-script-XXXXXX";
         dir_ = mkdtemp(pattern);
+        // The game's own assets for the screens on the way to the board; the board's pieces and
+        // stage table are this test's.
+        std::error_code ec;
+        std::filesystem::copy(MINE_ASSET_DIR, dir_, std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive, ec);
         png("back_panel.png", 90, 90);
         for (const char* b : {"flag_on_red.png", "flag_off.png", "screen_default.png", "screen_small.png"})
             png(b, 120, 120);
@@ -42,7 +48,7 @@ public:
 
     // Runs the script and reads the dump it ends with.
     picojson::value play(const std::string& script) {
-        std::ofstream(dir_ + "/script.txt") << script << "dump " << dir_ << "/dump.json\nquit\n";
+        std::ofstream(dir_ + "/script.txt") << testflow::toPlayScreen(1) << script << "dump " << dir_ << "/dump.json\nquit\n";
         const std::string cmd = std::string("timeout 120 ") + MINE_HOST_EXE + " --headless --seed 7 --ad-server http://127.0.0.1:9/ --script " +
                                 dir_ + "/script.txt --data " + dir_ + " --store " + dir_ + "/store.db > " + dir_ +
                                 "/out.txt 2>&1";
@@ -144,7 +150,8 @@ TEST(HostScript, OneTapClearsABoardWithoutMines) {
     EXPECT_EQ(c.images["front_panel.png"], 81);
     EXPECT_EQ(c.images["sorvik_stageclear.png"], 1);
     EXPECT_EQ(c.counter, "00");
-    EXPECT_EQ(sounds(dump), (std::vector<std::string>{"kezuru.mp3", "stageclear.mp3"}));
+    // The title menu's button sound, then the board's.
+    EXPECT_EQ(sounds(dump), (std::vector<std::string>{"button.mp3", "kezuru.mp3", "stageclear.mp3"}));
 }
 
 TEST(HostScript, FlagThenAMineEndsTheGameShowingEveryMine) {
@@ -174,7 +181,9 @@ TEST(HostScript, FlagThenAMineEndsTheGameShowingEveryMine) {
     EXPECT_EQ(c.images["sorvik_gameover.png"], 1);
     EXPECT_EQ(c.counter, "70");
     const auto played = sounds(dump);
-    ASSERT_FALSE(played.empty());
-    EXPECT_EQ(played.back(), "bomb.mp3");
+    // The game over's sound; a tap that lands after it opens the first result popup.
+    auto bomb = std::find(played.begin(), played.end(), "bomb.mp3");
+    ASSERT_NE(bomb, played.end());
+    for (auto after = bomb + 1; after != played.end(); ++after) EXPECT_EQ(*after, "achievment.mp3");
     EXPECT_EQ(std::count(played.begin(), played.end(), "flag.mp3"), 1);
 }

@@ -36,8 +36,6 @@ final class JvmProbe {
     /** Sound effects and music started so far, by file name. */
     static native String[] playedSounds();
 
-    /** The game's asset search path (what the host's packaging provides on a device). */
-    static native void setAssetDir(String dir);
     /** The base address the launch's ad-value requests go to. */
     static native void setAdServer(String base);
 
@@ -47,8 +45,24 @@ final class JvmProbe {
     static native void startFrameClock();
     static native float[] takeFrameTimes();
 
+    /** The game class of the running scene's screen ("SplashScene", "Top", "GScene" …); "" while a
+     *  transition runs or before the first scene. */
+    static native String runningScreen();
     /** Opened panels of the play screen in the running scene; -1 without one. */
     static native int openedPanels();
     /** Whether the play screen holds a touch that began and has not ended. */
     static native boolean playScreenTouching();
+
+    /** The device language the game's texts follow ("en", "ja"). */
+    static native void setLanguage(String lang);
+    /** Seeds the game's random source, as the headless runner's --seed does. */
+    static native void seedRandom(long seed);
+    /** Every frame plays this much game time (0: real time), as the headless runner does. */
+    static native void setFixedFrameTime(float seconds);
+    /** A command message as the game's bridge sends it. */
+    static native void sendCommand(String verb, String argument);
+    /** Ends the director, as the game does when it quits. */
+    static native void endDirector();
+    /** The bridge's table of host methods, "name signature" each, in its order. */
+    static native String[] hostMethodTable();
 }

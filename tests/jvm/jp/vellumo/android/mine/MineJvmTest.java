@@ -2,6 +2,7 @@ package jp.vellumo.android.mine;
 
 import com.sun.net.httpserver.HttpServer;
 import ember.lib.EmberRenderer;
+import ember.lib.EmberServices;
 import java.io.File;
 import java.io.OutputStream;
 import java.net.InetAddress;
@@ -99,10 +100,10 @@ public final class MineJvmTest {
         int[] r = JvmProbe.callEveryHostCall(onNativeThread);
         check(Arrays.equals(new int[] {1, 0, 137, 1, 1, 1}, r), "int host answers" + where + ": " + Arrays.toString(r));
         List<String> calls = Tolvarin.takeCalls();
-        List<String> expected = Arrays.asList("isNetConneted", "isAndroidPackageName", "getDensity", "isAdResponse",
-                "imobileAdHidden", "imobileAdReDisp", "imobileAdRectHidden", "imobileAdRectReDisp",
-                "imobileInterSMenuAdDisp", "imobileWallAdDisp", "isZaiko", "showMovieAd", "isMovieShow",
-                "setMovieAdShowOFF");
+        // The bridge's own table gives the names and their order.
+        List<String> expected = new ArrayList<>();
+        for (String entry : JvmProbe.hostMethodTable()) expected.add(entry.substring(0, entry.indexOf(' ')));
+        check(expected.size() == 14, "host methods in the bridge's table: " + expected);
         check(expected.equals(names(calls)), "host calls in order" + where + ": " + calls);
         String javaThread = Thread.currentThread().getName();
         for (String c : calls) {
@@ -267,10 +268,10 @@ public final class MineJvmTest {
 
         HttpServer server = adValueServer();
         try {
-            JvmProbe.setAssetDir(assets);
+            EmberServices.nativeSetSearchPath(assets);  // the engine's Java side names the data folder
             JvmProbe.setAdServer("http://127.0.0.1:" + server.getAddress().getPort() + "/");
             renderer.nativeInit(810, 1438);  // no GL context here: the game draws through the null renderer
-            checkEq(0, JvmProbe.openedPanels(), "the game opens on the play screen with every panel closed");
+            check("SplashScene".equals(JvmProbe.runningScreen()), "the game opens on the splash: " + JvmProbe.runningScreen());
 
             // Frames: a few dozen, and on until the eight ad-value answers have reached the game
             // (the game takes one finished transfer a frame).
@@ -300,6 +301,9 @@ public final class MineJvmTest {
             dts = JvmProbe.takeFrameTimes();
             check(dts.length == 1 && dts[0] == 0.25f, "a frame after a 0.6 s stall plays 0.25 s: " + Arrays.toString(dts));
 
+            toEasyPlayScreen(renderer);
+            checkEq(0, JvmProbe.openedPanels(), "the EASY play screen opens with every panel closed");
+
             letterboxBarsReachNothing(renderer);
 
             // The first opening tap, at the centre of the board.
@@ -328,6 +332,21 @@ public final class MineJvmTest {
             server.stop(0);
             Tolvarin.takeCalls();
         }
+    }
+
+    /** From the splash to the title menu on real time, then the EASY button, as a player does. */
+    static void toEasyPlayScreen(EmberRenderer renderer) throws InterruptedException {
+        long deadline = System.nanoTime() + 10_000_000_000L;
+        while (!"Top".equals(JvmProbe.runningScreen()) && System.nanoTime() < deadline) {
+            renderer.nativeRender();
+            Thread.sleep(20);
+        }
+        check("Top".equals(JvmProbe.runningScreen()), "the splash fades into the title menu: " + JvmProbe.runningScreen());
+        // The EASY button's centre, design (215, 669), in the 810 x 1438 frame's pixels (y down).
+        renderer.nativeTouchesBegin(0, 215, 1438 - 669);
+        renderer.nativeTouchesEnd(0, 215, 1438 - 669);
+        renderer.nativeRender();
+        check("GScene".equals(JvmProbe.runningScreen()), "the EASY button opens the play screen: " + JvmProbe.runningScreen());
     }
 
     /** On a wider surface the design area is centred between bars, which reach nothing. */

@@ -1,9 +1,10 @@
-#include "platform/RendererInit.h"
+#include "library/RendererInit.h"
 
 #include <jni.h>
 
-#include "engine/app/GraphicsReload.h"
 #include "engine/base/Log.h"
+#include "engine/gl/GlView.h"
+#include "engine/jni/JavaServices.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/NotificationCenter.h"
 #include "engine/scene/Director.h"
@@ -18,27 +19,30 @@ bool g_started = false;
 bool gameStarted() { return g_started; }
 
 void rendererInit(int surfaceWidth, int surfaceHeight) {
+    auto& view = ember::GlView::shared();
     if (!g_started) {
-        auto& director = ember::Director::shared();
         g_started = true;
-        director.setFrameSize({static_cast<float>(surfaceWidth), static_cast<float>(surfaceHeight)});
+        // Message box and sound go to the engine's Java side from here on.
+        ember::useJavaServices();
+        view.surfaceCreated(surfaceWidth, surfaceHeight);
+        view.surfaceChanged(surfaceWidth, surfaceHeight);
         // A device's host opens no store of its own: the saved progress lives in the writable
         // directory. (The desktop hosts and tests open theirs before this.)
         if (ember::KeyValueStore::shared().path().empty())
             ember::KeyValueStore::shared().open(ember::KeyValueStore::defaultPath());
         // Finished transfers reach the game on this thread, one a frame.
-        director.addFrameHook([] { ember::HttpClient::shared().dispatchPending(); });
+        ember::Director::shared().addFrameHook([] { ember::HttpClient::shared().dispatchPending(); });
         // Writes kept while another process held the store's lock are made once it is free.
-        director.addFrameHook([] { ember::KeyValueStore::shared().retryKeptWrites(); });
+        ember::Director::shared().addFrameHook([] { ember::KeyValueStore::shared().retryKeptWrites(); });
         // Lives for the rest of the process.
         static AppDelegate* app = new AppDelegate();
         app->run();
         return;
     }
     ember::logLine("0610 main call-B1");
-    // Shaders, cached GL state and every texture; the renderer sets its default GL state
-    // again when it is rebuilt.
-    ember::reloadGraphics();
+    // A new context: shaders, cached GL state and every texture are made again on it, and the
+    // renderer sets its default GL state again.
+    view.surfaceCreated(surfaceWidth, surfaceHeight);
     ember::NotificationCenter::shared().postNotification("event_come_to_foreground");
 }
 

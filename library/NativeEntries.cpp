@@ -9,6 +9,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/jni/JavaServices.h"
 #include "engine/jni/JniHost.h"
 #include "engine/platform/NotificationCenter.h"
 #include "engine/store/KeyValueStore.h"
@@ -22,9 +23,11 @@ void postNotification(const char* name) { ember::NotificationCenter::shared().po
 
 #define MINE_ENTRY(ret, name) extern "C" JNIEXPORT ret JNICALL Java_jp_vellumo_android_mine_Tolvarin_##name(JNIEnv*, jclass)
 
-// Library load: hands the VM to the engine's JNI support.
+// Library load: hands the VM to the engine's JNI support; message box and sound go to the
+// engine's Java side from here on.
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     ember::setJavaVM(vm, InterfaceJNI::kHostClass);
+    ember::useJavaServices();
     return JNI_VERSION_1_4;
 }
 

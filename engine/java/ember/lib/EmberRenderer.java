@@ -1,8 +1,11 @@
 package ember.lib;
 
 /**
- * The engine's renderer class as the host's GL renderer thread drives it: the natives the game
- * library exports for it (libmine.so must be loaded first). Touch coordinates are pixels of the
+ * The engine's renderer class as the host's GL renderer thread drives it, with a GLES 2.0 context
+ * current on that thread: the natives the game library exports for it (libmine.so must be loaded
+ * first). The first nativeInit makes the library's GL renderer and starts the game; a later one
+ * (a new context after the surface was lost) rebuilds shaders and textures. The frame is drawn
+ * into the framebuffer bound at nativeOnSurfaceChanged. Touch coordinates are pixels of the
  * surface, origin at its top left.
  */
 public final class EmberRenderer {

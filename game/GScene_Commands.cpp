@@ -1,0 +1,67 @@
+// Pause, and the ways off the play screen: back to the title (from the pause popup, or after a
+// game over) and on to the next stage (after a clear). Leaving through the pause popup records
+// nothing: no defeat, no statistics, the same stage next time.
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Transition.h"
+#include "game/GScene.h"
+#include "game/PopupLayer.h"
+#include "game/Top.h"
+#include "settings/Init.h"
+
+namespace {
+
+constexpr int kPopupZ = 3000;
+// At this many game overs the title menu shows the review prompt instead of an interstitial.
+constexpr int kReviewDue = 20;
+
+// Both ways back to the title leave the advertisements as the title menu expects them.
+void adsForTheTitle() {
+    Top::changeBanner();
+    Init::setAdRectHidden();
+    if (Init::getGameOverCnt() != kReviewDue) Top::InterSDisp();
+}
+
+void showAtOnce(std::shared_ptr<ember::Scene> scene) {
+    ember::Director::shared().replaceScene(ember::TransitionMoveInR::create(0.f, std::move(scene)));
+}
+
+}  // namespace
+
+void GScene::PauseCallback(ember::Node* /*sender*/) {
+    if (!isTouchEnabled() || m_gameOver || m_cleared) return;  // before the first tap is fine
+    Init::playSEButton("button.mp3");
+    GScene* manager = sharedGameManager();
+    manager->m_paused = true;
+    ember::logLine("0604 androidだけ設定");
+    manager->m_gameOver = m_gameOver;
+    manager->m_cleared = m_cleared;
+    manager->m_started = m_started;
+    manager->m_smallBoard = m_smallBoard;
+    if (auto popup = PopupLayer::create()) addChild(popup, kPopupZ);
+}
+
+void GScene::AndroidTopCallback() {
+    playSe("button.mp3");
+    adsForTheTitle();
+    GScene* manager = sharedGameManager();
+    manager->m_gameOver = manager->m_gameOver && !manager->m_paused;
+    showAtOnce(Top::scene());
+}
+
+void GScene::TopCallback(ember::Node* /*sender*/) {
+    if (!isTouchEnabled()) return;
+    Init::playSEButton("button.mp3");
+    if (!m_smallBoard) unschedule("scrollControl");
+    adsForTheTitle();
+    GScene* manager = sharedGameManager();
+    manager->m_gameOver = m_gameOver && !manager->m_paused;  // the title menu greets a game over
+    showAtOnce(Top::scene());
+}
+
+void GScene::retryCallback(ember::Node* /*sender*/) {
+    Init::playSEButton("button.mp3");
+    Top::changeBanner();
+    Init::setAdRectHidden();
+    showAtOnce(GScene::scene());  // reads the stage the clear has already advanced
+}

@@ -1,0 +1,76 @@
+// The hint: a flag on a hidden mine, paid for with a reward video the player agreed to watch.
+// The host is polled, never waited for: the consent every 0.3 s, a watched video every 1.5 s.
+#include "engine/base/Log.h"
+#include "game/GScene.h"
+#include "game/PopupLayer.h"
+#include "platform/InterfaceJNI.h"
+#include "settings/Init.h"
+
+namespace {
+constexpr int kPopupZ = 3000;
+constexpr const char* kConsentPoll = "HintOnceEXE";
+constexpr const char* kVideoPoll = "showMovieEndProcess";
+}  // namespace
+
+void GScene::HintCallback(ember::Node* /*sender*/) {
+    // Before the first open tap there is nothing to hint; after the end nothing to win.
+    if (!isTouchEnabled() || !m_started || m_gameOver || m_cleared) return;
+    if (chkFlagPresent() && !Init::getMovieYesFlg()) {
+        schedule([this](float dt) { HintOnceEXE(dt); }, 0.3f, kConsentPoll);
+        GScene* manager = sharedGameManager();
+        manager->m_hintOpen = true;
+        manager->m_hintKind = 1;
+        Init::playSEButton("button.mp3");
+        if (auto popup = PopupLayer::create()) addChild(popup, kPopupZ);
+        return;
+    }
+    HintEXE();
+}
+
+void GScene::HintOnceEXE(float /*dt*/) {
+    // A "no" leaves the poll running: a later yes still leads straight to the video.
+    if (!Init::getMovieYesFlg()) return;
+    unschedule(kConsentPoll);
+    HintEXE();
+}
+
+void GScene::HintEXE() {
+    // A consent answered just before the last panel must not start a video over the result
+    // sequence, nor open a hint popup in place of its first popup.
+    if (m_gameOver || m_cleared) return;
+    GScene* manager = sharedGameManager();
+    auto showPopup = [&](int kind) {
+        manager->m_hintOpen = true;
+        manager->m_hintKind = kind;
+        if (auto popup = PopupLayer::create()) addChild(popup, kPopupZ);
+    };
+    if (!chkFlagPresent()) {
+        Init::playSEButton("button.mp3");
+        showPopup(4);
+        return;
+    }
+    Init::playSEButton("button.mp3");
+    if (InterfaceJNI::isNetConnected() != 1 || InterfaceJNI::isZaiko() != 1) {
+        showPopup(2);
+        return;
+    }
+    if (!Init::chkMovieEndTime()) {
+        showPopup(3);
+        return;
+    }
+    ember::logLine("0605 動作再生 start!!");
+    InterfaceJNI::showMovieAd();
+    ember::logLine("0605 動作再生 start2!!");
+}
+
+void GScene::showMovieEndProcess(float /*dt*/) {
+    if (InterfaceJNI::isMovieShow() != 1) return;
+    InterfaceJNI::setMovieAdShowOFF();
+    Init::setMovieEndTime();  // the 60-second wait before the next video starts now
+    setFlagPresent();
+}
+
+void GScene::stopVideoPolls() {
+    unschedule(kVideoPoll);
+    unschedule(kConsentPoll);
+}

@@ -1,0 +1,106 @@
+// The popup layer: building it, its touches, and the pause popup.
+#include "game/PopupLayer.h"
+
+#include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Sprite.h"
+#include "game/GScene.h"
+#include "settings/Init.h"
+
+std::shared_ptr<PopupLayer> PopupLayer::create() {
+    auto layer = std::make_shared<PopupLayer>();
+    if (!layer->init()) return nullptr;
+    return layer;
+}
+
+PopupLayer::~PopupLayer() = default;
+
+bool PopupLayer::init() {
+    if (!Layer::init()) return false;
+    setTouchPriority(kTouchPriority);
+    setSwallowsTouches(true);
+    setTouchMode(ember::TouchMode::OneByOne);
+    setTouchEnabled(true);
+
+    auto& director = ember::Director::shared();
+    m_visibleSize = director.getVisibleSize();
+    m_visibleOrigin = director.getVisibleOrigin();
+    auto dimmer = ember::ColorLayer::create({0, 0, 0, 138}, m_visibleSize.width, m_visibleSize.height);
+    dimmer->setPosition(m_visibleOrigin.x, m_visibleOrigin.y);
+    addChild(dimmer, kZ, kTagDimmer);
+
+    const GScene* manager = GScene::sharedGameManager();
+    if (manager->m_paused)
+        showPauseDisp();
+    else if (manager->m_hintOpen)
+        showHintDisp();
+    else
+        showPerformanceDisp();
+    return true;
+}
+
+bool PopupLayer::onTouchBegan(ember::Touch& /*touch*/) {
+    GScene* manager = GScene::sharedGameManager();
+    // The pause and consent popups answer only through their buttons.
+    if (manager->m_paused || (manager->m_hintOpen && manager->m_hintKind == 1)) return true;
+    manager->m_popupClosed = true;
+    manager->m_hintOpen = false;
+    close();
+    return true;  // the closing touch reaches nothing below
+}
+
+void PopupLayer::onTouchEnded(ember::Touch& /*touch*/) {}
+
+bool PopupLayer::isTouchInside(ember::Touch& /*touch*/) { return false; }
+
+void PopupLayer::close() {
+    auto self = shared_from_this();  // the layer outlives its own removal until this returns
+    removeFromParent(true);
+}
+
+void PopupLayer::addWindow() {
+    if (getChildByTag(kTagWindow)) return;
+    auto window = ember::Sprite::create("tovik_menu_window_b.png");
+    window->setPosition(m_visibleOrigin.x + m_visibleSize.width / 2, m_visibleOrigin.y + m_visibleSize.height / 2);
+    addChild(window, kZ, kTagWindow);
+    m_window = window;
+}
+
+float PopupLayer::lineHeight(const std::string& text, const char* font) {
+    return ember::Label::createWithBMFont(text, font)->getContentSize().height;
+}
+
+float PopupLayer::addLine(const std::string& text, const char* font, float x, float y) {
+    auto label = ember::Label::createWithBMFont(text, font);
+    label->setPosition(x, y);
+    addChild(label, kZ, kTagText);
+    return label->getContentSize().height;
+}
+
+void PopupLayer::showPauseDisp() {
+    const float x = m_visibleOrigin.x + m_visibleSize.width / 2;
+    const float base = m_visibleOrigin.y + m_visibleSize.height / 2;
+    auto toTitle = ember::MenuItemImage::create("pause_button_title.png", "pause_button_title.png",
+                                                [this](ember::Node* sender) { pauseYesCallBack(sender); });
+    auto toGame = ember::MenuItemImage::create("pause_button_game.png", "pause_button_game.png",
+                                               [this](ember::Node* sender) { pauseCloseCallBack(sender); });
+    const float hT = toTitle->getContentSize().height;
+    toTitle->setPosition(x, base - hT / 2 - 20);
+    toGame->setPosition(x, base + hT / 2 + 20);  // back to the game is the upper one
+    auto menu = ember::Menu::create({toTitle, toGame});
+    menu->setPosition(0, 0);
+    menu->setHandlerPriority(kMenuPriority);
+    addChild(menu, kZ);
+}
+
+void PopupLayer::pauseYesCallBack(ember::Node* /*sender*/) {
+    GScene::AndroidTopCallback();
+    close();
+}
+
+void PopupLayer::pauseCloseCallBack(ember::Node* /*sender*/) {
+    Init::playSEButton("button.mp3");
+    GScene::sharedGameManager()->m_paused = false;
+    close();
+}

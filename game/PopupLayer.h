@@ -1,0 +1,61 @@
+// The modal overlay of the play screen. The play screen adds one at z 3000 and forgets it; the
+// layer reads the game manager's flags once, when it is built, to choose its popup:
+//   m_paused                 the pause popup (back to the title, back to the game)
+//   m_hintOpen, m_hintKind   a hint popup: 1 consent, 2 no video now, 3 wait, 4 nothing to hint
+//   otherwise                a result popup from m_popupKind/Text/Point/Total
+// While it is open it takes every touch (priority -129, above the engine's menus at -128); its
+// own buttons sit at -130, above it. The pause and consent popups close only through their
+// buttons; every other popup closes on the first touch anywhere, which sets the manager's
+// m_popupClosed and reaches nothing below.
+//
+// Files: PopupLayer.cpp (building, touches, pause popup), PopupLayer_Hint.cpp,
+// PopupLayer_Result.cpp; the texts they show are composed in game/rules/PopupTexts.
+#pragma once
+#include <memory>
+
+#include "engine/base/Geometry.h"
+#include "engine/scene/Layer.h"
+
+class PopupLayer : public ember::Layer {
+public:
+    static constexpr int kTouchPriority = -129;
+    static constexpr int kMenuPriority = -130;
+    static constexpr int kZ = 40;
+    static constexpr int kTagDimmer = 40;
+    static constexpr int kTagText = 41;
+    static constexpr int kTagWindow = 46;
+
+    // A new layer that has built its popup, or null when the layer cannot be initialised.
+    static std::shared_ptr<PopupLayer> create();
+    ~PopupLayer() override;
+
+    bool init() override;
+    bool onTouchBegan(ember::Touch& touch) override;
+    void onTouchEnded(ember::Touch& touch) override;
+    // A hook kept for subclasses; nothing calls it.
+    virtual bool isTouchInside(ember::Touch& touch);
+    std::string className() const override { return "PopupLayer"; }
+
+    void showPauseDisp();
+    void showHintDisp();
+    void showPerformanceDisp();
+
+    void pauseYesCallBack(ember::Node* sender);
+    void pauseCloseCallBack(ember::Node* sender);
+    void movieConfirmYesCallBack(ember::Node* sender);
+    void movieConfirmCloseCallBack(ember::Node* sender);
+
+private:
+    // The window of the hint and result popups, added once.
+    void addWindow();
+    // A centred text line at (x, y) in the popup's font, z 40, tag 41; returns its height.
+    float addLine(const std::string& text, const char* font, float x, float y);
+    // The label a line would make, to measure a popup's first line before placing the rest.
+    static float lineHeight(const std::string& text, const char* font);
+    // Takes the layer off the screen; safe inside one of its own button callbacks.
+    void close();
+
+    ember::Size m_visibleSize;
+    ember::Vec2 m_visibleOrigin;
+    std::shared_ptr<ember::Node> m_window;
+};

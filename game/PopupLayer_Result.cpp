@@ -1,0 +1,39 @@
+// The result popups after a stage: an unlocked achievement, the points summary, a title gained.
+#include "game/GScene.h"
+#include "game/PopupLayer.h"
+#include "game/rules/PopupTexts.h"
+#include "platform/LocalizedText.h"
+
+namespace {
+// m_popupPoint's marker of the points summary.
+constexpr int kPointsSummary = GScene::kPointsSummaryMark;
+}
+
+void PopupLayer::showPerformanceDisp() {
+    addWindow();
+    const GScene* manager = GScene::sharedGameManager();
+    const bool japanese = isJapaneseText();
+    const char* font = japanese ? "mine_stageclearAchivment.fnt" : "mine_stageclearAchivment_english.fnt";
+    const float x = m_visibleOrigin.x + m_visibleSize.width / 2;
+    const float base = m_visibleOrigin.y + m_visibleSize.height / 2;
+
+    auto twoLines = [&](const std::string& a, const std::string& b) {
+        const float hA = lineHeight(a, font);
+        addLine(a, font, x, base + hA);
+        addLine(b, font, x, base - hA);
+    };
+    if (manager->m_popupKind == 1) {
+        twoLines(LocalizedText("KEYGETTITLE"), manager->m_popupText);
+        return;
+    }
+    if (manager->m_popupPoint == kPointsSummary) {
+        twoLines(manager->m_popupText, std::to_string(manager->m_popupTotal));
+        return;
+    }
+    const auto lines = popuptext::achievementLines(manager->m_mode, japanese, manager->m_popupText,
+                                                   manager->m_popupPoint, LocalizedText);
+    const float h1 = lineHeight(lines[0], font);
+    const float ja[] = {base + 2 * h1, base + h1, base, base - 2 * h1};
+    const float other[] = {base + 2 * h1, base + h1, base - h1, base - 3 * h1};
+    for (size_t i = 0; i < lines.size(); ++i) addLine(lines[i], font, x, japanese ? ja[i] : other[i]);
+}

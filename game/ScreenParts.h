@@ -1,0 +1,22 @@
+// Small pieces the screens around the play screen share: pictures that never fail to exist, and
+// labels placed by their left or right edge.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Sprite.h"
+
+namespace screen {
+
+// A sprite of the image; an empty sprite when the image cannot be loaded (the load logs why),
+// so a missing file leaves a gap on the screen instead of stopping it.
+std::shared_ptr<ember::Sprite> picture(const std::string& fileName);
+// A button whose normal and pressed images are the same file.
+std::shared_ptr<ember::MenuItemImage> button(const std::string& fileName, ember::MenuCallback callback);
+// A label whose left (right) edge is at x and whose centre is at y.
+void placeLeftAligned(ember::Label& label, float x, float y);
+void placeRightAligned(ember::Label& label, float x, float y);
+
+}  // namespace screen

@@ -1,0 +1,44 @@
+#include "game/SplashScene.h"
+
+#include "engine/scene/Director.h"
+#include "engine/scene/Transition.h"
+#include "game/GScene.h"
+#include "game/ScreenParts.h"
+#include "game/Top.h"
+#include "settings/AdRatioService.h"
+#include "settings/Init.h"
+
+SplashScene::~SplashScene() = default;
+
+std::shared_ptr<SplashScene> SplashScene::create() {
+    auto layer = std::make_shared<SplashScene>();
+    if (!layer->init()) return nullptr;
+    return layer;
+}
+
+std::shared_ptr<ember::Scene> SplashScene::scene() {
+    auto scene = ember::Scene::create();
+    if (auto layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+bool SplashScene::init() {
+    if (!Layer::init()) return false;
+    auto& director = ember::Director::shared();
+    const ember::Size size = director.getVisibleSize();
+    const ember::Vec2 origin = director.getVisibleOrigin();
+    // The logo stands on the white clear colour the settings store set at start-up.
+    auto logo = screen::picture("vellumoLogo.png");
+    logo->setPosition(origin.x + size.width / 2, origin.y + size.height / 2);
+    addChild(logo, 0);
+    scheduleOnce([this](float dt) { scene_top(dt); }, kLogoSeconds, "scene_top");
+    return true;
+}
+
+void SplashScene::scene_top(float /*dt*/) {
+    adratio::sendRequests(shared_from_this());
+    // The title menu shows its picture in place, not sliding in as after a game over.
+    GScene::sharedGameManager()->m_gameOver = false;
+    Init::setAdRectHidden();
+    ember::Director::shared().replaceScene(ember::TransitionFade::create(kFadeSeconds, Top::scene(), {204, 204, 204}));
+}

@@ -1,0 +1,35 @@
+// The library's natives as the hosts call them: the engine renderer's entries (the GL thread's
+// whole conversation with the game) and the engine's Java side. A host makes its GL context
+// current first, then calls these exactly as a phone's Java host would; the JNI arguments are
+// not used by the library, so an in-process host passes none.
+#pragma once
+#include <jni.h>
+
+#include "engine/base/Geometry.h"
+
+extern "C" {
+JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeInit(JNIEnv*, jobject, jint, jint);
+JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeRender(JNIEnv*, jobject);
+JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeOnPause(JNIEnv*, jobject);
+JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeOnResume(JNIEnv*, jobject);
+JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeOnSurfaceChanged(JNIEnv*, jobject, jint, jint);
+JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeTouchesBegin(JNIEnv*, jobject, jint, jfloat, jfloat);
+JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeTouchesMove(JNIEnv*, jobject, jint, jfloat, jfloat);
+JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeTouchesEnd(JNIEnv*, jobject, jint, jfloat, jfloat);
+JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeTouchesCancel(JNIEnv*, jobject, jint, jfloat, jfloat);
+}
+
+namespace minehost::natives {
+
+inline void init(int w, int h) { Java_ember_lib_EmberRenderer_nativeInit(nullptr, nullptr, w, h); }
+inline void render() { Java_ember_lib_EmberRenderer_nativeRender(nullptr, nullptr); }
+inline void pause() { Java_ember_lib_EmberRenderer_nativeOnPause(nullptr, nullptr); }
+inline void resume() { Java_ember_lib_EmberRenderer_nativeOnResume(nullptr, nullptr); }
+inline void surfaceChanged(int w, int h) { Java_ember_lib_EmberRenderer_nativeOnSurfaceChanged(nullptr, nullptr, w, h); }
+// Surface pixels, origin at the top left.
+inline void touchBegin(int id, ember::Vec2 px) { Java_ember_lib_EmberRenderer_nativeTouchesBegin(nullptr, nullptr, id, px.x, px.y); }
+inline void touchMove(int id, ember::Vec2 px) { Java_ember_lib_EmberRenderer_nativeTouchesMove(nullptr, nullptr, id, px.x, px.y); }
+inline void touchEnd(int id, ember::Vec2 px) { Java_ember_lib_EmberRenderer_nativeTouchesEnd(nullptr, nullptr, id, px.x, px.y); }
+inline void touchCancel(int id, ember::Vec2 px) { Java_ember_lib_EmberRenderer_nativeTouchesCancel(nullptr, nullptr, id, px.x, px.y); }
+
+}  // namespace minehost::natives

@@ -1,0 +1,70 @@
+// The engine's renderer class calls these on its GL thread after nativeInit: one frame per
+// nativeRender, the activity's pause and resume, the finger events of its view and the size of
+// its surface. Before the first nativeInit has started the game every one of them does nothing.
+// The engine's Java side adds the data folder a host may name.
+#include <jni.h>
+
+#include "engine/app/Application.h"
+#include "engine/gl/GlView.h"
+#include "engine/jni/JavaServices.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "library/RendererInit.h"
+
+namespace {
+// The Java side heard of the director's end; cleared when a scene runs again.
+bool g_endReported = false;
+}  // namespace
+
+#define EMBER_RENDERER_ENTRY(name, ...) \
+    extern "C" JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_##name(JNIEnv*, jobject __VA_OPT__(, ) __VA_ARGS__)
+
+EMBER_RENDERER_ENTRY(nativeRender) {
+    if (!mine::gameStarted()) return;
+    ember::GlView::shared().drawFrame();
+    const bool ended = ember::Director::shared().isEnded();
+    if (ended && !g_endReported) ember::endApplicationOnJavaSide();
+    g_endReported = ended;
+}
+
+EMBER_RENDERER_ENTRY(nativeOnPause) {
+    if (!mine::gameStarted()) return;
+    if (auto* app = ember::Application::shared()) app->applicationDidEnterBackground();
+}
+
+EMBER_RENDERER_ENTRY(nativeOnResume) {
+    if (!mine::gameStarted()) return;
+    // The time spent in the background is no game time.
+    ember::GlView::shared().restartClock();
+    if (auto* app = ember::Application::shared()) app->applicationWillEnterForeground();
+}
+
+EMBER_RENDERER_ENTRY(nativeOnSurfaceChanged, jint w, jint h) {
+    if (mine::gameStarted()) ember::GlView::shared().surfaceChanged(w, h);
+}
+
+// Finger events: x and y are pixels of the surface, origin at its top left.
+EMBER_RENDERER_ENTRY(nativeTouchesBegin, jint id, jfloat x, jfloat y) {
+    if (mine::gameStarted()) ember::GlView::shared().fingerDown(id, x, y);
+}
+
+EMBER_RENDERER_ENTRY(nativeTouchesMove, jint id, jfloat x, jfloat y) {
+    if (mine::gameStarted()) ember::GlView::shared().fingerMove(id, x, y);
+}
+
+EMBER_RENDERER_ENTRY(nativeTouchesEnd, jint id, jfloat x, jfloat y) {
+    if (mine::gameStarted()) ember::GlView::shared().fingerUp(id, x, y);
+}
+
+EMBER_RENDERER_ENTRY(nativeTouchesCancel, jint id, jfloat x, jfloat y) {
+    if (mine::gameStarted()) ember::GlView::shared().fingerCancel(id, x, y);
+}
+
+// The folder the data is found in, named by a host whose data is not in its working folder.
+extern "C" JNIEXPORT void JNICALL Java_ember_lib_EmberServices_nativeSetSearchPath(JNIEnv* env, jclass, jstring folder) {
+    if (!env || !folder) return;
+    const char* chars = env->GetStringUTFChars(folder, nullptr);
+    if (!chars) return;
+    ember::FileUtils::shared().setSearchPaths({chars});
+    env->ReleaseStringUTFChars(folder, chars);
+}

@@ -1,0 +1,90 @@
+// Images held once: a texture decoded from a file lets its CPU pixels go once it is on the GPU,
+// and is decoded from the file again when a new context needs it; atlas pages start small and
+// grow only as far as what they hold, drawing the same before and after they grow.
+#include <filesystem>
+#include <fstream>
+
+#include "GlTestSupport.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/TextureCache.h"
+
+namespace ember::test {
+namespace {
+
+using TextureMemory = HeadlessFrame;
+
+void drawAt(GlRenderer& r, const Texture& t, Rect where) {
+    Quad q = rectQuad(where, {255, 255, 255, 255});
+    r.drawQuads(&t, &q, 1, Blend::Alpha);
+}
+
+TEST_F(TextureMemory, FilePixelsAreLetGoAfterUploadAndDecodedAgainForANewContext) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "ember-texture-memory";
+    std::filesystem::create_directories(dir);
+    std::vector<uint8_t> half(16 * 16 * 4);
+    for (size_t i = 0; i < half.size(); i += 4) half[i] = 255, half[i + 3] = 128;  // red at half alpha
+    std::ofstream(dir / "half.png", std::ios::binary) << encodePng(16, 16, half.data());
+    FileUtils::shared().setSearchPaths({dir.string()});
+    TexturePtr t = TextureCache::shared().addImage("half.png");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->rgba.size(), 16u * 16 * 4) << "decoded, not yet on the GPU";
+
+    r().beginFrame({0, 0, 0, 1});
+    drawAt(r(), *t, Rect(10, 10, 16, 16));
+    r().endFrame();
+    const std::vector<uint8_t> before = gl->readPixels();
+    EXPECT_TRUE(near(read().at(18, 18), {128, 0, 0, 255}));
+    EXPECT_TRUE(t->rgba.empty() && t->rgba.capacity() == 0) << "the driver holds the only copy";
+
+    ASSERT_TRUE(gl->surfaceLost(TextureCache::shared().allTextures()));
+    EXPECT_TRUE(t->rgba.empty()) << "let go again after the new upload";
+    r().beginFrame({0, 0, 0, 1});
+    drawAt(r(), *t, Rect(10, 10, 16, 16));
+    r().endFrame();
+    EXPECT_EQ(gl->readPixels(), before);
+
+    // Pixels that cannot be decoded again are kept.
+    auto made = solidTexture(4, 4, {0, 255, 0, 255}, "made");
+    r().beginFrame({0, 0, 0, 1});
+    drawAt(r(), *made, Rect(0, 0, 4, 4));
+    r().endFrame();
+    EXPECT_EQ(made->rgba.size(), 4u * 4 * 4);
+    EXPECT_EQ(made->rgba[3], 255) << "kept straight, not premultiplied in place";
+
+    TextureCache::shared().removeAll();
+    FileUtils::shared().setSearchPaths({});
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(TextureMemory, AtlasPagesGrowWithWhatTheyHoldAndDrawTheSame) {
+    ASSERT_EQ(r().atlasPageSides(), std::vector<int>{GlRenderer::kFirstAtlasSide}) << "only the white patch so far";
+    auto first = solidTexture(8, 8, {255, 0, 0, 255}, "first");
+    r().beginFrame({0, 0, 0, 1});
+    drawAt(r(), *first, Rect(0, 0, 8, 8));
+    r().endFrame();
+    const Color4B red = read().at(4, 4);
+    EXPECT_TRUE(near(red, {255, 0, 0, 255}));
+
+    // Images of 200 x 200 fill the first page's 512 pixels; the page doubles, in the middle of a
+    // frame that has already queued a quad on it.
+    std::vector<TexturePtr> big;
+    for (int i = 0; i < 6; ++i) big.push_back(solidTexture(200, 200, {0, 0, 255, 255}, "big"));
+    r().beginFrame({0, 0, 0, 1});
+    drawAt(r(), *first, Rect(0, 0, 8, 8));
+    for (auto& t : big) drawAt(r(), *t, Rect(40, 40, 20, 20));
+    drawAt(r(), *first, Rect(20, 0, 8, 8));
+    Quad flat = rectQuad(Rect(60, 100, 10, 10), {0, 255, 0, 255});
+    r().drawQuads(nullptr, &flat, 1, Blend::Alpha);
+    r().endFrame();
+    EXPECT_EQ(r().atlasPages(), 1u);
+    EXPECT_EQ(r().atlasPageSides(), std::vector<int>{1024});
+    const Pixels p = read();
+    EXPECT_TRUE(near(p.at(4, 4), red)) << "drawn before the page grew";
+    EXPECT_TRUE(near(p.at(24, 4), red)) << "drawn after the page grew";
+    EXPECT_TRUE(near(p.at(50, 50), {0, 0, 255, 255}));
+    EXPECT_TRUE(near(p.at(65, 105), {0, 255, 0, 255})) << "the white patch moved with its page";
+}
+
+}  // namespace
+}  // namespace ember::test

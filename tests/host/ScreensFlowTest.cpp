@@ -1,0 +1,608 @@
+// The screens around the board, played through the headless host as a player plays them: the
+// launch through the splash, the title menu, the record screen's pages, the how-to ring and the
+// review prompt, with the store before and after each run.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include "MineProcess.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/ToPlayScreen.h"
+
+using namespace hosttest;
+using ember::test::LoopbackHttpServer;
+using Node = picojson::object;
+
+namespace {
+
+const std::string kAssets = MINE_ASSET_DIR;
+
+// Taps on the title menu (design units; the host keeps 120 units free for the banner).
+const std::string kTapRecord = "tap 405 389\nframes 1\n";
+const std::string kTapHowTo = "tap 275 180\nframes 1\n";
+const std::string kTapRecommend = "tap 405 180\nframes 1\n";
+const std::string kTapSound = "tap 535 180\nframes 1\n";
+// The desktop host's ad wall covers the game until its close box is tapped.
+const std::string kCloseAdWall = "tap 710 1338\nframes 1\n";
+// The record and how-to screens: arrows at the edges, the return button above the banner.
+const std::string kTapRight = "tap 790 719\nframes 1\n";
+const std::string kTapLeft = "tap 20 719\nframes 1\n";
+const std::string kTapReturn = "tap 105 170\nframes 1\n";
+// The review prompt's answers.
+const std::string kTapWrite = "tap 405 549\nframes 1\n";
+const std::string kTapNever = "tap 405 383\nframes 1\n";
+const std::string kTapLater = "tap 405 207\nframes 1\n";
+
+void writeStore(const std::string& path, const std::map<std::string, std::string>& values) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value)", nullptr, nullptr, nullptr);
+    for (const auto& [key, value] : values) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO kv VALUES (?, ?)", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        // Numbers as numbers, the way the store writes them.
+        if (!value.empty() && value.size() < 10 && value.find_first_not_of("-0123456789") == std::string::npos)
+            sqlite3_bind_int(st, 2, std::stoi(value));
+        else
+            sqlite3_bind_text(st, 2, value.c_str(), -1, SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+}
+
+// The stored integer, or `absent` when the key is not there.
+int storedInt(const std::string& path, const std::string& key, int absent = -999) {
+    sqlite3* db = nullptr;
+    int value = absent;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (st && sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+// What one dump shows, read the way the tests ask.
+struct Screen {
+    picojson::object dump;
+
+    const Node& scene() const { return dump.at("scene").get<Node>(); }
+    // The game class of the running scene's screen; "" while a transition runs.
+    std::string running() const {
+        const auto& children = scene().at("children").get<picojson::array>();
+        return children.empty() ? "" : str(children.front().get<Node>(), "class");
+    }
+    std::vector<const Node*> all() const { return allNodes(scene()); }
+    std::vector<const Node*> where(const std::function<bool(const Node&)>& pick) const {
+        std::vector<const Node*> out;
+        for (auto* n : all())
+            if (pick(*n)) out.push_back(n);
+        return out;
+    }
+    const Node* withImage(const std::string& image) const {
+        auto found = where([&](const Node& n) { return str(n, "image") == image; });
+        return found.empty() ? nullptr : found.front();
+    }
+    const Node* withClass(const std::string& cls) const {
+        auto found = where([&](const Node& n) { return str(n, "class") == cls; });
+        return found.empty() ? nullptr : found.front();
+    }
+    bool hasText(const std::string& text) const {
+        return !where([&](const Node& n) { return str(n, "kind") == "Label" && str(n, "text") == text; }).empty();
+    }
+    std::vector<std::string> texts() const {
+        std::vector<std::string> out;
+        for (auto* n : where([](const Node& n) { return str(n, "kind") == "Label"; })) out.push_back(str(*n, "text"));
+        return out;
+    }
+    std::vector<std::string> list(const char* member) const {
+        std::vector<std::string> out;
+        for (const auto& v : dump.at(member).get<picojson::array>())
+            out.push_back(v.is<std::string>() ? v.get<std::string>() : v.serialize());
+        return out;
+    }
+    std::vector<std::string> sounds() const { return list("sounds"); }
+    bool called(const std::string& hostMethod) const {
+        auto calls = list("host_calls");
+        return std::find(calls.begin(), calls.end(), hostMethod) != calls.end();
+    }
+};
+
+class ScreensFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::filesystem::exists(kAssets + "/mine_button_easy.png")) return;
+        if (MINE_ASSETS_BUILT) FAIL() << "no assets in " << kAssets;
+        GTEST_SKIP() << "assets not built in " << kAssets;
+    }
+
+    // Runs the script (dump lines written as "dump NAME" get this run's files) and checks its
+    // status; `extra` adds options.
+    MineRun play(const std::string& script, std::vector<std::string> extra = {}, int status = 0) {
+        std::vector<std::string> args = {"--data", kAssets, "--store", store, "--lang", "en", "--seed", "7"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        auto run = runMine(args, dir.file("script" + std::to_string(++runs_) + ".txt"), script);
+        EXPECT_EQ(run.status, status) << run.errors;
+        return run;
+    }
+    std::string dumpLine(const std::string& name) { return "dump " + dir.file(name + ".json") + "\n"; }
+    Screen screen(const std::string& name) { return {readDump(dir.file(name + ".json"))}; }
+    // A run that reaches the title menu, does `then` and dumps what it ends on as `name`.
+    Screen fromTitle(const std::string& then, const std::string& name = "end", std::vector<std::string> extra = {}) {
+        play(testflow::toTitleMenu() + then + dumpLine(name), std::move(extra));
+        return screen(name);
+    }
+
+    TempDir dir;
+    std::string store = dir.file("store.sqlite");
+
+private:
+    int runs_ = 0;
+};
+
+const Node* itemWithImage(const Screen& s, const std::string& image) {
+    auto found = s.where([&](const Node& n) {
+        return (str(n, "kind") == "MenuItem" || str(n, "kind") == "Toggle") && str(n, "image") == image;
+    });
+    return found.empty() ? nullptr : found.front();
+}
+
+}  // namespace
+
+// ---- launch --------------------------------------------------------------------------------------
+
+TEST_F(ScreensFlow, TheLogoThenTheTitleMenuOnTimeWhateverTheNetwork) {
+    LoopbackHttpServer silent([](const std::string&) { return LoopbackHttpServer::Reply::silent(); },
+                              std::chrono::seconds(30));
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+    };
+    const Case cases[] = {
+        {"offline", {"--offline"}},
+        {"a server that never answers", {"--ad-server", silent.url()}},
+        {"no server at all", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(store);
+        play("wait 0.2\n" + dumpLine("logo") + "wait 0.9\n" + dumpLine("title"), c.options);
+        const Screen logo = screen("logo");
+        EXPECT_EQ(logo.running(), "SplashScene");
+        const Node* picture = logo.withImage("vellumoLogo.png");
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(num(*picture, "wx"), 405);
+        EXPECT_EQ(num(*picture, "wy"), 719);
+
+        const Screen title = screen("title");
+        EXPECT_EQ(title.running(), "Top") << "the title menu runs 1.1 s after the launch";
+        EXPECT_TRUE(title.called("imobileAdRectHidden")) << "the rectangle is asked to hide";
+    }
+}
+
+TEST_F(ScreensFlow, TheEightAdValueRequestsGoOutInOrderFromTheSplash) {
+    LoopbackHttpServer server([](const std::string&) { return LoopbackHttpServer::Reply::send(LoopbackHttpServer::http(200, "4")); },
+                              std::chrono::seconds(30));
+    play("wait 0.4\n" + dumpLine("before") + "wait 2\n" + dumpLine("after"), {"--ad-server", server.url()});
+    const Screen before = screen("before");
+    EXPECT_EQ(before.running(), "SplashScene");
+    std::vector<std::string> queries;
+    for (const auto& line : server.requests()) {
+        auto at = line.find("getAdratio.php?id=");
+        queries.push_back(at == std::string::npos ? line : line.substr(at + 14, 6));
+    }
+    EXPECT_EQ(queries, (std::vector<std::string>{"?id=11", "?id=12", "?id=13", "?id=14", "?id=15", "?id=16", "?id=17",
+                                                  "?id=18"}));
+    // Every answer was handled, long after the splash left.
+    EXPECT_EQ(storedInt(store, "KEY_AD_RATIO"), 4);
+    EXPECT_EQ(storedInt(store, "KEY_AD_INTS_RATIO8"), 4);
+    EXPECT_EQ(screen("after").running(), "Top");
+}
+
+// ---- title menu ----------------------------------------------------------------------------------
+
+TEST_F(ScreensFlow, AFreshInstallShowsThreeModesWithHardCentredAndSoundOn) {
+    const Screen title = fromTitle("");
+    EXPECT_EQ(itemWithImage(title, "mine_button_crazy.png"), nullptr);
+    const Node* hard = itemWithImage(title, "mine_button_hard.png");
+    ASSERT_NE(hard, nullptr);
+    EXPECT_EQ(num(*hard, "wx"), 405);
+    const Node* sound = itemWithImage(title, "sound_on.png");
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(num(*sound, "selected"), 1);
+    EXPECT_EQ(title.withClass("ReviewLayer"), nullptr);
+    const Node* picture = title.withImage("mine_title.png");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(num(*picture, "wy"), 719 + 330) << "the picture stands in its place";
+    EXPECT_TRUE(picture->at("actions").get<picojson::array>().empty());
+    // The first title of the ladder, name and second line side by side.
+    EXPECT_TRUE(title.hasText("Rookie"));
+    EXPECT_TRUE(title.hasText("Sweeper"));
+    EXPECT_EQ(storedInt(store, "key_sound_onoff"), 1) << "the first query stores the switch";
+}
+
+TEST_F(ScreensFlow, UnlockedCrazyStandsRightOfHard) {
+    writeStore(store, {{"KEY_OPEN_LV0", "1"}});
+    const Screen title = fromTitle("");
+    const Node* hard = itemWithImage(title, "mine_button_hard.png");
+    const Node* crazy = itemWithImage(title, "mine_button_crazy.png");
+    const Node* easy = itemWithImage(title, "mine_button_easy.png");
+    const Node* normal = itemWithImage(title, "mine_button_normal.png");
+    ASSERT_TRUE(hard && crazy && easy && normal);
+    EXPECT_EQ(num(*hard, "wx"), num(*easy, "wx"));
+    EXPECT_EQ(num(*crazy, "wx"), num(*normal, "wx"));
+    EXPECT_LT(num(*hard, "wy"), num(*easy, "wy"));
+    EXPECT_EQ(num(*hard, "wy"), num(*crazy, "wy"));
+}
+
+TEST_F(ScreensFlow, EachModeButtonOpensItsPlayScreen) {
+    writeStore(store, {{"KEY_OPEN_LV0", "1"}});
+    const std::pair<int, const char*> modes[] = {{1, "EASY STAGE 01"}, {2, "NORMAL STAGE 01"}, {3, "HARD STAGE 01"},
+                                                 {4, "CRAZY STAGE 01"}};
+    for (const auto& [mode, heading] : modes) {
+        SCOPED_TRACE(heading);
+        play(testflow::toPlayScreen(mode) + "frames 30\n" + dumpLine("board"));
+        const Screen board = screen("board");
+        EXPECT_EQ(board.running(), "GScene");
+        EXPECT_TRUE(board.hasText(heading));
+        EXPECT_EQ(board.sounds(), std::vector<std::string>{"button.mp3"});
+    }
+}
+
+TEST_F(ScreensFlow, TheSoundSwitchFlipsTheSettingAndSoundsOnlyWhenSwitchedOn) {
+    const Screen off = fromTitle(kTapSound, "off");
+    EXPECT_EQ(storedInt(store, "key_sound_onoff"), 0);
+    EXPECT_TRUE(off.sounds().empty()) << "switching off is silent";
+    ASSERT_NE(itemWithImage(off, "sound_off.png"), nullptr);
+
+    // The setting survives a restart, and switching on plays the button sound.
+    const Screen restarted = fromTitle("", "restarted");
+    const Node* toggle = itemWithImage(restarted, "sound_off.png");
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_EQ(num(*toggle, "selected"), 0);
+    const Screen on = fromTitle(kTapSound, "on");
+    EXPECT_EQ(storedInt(store, "key_sound_onoff"), 1);
+    EXPECT_EQ(on.sounds(), std::vector<std::string>{"button.mp3"});
+    EXPECT_NE(itemWithImage(on, "sound_on.png"), nullptr);
+}
+
+TEST_F(ScreensFlow, TheRecommendationButtonCallsTheAdWallAndStays) {
+    const Screen title = fromTitle(kTapRecommend);
+    EXPECT_TRUE(title.called("imobileWallAdDisp"));
+    EXPECT_EQ(title.running(), "Top");
+    EXPECT_EQ(title.sounds(), std::vector<std::string>{"button.mp3"});
+}
+
+// ---- record screen -------------------------------------------------------------------------------
+
+namespace {
+
+// The value column of the statistics page, top to bottom.
+std::vector<std::string> statisticsValues(const Screen& s) {
+    auto labels = s.where([](const Node& n) {
+        return str(n, "kind") == "Label" && num(n, "tag") == 154 && num(n, "wx") > 405 && num(n, "wy") < 1438 - 360;
+    });
+    std::sort(labels.begin(), labels.end(), [](auto* a, auto* b) { return num(*a, "wy") > num(*b, "wy"); });
+    std::vector<std::string> out;
+    for (auto* l : labels) out.push_back(str(*l, "text"));
+    return out;
+}
+
+struct ArrowsShown {
+    bool left, right;
+};
+ArrowsShown arrows(const Screen& s) {
+    return {itemWithImage(s, "tovik_menu_left.png") != nullptr, itemWithImage(s, "tovik_menu_right.png") != nullptr};
+}
+
+std::string heading(const Screen& s) {
+    auto found = s.where([](const Node& n) { return str(n, "font") == "mine_record_title2.fnt"; });
+    return found.empty() ? "" : str(*found.front(), "text");
+}
+
+}  // namespace
+
+TEST_F(ScreensFlow, FreshStatisticsWithTheRightArrowOnly) {
+    const Screen page = fromTitle(kTapRecord);
+    EXPECT_EQ(page.running(), "RecordLayer");
+    EXPECT_EQ(heading(page), "EASY RECORD");
+    EXPECT_EQ(statisticsValues(page),
+              (std::vector<std::string>{"0", "0", "0", "0.00%", "0 wins", "0 losses", "99min 99sec"}));
+    const ArrowsShown shown = arrows(page);
+    EXPECT_FALSE(shown.left);
+    EXPECT_TRUE(shown.right);
+}
+
+TEST_F(ScreensFlow, StatisticsOfPlayedGames) {
+    writeStore(store, {{"KEY_PLAY_COUNT_EASY", "7"}, {"KEY_CLEAR_COUNT_EASY", "4"}, {"KEY_BEST_TIME_EASY", "125"},
+                       {"KEY_VICTIRY_SAVE_EASY", "3"}});
+    const Screen page = fromTitle(kTapRecord);
+    const auto values = statisticsValues(page);
+    ASSERT_EQ(values.size(), 7u);
+    EXPECT_EQ(values[0], "7");
+    EXPECT_EQ(values[2], "3");
+    EXPECT_EQ(values[3], "57.14%");
+    EXPECT_EQ(values[4], "3 wins");
+    EXPECT_EQ(values[6], "2min 5sec");
+}
+
+TEST_F(ScreensFlow, PagesRunToHardAchievementsAndToCrazyOnceUnlocked) {
+    const std::string toHardAchievements = kTapRecord + kTapRight + kTapRight + kTapRight + kTapRight + kTapRight;
+    {
+        SCOPED_TRACE("CRAZY locked");
+        const Screen last = fromTitle(toHardAchievements + dumpLine("hard") + kTapRight, "after");
+        const Screen hard = screen("hard");
+        EXPECT_EQ(heading(hard), "HARD ACHIEVEMENTS");
+        EXPECT_TRUE(arrows(hard).left);
+        EXPECT_FALSE(arrows(hard).right);
+        EXPECT_EQ(heading(last), "HARD ACHIEVEMENTS") << "a tap where the right arrow would be does nothing";
+    }
+    {
+        SCOPED_TRACE("CRAZY unlocked");
+        writeStore(store, {{"KEY_OPEN_LV0", "1"}});
+        const Screen back = fromTitle(toHardAchievements + dumpLine("hard") + kTapRight + dumpLine("crazy") + kTapRight +
+                                          dumpLine("still") + kTapLeft,
+                                      "back");
+        const Screen hard = screen("hard"), crazy = screen("crazy");
+        EXPECT_TRUE(arrows(hard).left);
+        EXPECT_TRUE(arrows(hard).right);
+        EXPECT_EQ(heading(crazy), "CRAZY RECORD");
+        EXPECT_EQ(statisticsValues(crazy).size(), 7u);
+        EXPECT_TRUE(arrows(crazy).left);
+        EXPECT_FALSE(arrows(crazy).right);
+        EXPECT_EQ(heading(screen("still")), "CRAZY RECORD");
+        EXPECT_EQ(heading(back), "HARD ACHIEVEMENTS");
+    }
+}
+
+TEST_F(ScreensFlow, AchievementRowsCountFromOneAndUnlockedOnesAreYellow) {
+    writeStore(store, {{"performance_all_data_easy_key", "01" + std::string(31, '0')}});
+    const Screen page = fromTitle(kTapRecord + kTapRight);
+    EXPECT_EQ(heading(page), "EASY ACHIEVEMENTS");
+    ASSERT_NE(page.where([](const Node& n) { return str(n, "kind") == "ScrollView"; }).size(), 0u);
+    auto rows = page.where([](const Node& n) { return str(n, "kind") == "Label" && num(n, "z") == 3; });
+    ASSERT_GE(rows.size(), 4u);
+    // Name and state, row by row, in the order added.
+    EXPECT_EQ(str(*rows[0], "text").rfind(" 01 ", 0), 0u) << str(*rows[0], "text");
+    EXPECT_EQ(str(*rows[1], "text"), "LOCKED");
+    EXPECT_EQ(str(*rows[2], "text").rfind(" 02 ", 0), 0u) << str(*rows[2], "text");
+    EXPECT_EQ(str(*rows[3], "text"), "UNLOCKED");
+    EXPECT_EQ(rows[3]->at("color").serialize(), "[255,255,0]");
+    EXPECT_NE(rows[1]->at("color").serialize(), "[255,255,0]");
+}
+
+TEST_F(ScreensFlow, TheRecordScreenReturnsToTheTitleMenu) {
+    const Screen title = fromTitle(kTapRecord + kTapRight + kTapReturn);
+    EXPECT_EQ(title.running(), "Top");
+    EXPECT_EQ(title.sounds(), (std::vector<std::string>{"button.mp3", "button.mp3", "button.mp3"}));
+}
+
+TEST_F(ScreensFlow, ReturnsFromTheRecordAndHowToScreensCountTowardTheInterstitial) {
+    // The period is 3 on a fresh store: the third return is due.
+    const Screen two = fromTitle(kTapRecord + kTapReturn + kTapHowTo + kTapReturn, "two");
+    EXPECT_FALSE(two.called("imobileInterSMenuAdDisp"));
+    const Screen three = fromTitle(kTapRecord + kTapReturn, "three");
+    EXPECT_TRUE(three.called("imobileInterSMenuAdDisp"));
+    EXPECT_EQ(storedInt(store, "KEY_AD_INTS_COUNT_UP"), 1);
+}
+
+// ---- how-to screen -------------------------------------------------------------------------------
+
+namespace {
+
+struct HowToPage {
+    std::string illustration;
+    std::vector<std::string> lines;
+    int menus = 0, windows = 0, backgrounds = 0;
+};
+
+HowToPage howToPage(const Screen& s) {
+    HowToPage page;
+    const Node* layer = s.withClass("HelpLayer");
+    if (!layer) return page;
+    for (const auto& child : layer->at("children").get<picojson::array>()) {
+        const Node& n = child.get<Node>();
+        const std::string image = str(n, "image");
+        if (image.rfind("mine_howto", 0) == 0) page.illustration = image;
+        if (str(n, "kind") == "Label") page.lines.push_back(str(n, "text"));
+        page.menus += str(n, "kind") == "Menu";
+        page.windows += image == "tovik_menu_window_b.png";
+        page.backgrounds += image == "bg01.png";
+    }
+    return page;
+}
+
+}  // namespace
+
+TEST_F(ScreensFlow, HowToPagesTurnInARing) {
+    std::string turns;
+    for (int i = 0; i < 12; ++i) turns += kTapRight;
+    fromTitle(kTapHowTo + dumpLine("first") + kTapLeft + dumpLine("five") + kTapRight + dumpLine("one") + kTapRight +
+              dumpLine("two") + turns);
+    const HowToPage first = howToPage(screen("first"));
+    EXPECT_EQ(first.illustration, "mine_howto1.png");
+    EXPECT_EQ(first.lines, (std::vector<std::string>{"Panel Tap,", "Let's open!", ""}));
+    const HowToPage five = howToPage(screen("five"));
+    EXPECT_EQ(five.illustration, "mine_howto5.png");
+    EXPECT_TRUE(five.lines.empty());
+    EXPECT_EQ(howToPage(screen("one")).illustration, "mine_howto1.png");
+    EXPECT_EQ(howToPage(screen("two")).lines,
+              (std::vector<std::string>{"Opening the panel", "that mine is buried,", "It is GameOver!"}));
+    // Twelve more turns right from page 2 end on page 4, with nothing of earlier pages left.
+    const HowToPage last = howToPage(screen("end"));
+    EXPECT_EQ(last.illustration, "mine_howto4.png");
+    EXPECT_EQ(last.menus, 1);
+    EXPECT_EQ(last.windows, 1);
+    EXPECT_EQ(last.backgrounds, 1);
+    EXPECT_EQ(last.lines.size(), 3u);
+}
+
+TEST_F(ScreensFlow, HowToReturnsToTheTitleMenu) {
+    EXPECT_EQ(fromTitle(kTapHowTo + kTapRight + kTapReturn).running(), "Top");
+}
+
+// ---- review prompt -------------------------------------------------------------------------------
+
+TEST_F(ScreensFlow, TheTwentiethGameOverBringsTheReviewPrompt) {
+    writeStore(store, {{"GameOverCnt", "19"}});
+    EXPECT_EQ(fromTitle("", "before").withClass("ReviewLayer"), nullptr);
+    // A game over: the first tap opens the board's centre and places the mines (the seed makes the
+    // same board every run); a second run taps one of them.
+    play(testflow::toPlayScreen(1) + "frames 30\ntap 405 719\nframes 5\n" + dumpLine("board"));
+    const Screen board = screen("board");
+    const auto mines = board.where([](const Node& n) { return num(n, "tag") == 3 && str(n, "kind") == "Sprite"; });
+    std::string taps;
+    if (!mines.empty())  // one mine is enough
+        taps = "tap " + std::to_string(static_cast<int>(num(*mines[0], "wx"))) + " " +
+               std::to_string(static_cast<int>(num(*mines[0], "wy"))) + "\nframes 1\n";
+    ASSERT_FALSE(taps.empty()) << "no mine on the board after the first tap";
+    std::filesystem::remove(store);
+    writeStore(store, {{"GameOverCnt", "19"}});
+    play(testflow::toPlayScreen(1) + "frames 30\ntap 405 719\nframes 5\n" + taps + "frames 30\n" + dumpLine("over"));
+    EXPECT_TRUE(screen("over").withImage("sorvik_gameover.png"));
+    EXPECT_EQ(storedInt(store, "GameOverCnt"), 20);
+
+    const Screen title = fromTitle("", "prompt");
+    const Node* prompt = title.withClass("ReviewLayer");
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(num(*prompt, "z"), 9999);
+}
+
+TEST_F(ScreensFlow, TapsOnTheTitleButtonsUnderThePromptDoNothing) {
+    writeStore(store, {{"GameOverCnt", "20"}});
+    // Each title button at a place no answer button covers.
+    const Screen title = fromTitle(
+        "tap 215 680\nframes 1\ntap 595 680\nframes 1\ntap 405 478\nframes 1\ntap 405 443\nframes 1\n"
+        "tap 275 130\nframes 1\ntap 405 130\nframes 1\ntap 535 130\nframes 1\ntap 405 1300\nframes 1\n");
+    EXPECT_EQ(title.running(), "Top");
+    EXPECT_NE(title.withClass("ReviewLayer"), nullptr);
+    EXPECT_TRUE(title.sounds().empty());
+    EXPECT_FALSE(title.called("imobileWallAdDisp"));
+    EXPECT_EQ(storedInt(store, "key_sound_onoff"), 1);
+    EXPECT_EQ(storedInt(store, "GameOverCnt"), 20);
+}
+
+TEST_F(ScreensFlow, LaterAndNeverStoreTheAnswer) {
+    writeStore(store, {{"GameOverCnt", "20"}});
+    const Screen later = fromTitle(kTapLater + kTapRecommend, "later");
+    EXPECT_EQ(storedInt(store, "GameOverCnt"), 0);
+    EXPECT_EQ(later.withClass("ReviewLayer"), nullptr);
+    EXPECT_TRUE(later.called("imobileWallAdDisp")) << "the title menu underneath is usable again";
+
+    writeStore(store, {{"GameOverCnt", "20"}});
+    const Screen never = fromTitle(kTapNever, "never");
+    EXPECT_EQ(storedInt(store, "GameOverCnt"), 21);
+    EXPECT_EQ(never.withClass("ReviewLayer"), nullptr);
+    EXPECT_EQ(storedInt(store, "KEY_OPEN_LV0", 0), 0) << "CRAZY stays locked";
+    EXPECT_EQ(fromTitle("", "again").withClass("ReviewLayer"), nullptr) << "never again";
+}
+
+TEST_F(ScreensFlow, WritingAReviewOnThePlayBuildOpensCrazy) {
+    writeStore(store, {{"GameOverCnt", "20"}});
+    const Screen title = fromTitle(kTapWrite + dumpLine("fading") + "wait 1.1\n", "end", {"--build", "play"});
+    auto messages = title.dump.at("messages").get<picojson::array>();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].get("title").get<std::string>(), "command");
+    EXPECT_EQ(messages[0].get("text").get<std::string>(), "review@market://details?id=jp.vellumo.android.mine");
+    EXPECT_EQ(storedInt(store, "GameOverCnt"), 21);
+    EXPECT_EQ(storedInt(store, "KEY_OPEN_LV0"), 1);
+    EXPECT_EQ(screen("fading").running(), "") << "a fade to the fresh title menu";
+    EXPECT_EQ(title.running(), "Top");
+    EXPECT_NE(itemWithImage(title, "mine_button_crazy.png"), nullptr);
+    EXPECT_EQ(title.withClass("ReviewLayer"), nullptr);
+}
+
+TEST_F(ScreensFlow, WritingAReviewOnTheOtherBuildEndsTheApplication) {
+    writeStore(store, {{"GameOverCnt", "20"}});
+    auto run = play(testflow::toTitleMenu() + kTapWrite + dumpLine("never-written"), {"--build", "amazon"});
+    EXPECT_NE(run.errors.find("mine: the game ended the application"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("アプリ終了！！"), std::string::npos) << run.errors;
+    EXPECT_NE(run.output.find("host: open the store page amzn://apps/android?p=jp.vellumo.amazon.mine"), std::string::npos)
+        << run.output;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("never-written.json"))) << "the run stops where the game ended";
+    EXPECT_EQ(storedInt(store, "GameOverCnt"), 21);
+    EXPECT_EQ(storedInt(store, "KEY_OPEN_LV0"), 1);
+}
+
+// ---- sound off -----------------------------------------------------------------------------------
+
+TEST_F(ScreensFlow, WithSoundOffNoScreenPlaysAnEffect) {
+    writeStore(store, {{"key_sound_onoff", "0"}, {"KEY_OPEN_LV0", "1"}});
+    const Screen end = fromTitle(kTapRecord + kTapRight + kTapRight + kTapLeft + kTapReturn + kTapHowTo + kTapRight +
+                                 kTapLeft + kTapReturn + kTapRecommend + kCloseAdWall + testflow::modeButtonTap(4) +
+                                 "frames 30\ntap 405 719\nframes 30\n");
+    EXPECT_EQ(end.running(), "GScene");
+    EXPECT_TRUE(end.sounds().empty()) << end.dump.at("sounds").serialize();
+    EXPECT_EQ(storedInt(store, "key_sound_onoff"), 0);
+}
+
+// ---- the whole way, as a player -------------------------------------------------------------------
+
+// Launch, splash, the title menu, every record page there and back, the how-to ring and back, each
+// mode the menu offers, a game over that makes the review prompt due, the review, and a CRAZY
+// game; only taps and waits. The play screen has no way back to the title menu yet, so each visit
+// to a board ends its run and the next launch goes on from the saved progress.
+TEST_F(ScreensFlow, APlayerTapsFromTheLaunchThroughEveryScreenToACrazyGame) {
+    writeStore(store, {{"GameOverCnt", "19"}});
+    const std::string firstTap = "frames 30\ntap 405 719\nframes 5\n";
+    const char* recordHeadings[] = {"EASY RECORD", "EASY ACHIEVEMENTS",   "NORMAL RECORD",    "NORMAL ACHIEVEMENTS",
+                                    "HARD RECORD", "HARD ACHIEVEMENTS"};
+    std::string walk = "wait 0.2\n" + dumpLine("splash") + "wait 1.0\n" + dumpLine("title") + kTapRecord + dumpLine("record0");
+    for (int i = 1; i < 6; ++i) walk += kTapRight + dumpLine("record" + std::to_string(i));
+    for (int i = 4; i >= 0; --i) walk += kTapLeft + dumpLine("back" + std::to_string(i));
+    walk += kTapReturn + kTapHowTo + dumpLine("howto1");
+    for (int page : {2, 3, 4, 5, 1}) walk += kTapRight + dumpLine("ring" + std::to_string(page));
+    walk += kTapLeft + dumpLine("left5") + kTapRight + kTapReturn + dumpLine("home");
+    play(walk + testflow::modeButtonTap(1) + firstTap + dumpLine("mode1"));
+
+    EXPECT_EQ(screen("splash").running(), "SplashScene");
+    EXPECT_EQ(screen("title").running(), "Top");
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(heading(screen("record" + std::to_string(i))), recordHeadings[i]);
+        if (i < 5) {
+            EXPECT_EQ(heading(screen("back" + std::to_string(i))), recordHeadings[i]);
+        }
+    }
+    EXPECT_EQ(howToPage(screen("howto1")).illustration, "mine_howto1.png");
+    for (int page : {2, 3, 4, 5, 1})
+        EXPECT_EQ(howToPage(screen("ring" + std::to_string(page))).illustration,
+                  "mine_howto" + std::to_string(page) + ".png");
+    EXPECT_EQ(howToPage(screen("left5")).illustration, "mine_howto5.png");
+    EXPECT_EQ(screen("home").running(), "Top");
+
+    // The other modes the menu offers.
+    for (int mode : {2, 3}) play(testflow::toPlayScreen(mode) + firstTap + dumpLine("mode" + std::to_string(mode)));
+    EXPECT_TRUE(screen("mode1").hasText("EASY STAGE 01"));
+    EXPECT_TRUE(screen("mode2").hasText("NORMAL STAGE 01"));
+    EXPECT_TRUE(screen("mode3").hasText("HARD STAGE 01"));
+
+    // An EASY game to a game over, the twentieth: the first tap places the mines (the seed makes
+    // the same board every run), then a tap on one of them.
+    play(testflow::toPlayScreen(1) + firstTap + dumpLine("placed"));
+    const Screen placed = screen("placed");
+    const auto mines = placed.where([](const Node& n) { return num(n, "tag") == 3 && str(n, "kind") == "Sprite"; });
+    ASSERT_FALSE(mines.empty());
+    const std::string mine = "tap " + std::to_string(static_cast<int>(num(*mines[0], "wx"))) + " " +
+                             std::to_string(static_cast<int>(num(*mines[0], "wy"))) + "\nframes 30\n";
+    play(testflow::toPlayScreen(1) + firstTap + mine + dumpLine("over"));
+    EXPECT_NE(screen("over").withImage("sorvik_gameover.png"), nullptr);
+
+    // The review, then CRAZY on the title menu it rebuilds.
+    play(testflow::toTitleMenu() + dumpLine("prompt") + kTapWrite + "wait 1.1\n" + dumpLine("crazyTitle") +
+             testflow::modeButtonTap(4) + firstTap + dumpLine("crazy"),
+         {"--build", "play"});
+    EXPECT_NE(screen("prompt").withClass("ReviewLayer"), nullptr);
+    EXPECT_NE(itemWithImage(screen("crazyTitle"), "mine_button_crazy.png"), nullptr);
+    const Screen crazy = screen("crazy");
+    EXPECT_TRUE(crazy.hasText("CRAZY STAGE 01"));
+    EXPECT_FALSE(crazy.where([](const Node& n) { return str(n, "image") == "front_panel.png"; }).empty())
+        << "the first tap opened panels of the CRAZY board";
+}

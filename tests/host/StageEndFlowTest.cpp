@@ -1,0 +1,599 @@
+// The end of a stage played through the headless host with the built assets: the clear and the
+// game over, the records they leave, the share post and its picture, the popups in their order
+// and the result screen with its way on. Boards come from a stage table of the test's own (every
+// stage the same board); the mines are read from a dump taken after the first tap of the same
+// seeded game, and the taps that open every safe panel are worked out from them.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "MineProcess.h"
+#include "tests/support/ToPlayScreen.h"
+
+using namespace hosttest;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kAssets = MINE_ASSET_DIR;
+using Node = picojson::object;
+
+struct Point {
+    double x, y;
+};
+
+std::string tapLine(Point p) {
+    char line[64];
+    std::snprintf(line, sizeof line, "tap %.1f %.1f\n", p.x, p.y);
+    return line;
+}
+
+// The board of a dump: each panel's place on the screen and its state (1 closed, 2 opened, 3 mine).
+struct Board {
+    std::map<std::pair<int, int>, int> state;  // (col, row) -> tag
+    std::vector<double> xs, ys;                // panel centres by column and by row
+    Point at(std::pair<int, int> c) const { return {xs[static_cast<size_t>(c.first)], ys[static_cast<size_t>(c.second)]}; }
+    std::vector<Point> mines() const {
+        std::vector<Point> out;
+        for (const auto& [c, tag] : state)
+            if (tag == 3) out.push_back(at(c));
+        return out;
+    }
+    int count(int tag) const {
+        return static_cast<int>(std::count_if(state.begin(), state.end(), [&](const auto& e) { return e.second == tag; }));
+    }
+    // Taps that open every safe panel still closed, skipping those an earlier tap's flood fill opens.
+    std::vector<Point> safeTaps() const {
+        std::set<std::pair<int, int>> opened;
+        for (const auto& [c, tag] : state)
+            if (tag == 2) opened.insert(c);
+        auto isMine = [&](std::pair<int, int> c) {
+            auto it = state.find(c);
+            return it != state.end() && it->second == 3;
+        };
+        auto number = [&](std::pair<int, int> c) {
+            int n = 0;
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy) n += isMine({c.first + dx, c.second + dy});
+            return n;
+        };
+        std::vector<Point> taps;
+        for (const auto& [c, tag] : state) {
+            if (tag != 1 || opened.count(c)) continue;
+            taps.push_back(at(c));
+            std::vector<std::pair<int, int>> todo{c};
+            while (!todo.empty()) {
+                auto p = todo.back();
+                todo.pop_back();
+                if (!state.count(p) || isMine(p) || !opened.insert(p).second) continue;
+                if (number(p) == 0)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        for (int dy = -1; dy <= 1; ++dy) todo.push_back({p.first + dx, p.second + dy});
+            }
+        }
+        return taps;
+    }
+};
+
+Board boardOf(const Node& dump) {
+    Board b;
+    std::vector<const Node*> panels;
+    for (auto* n : allNodes(dump.at("scene").get<Node>()))
+        if (str(*n, "image") == "back_panel.png" || str(*n, "image") == "back_panel_s.png") panels.push_back(n);
+    for (auto* p : panels) {
+        b.xs.push_back(num(*p, "wx"));
+        b.ys.push_back(num(*p, "wy"));
+    }
+    for (auto* v : {&b.xs, &b.ys}) {
+        std::sort(v->begin(), v->end());
+        v->erase(std::unique(v->begin(), v->end(), [](double a, double c) { return std::fabs(a - c) < 1; }), v->end());
+    }
+    auto index = [](const std::vector<double>& v, double x) {
+        return static_cast<int>(std::find_if(v.begin(), v.end(), [&](double e) { return std::fabs(e - x) < 1; }) - v.begin());
+    };
+    for (auto* p : panels)
+        b.state[{index(b.xs, num(*p, "wx")), index(b.ys, num(*p, "wy"))}] = static_cast<int>(num(*p, "tag"));
+    return b;
+}
+
+const Node* findNode(const Node& dump, const std::function<bool(const Node&)>& match) {
+    for (auto* n : allNodes(dump.at("scene").get<Node>()))
+        if (match(*n)) return n;
+    return nullptr;
+}
+
+int countImage(const Node& dump, const std::string& image) {
+    int n = 0;
+    for (auto* node : allNodes(dump.at("scene").get<Node>())) n += str(*node, "image") == image;
+    return n;
+}
+
+// The texts of the open popup, top line first; empty when none is open.
+std::vector<std::string> popupLines(const Node& dump) {
+    std::vector<std::string> lines;
+    const Node* popup = findNode(dump, [](const Node& n) { return str(n, "class") == "PopupLayer"; });
+    if (!popup) return lines;
+    std::vector<const Node*> labels;
+    for (auto* n : allNodes(*popup))
+        if (str(*n, "kind") == "Label") labels.push_back(n);
+    std::sort(labels.begin(), labels.end(), [](const Node* a, const Node* b) { return num(*a, "wy") > num(*b, "wy"); });
+    for (auto* l : labels) lines.push_back(str(*l, "text"));
+    return lines;
+}
+
+// The centre of a menu item found by its image (items of the end of a stage are anchored at their
+// left edge or their centre; the dump gives the anchor point and the size).
+Point itemCentre(const Node& dump, const std::string& image, double anchorX) {
+    const Node* item = findNode(dump, [&](const Node& n) {
+        return (str(n, "kind") == "MenuItem" || str(n, "kind") == "Toggle") && str(n, "image") == image;
+    });
+    EXPECT_NE(item, nullptr) << image;
+    if (!item) return {-100, -100};
+    return {num(*item, "wx") + (0.5 - anchorX) * num(*item, "w"), num(*item, "wy")};
+}
+
+std::vector<std::string> messagesOf(const Node& dump) {
+    std::vector<std::string> out;
+    for (const auto& m : dump.at("messages").get<picojson::array>())
+        out.push_back(m.get("title").get<std::string>() + "|" + m.get("text").get<std::string>());
+    return out;
+}
+
+std::vector<std::string> soundsOf(const Node& dump) {
+    std::vector<std::string> out;
+    for (const auto& s : dump.at("sounds").get<picojson::array>()) out.push_back(s.get<std::string>());
+    return out;
+}
+
+std::string englishAchievement(int id) {
+    picojson::value table;
+    picojson::parse(table, readText(kAssets + "/performance_easy_en.json"));
+    return table.get("1").get("performancename").get<picojson::array>()[static_cast<size_t>(id) + 1].get<std::string>();
+}
+
+class StageEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(kAssets + "/stage_easy.json")) {
+            if (MINE_ASSETS_BUILT) FAIL() << "no assets in " << kAssets;
+            GTEST_SKIP() << "assets not built in " << kAssets;
+        }
+        // The built assets, with the test's own stage table in place of EASY's.
+        fs::create_directory(data());
+        for (const auto& e : fs::directory_iterator(kAssets))
+            if (e.path().filename() != "stage_easy.json") fs::create_symlink(e.path(), data() + "/" + e.path().filename().string());
+        board(8, 8, 6);
+    }
+
+    std::string data() const { return dir.file("data"); }
+    std::string store() const { return dir.file("store/progress.sqlite"); }
+
+    void board(int cols, int rows, int bombs) {
+        std::string table = "{";
+        for (int s = 1; s <= 10; ++s)
+            table += (s > 1 ? "," : "") + std::string("\"") + std::to_string(s) + "\":{\"name\":\"s\",\"banmen_x\":" +
+                     std::to_string(cols) + ",\"banmen_y\":" + std::to_string(rows) + ",\"bomb\":" + std::to_string(bombs) +
+                     ",\"getpoint\":1}";
+        writeText(data() + "/stage_easy.json", table + "}");
+    }
+
+    // Values the store holds before the game starts (integers, or strings when quoted).
+    void preset(const std::string& key, const std::string& value) { presets_[key] = value; }
+
+    void writeStore(const std::string& path) {
+        fs::create_directories(fs::path(path).parent_path());
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value)", nullptr, nullptr, nullptr);
+        for (const auto& [key, value] : presets_) {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)", -1, &st, nullptr);
+            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (!value.empty() && value.front() == '"')
+                sqlite3_bind_text(st, 2, value.substr(1, value.size() - 2).c_str(), -1, SQLITE_TRANSIENT);
+            else
+                sqlite3_bind_int(st, 2, std::stoi(value));
+            sqlite3_step(st);
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(db);
+    }
+
+    int stored(const std::string& key) {
+        sqlite3* db = nullptr;
+        int value = -1;
+        if (sqlite3_open_v2(store().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db, "select value from kv where key = ?", -1, &st, nullptr);
+            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (st && sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int(st, 0);
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(db);
+        return value;
+    }
+
+    std::vector<std::string> args(const std::string& storePath) const {
+        std::vector<std::string> a = {"--data", data(), "--store", storePath, "--lang", lang, "--seed", "7"};
+        a.insert(a.end(), extraArgs.begin(), extraArgs.end());
+        return a;
+    }
+
+    // Plays the script from the launch (in the store the presets make) and returns each dump it
+    // names with `dump @NAME`, in order.
+    std::vector<Node> play(const std::string& body, const std::string& storePath) {
+        std::string script = testflow::toPlayScreen(1);
+        int dumps = 0;
+        for (size_t at = 0, line = 0; at < body.size(); at = line + 1) {
+            line = body.find('\n', at);
+            if (line == std::string::npos) line = body.size();
+            std::string text = body.substr(at, line - at);
+            if (text == "dump") text = "dump " + dir.file("dump" + std::to_string(dumps++) + ".json");
+            script += text + "\n";
+        }
+        writeStore(storePath);
+        auto run = runMine(args(storePath), dir.file("script.txt"), script);
+        EXPECT_EQ(run.status, 0) << run.errors;
+        std::vector<Node> out;
+        for (int i = 0; i < dumps; ++i) out.push_back(readDump(dir.file("dump" + std::to_string(i) + ".json")));
+        return out;
+    }
+
+    // The board after the first tap at the centre, from a game of its own on a copy of the store.
+    Board probe() {
+        auto dumps = play("frames 30\ntap 405 719\nframes 30\ndump\n", dir.file("probe/progress.sqlite"));
+        return dumps.empty() ? Board{} : boardOf(dumps[0]);
+    }
+
+    // From the launch to the clear: the first tap and then every safe panel.
+    std::string clearLines(const Board& b) {
+        std::string s = "frames 30\ntap 405 719\nframes 30\n";
+        for (const Point& p : b.safeTaps()) s += tapLine(p) + "frames 2\n";
+        return s + "frames 30\n";
+    }
+
+    // n taps on the board, each followed by a dump after the popup that opens has settled.
+    static std::string tapsWithDumps(int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += "tap 405 719\nframes 30\ndump\n";
+        return s;
+    }
+
+    TempDir dir;
+    std::string lang = "en";
+    std::vector<std::string> extraArgs;
+
+private:
+    std::map<std::string, std::string> presets_;
+};
+
+}  // namespace
+
+// Stage 10 cleared: the next game is stage 1 again; the records are written at the clear, before
+// any popup; the fireworks, banner and share button are there.
+TEST_F(StageEnd, ClearOfStageTenStoresStageOneAndShowsFireworksBannerAndShare) {
+    preset("KEY_CLEAR_STAGE_EASY", "10");
+    const Board b = probe();
+    ASSERT_EQ(b.count(3), 6);
+    auto dumps = play(clearLines(b) + "dump\n", store());
+    ASSERT_EQ(dumps.size(), 1u);
+    const Node& end = dumps[0];
+    EXPECT_EQ(stored("KEY_CLEAR_STAGE_EASY"), 1);
+    EXPECT_EQ(stored("KEY_CLEAR_COUNT_EASY"), 1);
+    EXPECT_EQ(stored("KEY_VICTORY_COUNT_EASY"), 1);
+    EXPECT_EQ(countImage(end, "sorvik_stageclear.png"), 1);
+    EXPECT_EQ(countImage(end, "twitter120.png"), 1);
+    EXPECT_EQ(countImage(end, "twitter_fukidashi.png"), 1);
+    EXPECT_TRUE(popupLines(end).empty()) << "nothing opens before the player touches the screen";
+    const Node* fireworks = findNode(end, [](const Node& n) { return str(n, "kind") == "Particles"; });
+    ASSERT_NE(fireworks, nullptr);
+    EXPECT_EQ(num(*fireworks, "z"), 40);
+    EXPECT_EQ(num(*fireworks, "tag"), 41);
+    auto sounds = soundsOf(end);
+    EXPECT_EQ(sounds.back(), "stageclear.mp3");
+}
+
+// A game over sends the mode back to stage 1 and uncovers every mine, the hit one in red; after
+// its popups the result screen shows the losing streak and the way back to the title.
+TEST_F(StageEnd, GameOverStoresStageOneShowsEveryMineAndTheLosingStreak) {
+    preset("KEY_CLEAR_STAGE_EASY", "7");
+    preset("KEY_DEFEAT_COUNT_EASY", "2");  // this is the third game over in a row
+    preset("KEY_DEFEAT_SAVE_EASY", "2");
+    const Board b = probe();
+    const auto mines = b.mines();
+    ASSERT_EQ(mines.size(), 6u);
+    auto dumps = play("frames 30\ntap 405 719\nframes 30\n" + tapLine(mines[2]) + "frames 30\ndump\n" + tapsWithDumps(6),
+                      store());
+    ASSERT_EQ(dumps.size(), 7u);
+    EXPECT_EQ(stored("KEY_CLEAR_STAGE_EASY"), 1);
+    EXPECT_EQ(stored("KEY_DEFEAT_COUNT_EASY"), 3);
+    EXPECT_EQ(stored("GameOverCnt"), 1);
+    const Node& end = dumps[0];
+    EXPECT_EQ(countImage(end, "bomb_red.png"), 1);
+    EXPECT_EQ(countImage(end, "bomb.png"), 5);
+    EXPECT_EQ(countImage(end, "sorvik_gameover.png"), 1);
+    EXPECT_EQ(countImage(end, "twitter120.png"), 0) << "no share button after a game over";
+    EXPECT_EQ(boardOf(end).count(1) + boardOf(end).count(2), 64 - 6);
+
+    // A game over that meets no achievement shows the points summary alone, then the result screen.
+    EXPECT_EQ(popupLines(dumps[1]), (std::vector<std::string>{"Points earned", "0"}));
+    const Node& result = dumps[2];
+    EXPECT_TRUE(popupLines(result).empty());
+    EXPECT_EQ(countImage(result, "bg01.png"), 1);
+    EXPECT_EQ(countImage(result, "backtitle.png"), 1);
+    EXPECT_EQ(countImage(result, "nextstage.png"), 0);
+    std::vector<std::string> line;
+    for (auto* n : allNodes(result.at("scene").get<Node>()))
+        if (str(*n, "kind") == "Label" && num(*n, "z") == 4) line.push_back(str(*n, "text"));
+    EXPECT_EQ(line, (std::vector<std::string>{"Losses", "3 in a row"}));
+}
+
+// In the overview the small images are used for the uncovered mines.
+TEST_F(StageEnd, GameOverInTheOverviewUsesTheSmallMineImages) {
+    board(16, 16, 40);
+    auto first = play("frames 30\ntap 405 719\nframes 30\ndump\n", dir.file("probe/progress.sqlite"));
+    ASSERT_EQ(first.size(), 1u);
+    const Point zoom = itemCentre(first[0], "screen_small.png", 0.0);
+    auto overview = play("frames 30\ntap 405 719\nframes 30\n" + tapLine(zoom) + "frames 30\ndump\n",
+                         dir.file("probe2/progress.sqlite"));
+    ASSERT_EQ(overview.size(), 1u);
+    const auto mines = boardOf(overview[0]).mines();
+    ASSERT_EQ(mines.size(), 40u);
+    auto dumps = play("frames 30\ntap 405 719\nframes 30\n" + tapLine(zoom) + "frames 30\n" + tapLine(mines[10]) +
+                          "frames 30\ndump\n",
+                      store());
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(countImage(dumps[0], "bomb_red_s.png"), 1);
+    EXPECT_EQ(countImage(dumps[0], "bomb_s.png"), 39);
+    EXPECT_EQ(countImage(dumps[0], "bomb.png") + countImage(dumps[0], "bomb_red.png"), 0);
+}
+
+// An EASY clear that unlocks two achievements (ids 3 and 12) and one title: the achievements by
+// rising id, the points summary, the title, then the result screen; the share tap opens nothing.
+TEST_F(StageEnd, EasyClearShowsUnlockedAchievementsPointsAndTitleInOrder) {
+    std::string flags(33, '1');
+    flags[3] = flags[12] = '0';
+    preset("performance_all_data_easy_key", "\"" + flags + "\"");
+    preset("KEY_CLEAR_COUNT_EASY", "99");  // this clear is the hundredth: id 12
+    preset("KEY_PLAY_COUNT_EASY", "99");
+    preset("KEY_TOTAL_POINT", "17400");    // title 21; 17500 earns title 22
+    preset("KEY_TITLE_NO", "21");
+    const Board b = probe();
+    const Point share = itemCentre(play(clearLines(b) + "dump\n", dir.file("probe3/progress.sqlite"))[0],
+                                   "twitter120.png", 0.0);
+    auto dumps = play(clearLines(b) + tapLine(share) + "frames 30\ndump\n" + tapsWithDumps(5), store());
+    ASSERT_EQ(dumps.size(), 6u);
+
+    EXPECT_TRUE(popupLines(dumps[0]).empty()) << "the share tap starts no popup";
+    EXPECT_EQ(messagesOf(dumps[0]).size(), 1u);
+    const int earned = stored("KEY_TOTAL_POINT") - 17400;
+    EXPECT_GT(earned, 100);
+    EXPECT_EQ(stored("KEY_TITLE_NO"), 22);
+    auto achievement = popupLines(dumps[1]);
+    ASSERT_EQ(achievement.size(), 4u);
+    EXPECT_EQ(achievement[2], englishAchievement(3));
+    EXPECT_EQ(popupLines(dumps[2]).at(2), englishAchievement(12));
+    EXPECT_EQ(popupLines(dumps[3]), (std::vector<std::string>{"Points earned", std::to_string(earned)}));
+    auto title = popupLines(dumps[4]);
+    ASSERT_EQ(title.size(), 2u);
+    EXPECT_EQ(title[1].rfind("Logic Sage", 0), 0u) << title[1];
+    EXPECT_TRUE(popupLines(dumps[5]).empty());
+    EXPECT_EQ(countImage(dumps[5], "nextstage.png"), 1);
+    EXPECT_EQ(countImage(dumps[5], "twitter120.png"), 0) << "the result screen removes the share menu";
+    EXPECT_EQ(countImage(dumps[5], "bg01.png"), 1);
+    auto sounds = soundsOf(dumps[5]);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "achievment.mp3"), 4);
+}
+
+namespace {
+
+// Runs of bright pixels (an opened panel's face) across one row of a picture, at least 10 pixels
+// long: how many panel columns the row crosses.
+int panelColumnsInRow(const std::string& picture, int designY) {
+    SDL_Surface* loaded = IMG_Load(picture.c_str());
+    EXPECT_NE(loaded, nullptr) << IMG_GetError();
+    if (!loaded) return -1;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    const int row = rgba->h - 1 - designY;  // the picture's first row is the top of the screen
+    const auto* pixels = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(row) * static_cast<size_t>(rgba->pitch);
+    int runs = 0, length = 0;
+    for (int x = 0; x <= rgba->w; ++x) {
+        bool bright = false;
+        if (x < rgba->w) {
+            const uint8_t* p = pixels + 4 * x;
+            bright = p[0] > 215 && p[1] > 210 && p[2] > 190;
+        }
+        if (bright) {
+            ++length;
+        } else {
+            runs += length >= 10;
+            length = 0;
+        }
+    }
+    SDL_FreeSurface(rgba);
+    return runs;
+}
+
+const Node* boardContainer(const Node& dump) {
+    const Node* view = findNode(dump, [](const Node& n) { return str(n, "kind") == "ScrollView"; });
+    if (!view) return nullptr;
+    return &view->at("children").get<picojson::array>().at(0).get<Node>();
+}
+
+std::string logText(const Node& dump) {
+    std::string log;
+    for (const auto& line : dump.at("log").get<picojson::array>()) log += line.get<std::string>() + "\n";
+    return log;
+}
+
+}  // namespace
+
+// The share button sends one command: the post and the full path of the picture just written,
+// a JPEG of the whole window, in the store's directory.
+TEST_F(StageEnd, ShareWritesAJpegOfTheWindowAndSendsThePostWithItsPath) {
+    const Board b = probe();
+    auto dumps = play(clearLines(b) + "tap 105 180\nframes 5\ndump\n", store());
+    ASSERT_EQ(dumps.size(), 1u);
+    const std::string picture = dir.file("store/screenshot.jpg");
+    const auto messages = messagesOf(dumps[0]);
+    ASSERT_EQ(messages.size(), 1u);
+    const std::string& m = messages[0];
+    EXPECT_EQ(m.rfind("command|tweetimg@Clear in ", 0), 0u) << m;
+    EXPECT_NE(m.find("! \" #Minesweeper \" the EASY mode! Try to challenge?\nhttps://"), std::string::npos) << m;
+    EXPECT_EQ(m.substr(m.size() - picture.size() - 1), "@" + picture);
+
+    const std::string bytes = readText(picture);
+    ASSERT_GE(bytes.size(), 3u);
+    EXPECT_EQ(bytes.substr(0, 3), "\xFF\xD8\xFF") << "not a JPEG";
+    SDL_Surface* image = IMG_Load(picture.c_str());
+    ASSERT_NE(image, nullptr) << IMG_GetError();
+    EXPECT_EQ(image->w, 810);
+    EXPECT_EQ(image->h, 1438);
+    SDL_FreeSurface(image);
+}
+
+// The link names the build's store page; the Japanese post reads in Japanese.
+TEST_F(StageEnd, SharedPostFollowsTheLanguageAndTheBuild) {
+    lang = "ja";
+    extraArgs = {"--build", "amazon"};
+    const Board b = probe();
+    auto dumps = play(clearLines(b) + "tap 105 180\nframes 5\ndump\n", store());
+    ASSERT_EQ(dumps.size(), 1u);
+    const auto messages = messagesOf(dumps[0]);
+    ASSERT_EQ(messages.size(), 1u);
+    const std::string& m = messages[0];
+    EXPECT_EQ(m.rfind("command|tweetimg@人気パズル「 #マインスイーパー 」EASYモードを", 0), 0u) << m;
+    EXPECT_NE(m.find("でクリア！挑戦してみる？\nhttps://vellumo.jp/apps/mine/amazon/@/"), std::string::npos) << m;
+}
+
+// When the picture cannot be written nothing goes out: the old picture belongs to another clear.
+TEST_F(StageEnd, ShareSendsNothingWhenThePictureCannotBeWritten) {
+    const Board b = probe();
+    fs::create_directories(dir.file("store/screenshot.jpg"));  // a directory where the file must go
+    auto dumps = play(clearLines(b) + "tap 105 180\nframes 5\ndump\n", store());
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_TRUE(messagesOf(dumps[0]).empty());
+    const std::string log = logText(dumps[0]);
+    int lines = 0;
+    for (const auto& line : dumps[0].at("log").get<picojson::array>())
+        lines += line.get<std::string>().find("screenshot.jpg") != std::string::npos;
+    EXPECT_EQ(lines, 1) << log;
+    EXPECT_TRUE(popupLines(dumps[0]).empty());
+}
+
+// On a 16 x 16 board at normal size the picture shows the whole board; the board then returns
+// to its size and to where the player had scrolled it.
+TEST_F(StageEnd, ShareOfALargeBoardPicturesTheOverviewAndPutsTheBoardBack) {
+    board(16, 16, 0);  // the first tap opens everything
+    auto dumps = play("frames 30\ndown 600 900\nmove 560 860\nmove 520 820\nmove 480 780\nup 480 780\nframes 60\n"
+                      "tap 405 719\nframes 30\ndump\nscreenshot " + dir.file("normal.png") + "\n"
+                      "tap 105 180\nframes 30\ndump\n",
+                      store());
+    ASSERT_EQ(dumps.size(), 2u);
+    const Node* before = boardContainer(dumps[0]);
+    const Node* after = boardContainer(dumps[1]);
+    ASSERT_TRUE(before && after);
+    EXPECT_NE(num(*before, "x"), 0) << "the drag should have scrolled the board";
+    for (const char* member : {"x", "y", "sx", "sy"}) EXPECT_EQ(num(*after, member), num(*before, member)) << member;
+    EXPECT_EQ(num(*after, "sx"), 1);
+    EXPECT_EQ(countImage(dumps[1], "front_panel.png"), 256) << "the board is back to its normal images";
+
+    // A row through the board: the nine or so panels of the view at normal size, all 16 in the picture.
+    const int normal = panelColumnsInRow(dir.file("normal.png"), 500);
+    EXPECT_GE(normal, 8);
+    EXPECT_LE(normal, 10);
+    EXPECT_EQ(panelColumnsInRow(dir.file("store/screenshot.jpg"), 500), 16);
+    EXPECT_EQ(messagesOf(dumps[1]).size(), 1u);
+}
+
+namespace {
+
+bool onResultScreen(const Node& dump) { return countImage(dump, "bg01.png") == 1 && popupLines(dump).empty(); }
+
+std::string heading(const Node& dump) {
+    const Node* label = findNode(dump, [](const Node& n) { return str(n, "text").rfind("EASY STAGE", 0) == 0; });
+    return label ? str(*label, "text") : "";
+}
+
+}  // namespace
+
+// The whole way, played only by taps on the game's own stages: EASY stage 1 from its first tap
+// to a clear, the share post, every popup and the result screen, on to stage 2, a game over
+// there, its popups, and the button back to the title.
+TEST_F(StageEnd, FromTheFirstTapThroughAClearAndAGameOverToTheTitleButton) {
+    fs::remove(data() + "/stage_easy.json");
+    fs::create_symlink(kAssets + "/stage_easy.json", data() + "/stage_easy.json");
+    const Board first = probe();
+    ASSERT_GT(first.count(3), 0);
+
+    // How many taps the popups of the clear take: found on a game of its own.
+    const std::string toClear = clearLines(first) + "tap 105 180\nframes 30\ndump\n";
+    auto counting = play(toClear + tapsWithDumps(40), dir.file("count/progress.sqlite"));
+    ASSERT_EQ(counting.size(), 41u);
+    int popupTaps = 0;
+    while (popupTaps < 40 && !onResultScreen(counting[static_cast<size_t>(popupTaps) + 1])) ++popupTaps;
+    ASSERT_LT(popupTaps, 40) << "no result screen after 40 taps";
+    const Point next = itemCentre(counting[static_cast<size_t>(popupTaps) + 1], "nextstage.png", 0.5);
+
+    // Stage 2's mines, from a game that has played exactly the same way up to its first tap.
+    const std::string toStageTwo =
+        toClear + tapsWithDumps(popupTaps + 1) + tapLine(next) + "frames 30\ndump\ntap 405 719\nframes 30\ndump\n";
+    auto second = play(toStageTwo, dir.file("second/progress.sqlite"));
+    ASSERT_EQ(second.size(), static_cast<size_t>(popupTaps) + 4);
+    const auto mines = boardOf(second.back()).mines();
+    ASSERT_FALSE(mines.empty());
+
+    // The game over's popups are tapped through, then the button back to the title, which lies
+    // where the next-stage button was (the two images have one size; checked below).
+    auto dumps = play(toStageTwo + tapLine(mines.front()) + "frames 30\ndump\n" + tapsWithDumps(12) + tapLine(next) +
+                          "frames 30\ndump\n",
+                      store());
+    ASSERT_EQ(dumps.size(), static_cast<size_t>(popupTaps) + 4 + 14);
+    size_t at = 0;
+    // The clear and the share.
+    const auto messages = messagesOf(dumps[at]);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("command|tweetimg@Clear in ", 0), 0u);
+    EXPECT_TRUE(popupLines(dumps[at]).empty());
+    EXPECT_EQ(countImage(dumps[at], "sorvik_stageclear.png"), 1);
+    // Every popup, the points summary among them.
+    bool summary = false;
+    for (int i = 0; i < popupTaps; ++i) {
+        ++at;
+        EXPECT_FALSE(popupLines(dumps[at]).empty()) << "tap " << i;
+        summary |= !popupLines(dumps[at]).empty() && popupLines(dumps[at])[0] == "Points earned";
+    }
+    EXPECT_TRUE(summary);
+    EXPECT_TRUE(onResultScreen(dumps[++at]));
+    EXPECT_EQ(countImage(dumps[at], "nextstage.png"), 1);
+    // Stage 2.
+    EXPECT_EQ(heading(dumps[++at]), "EASY STAGE 02");
+    EXPECT_EQ(heading(dumps[++at]), "EASY STAGE 02");
+    // The game over, its popups and its result screen.
+    EXPECT_EQ(countImage(dumps[++at], "sorvik_gameover.png"), 1);
+    EXPECT_EQ(countImage(dumps[at], "bomb_red.png"), 1);
+    size_t result = 0;
+    for (size_t i = at + 1; i + 1 < dumps.size() && !result; ++i)
+        if (onResultScreen(dumps[i])) result = i;
+    ASSERT_NE(result, 0u) << "no result screen after the game over";
+    for (size_t i = at + 1; i < result; ++i) EXPECT_FALSE(popupLines(dumps[i]).empty()) << "tap " << i - at;
+    const Point back = itemCentre(dumps[result], "backtitle.png", 0.5);
+    EXPECT_NEAR(back.x, next.x, 0.5);
+    EXPECT_NEAR(back.y, next.y, 0.5);
+    EXPECT_EQ(stored("KEY_CLEAR_STAGE_EASY"), 1);
+    EXPECT_EQ(stored("KEY_CLEAR_COUNT_EASY"), 1);
+    EXPECT_EQ(stored("KEY_PLAY_COUNT_EASY"), 2);
+    EXPECT_GT(stored("KEY_TOTAL_POINT"), 0) << "the clear paid its achievements";
+
+    // The back-to-title button leaves the result screen.
+    EXPECT_EQ(countImage(dumps.back(), "backtitle.png"), 0);
+    EXPECT_EQ(soundsOf(dumps.back()).back(), "button.mp3");
+}

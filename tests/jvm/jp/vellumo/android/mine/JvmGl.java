@@ -1,0 +1,16 @@
+package jp.vellumo.android.mine;
+
+/**
+ * Test-only GL thread helper (libmine_jvm_gl.so): an EGL pbuffer context made current on the
+ * calling Java thread, as a phone's surface view gives its renderer thread one, and the frame
+ * read back.
+ */
+final class JvmGl {
+    private JvmGl() {}
+
+    static native boolean create(int width, int height);
+    static native void destroy();
+    static native void finish();
+    /** The frame as 0xAARRGGBB, top row first. */
+    static native int[] readPixels();
+}
