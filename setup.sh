@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One-step set-up: install what is missing, build, then start the game (default) or run every test (--test).
 #   bash setup.sh           build and play
-#   bash setup.sh --test    build and run all tests (what CI runs)
+#   bash setup.sh --test    build and run all tests (what CI runs): the sanitizer build, the fuzz
+#                           targets' corpora (clang) and the threaded suites under ThreadSanitizer
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -45,6 +46,17 @@ if [ "$mode" = test ]; then
   export LSAN_OPTIONS=suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   ctest --test-dir "$build" --output-on-failure -j "$jobs"
+
+  # Every fuzz target, built with clang and libFuzzer, replays its corpus once.
+  cmake -S . -B build/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DMINE_FUZZ=ON -DMINE_BUILD_TESTS=OFF -DMINE_BUILD_ASSETS=OFF
+  cmake --build build/fuzz -j "$jobs" --target fuzz_targets
+  ctest --test-dir build/fuzz -L fuzz --output-on-failure -j "$jobs"
+
+  # The suites that run threads (store, HTTP, the Java bridge), once more under ThreadSanitizer.
+  cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DMINE_TSAN=ON -DMINE_BUILD_ASSETS=OFF
+  cmake --build build/tsan -j "$jobs" --target engine_services_tests bridge_tests libmine mine_jvm_probe jvm_test_classes
+  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --test-dir build/tsan -L threads --output-on-failure -j "$jobs"
 else
   exec "$build/hosts/mine/mine" "$@"
 fi

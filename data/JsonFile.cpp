@@ -2,11 +2,24 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
 namespace jsonfile {
+
+std::string parse(const std::string& text, picojson::value& out) {
+    try {
+        return picojson::parse(out, text);
+    } catch (const std::overflow_error&) {
+        out = picojson::value();
+        return "a number is beyond the range of a double";
+    } catch (const std::exception& e) {
+        out = picojson::value();
+        return std::string("unreadable: ") + e.what();
+    }
+}
 
 std::optional<picojson::object> loadObject(const std::string& fileName) {
     auto& files = ember::FileUtils::shared();
@@ -28,7 +41,7 @@ std::optional<picojson::object> loadObject(const std::string& fileName) {
 
 std::optional<picojson::object> parseObject(const std::string& text, std::string& error) {
     picojson::value root;
-    const std::string err = picojson::parse(root, text);
+    const std::string err = parse(text, root);
     if (!err.empty()) {
         error = "is not valid JSON (" + err + ")";
         return std::nullopt;

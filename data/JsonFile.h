@@ -9,6 +9,10 @@
 
 namespace jsonfile {
 
+// Parses JSON text into `out`; the reason when it is not JSON, empty on success. Never throws:
+// picojson throws for a number beyond the double range (1e999), which counts as damage here.
+std::string parse(const std::string& text, picojson::value& out);
+
 // The root object of the named table, or nullopt (after one log line) when the file is missing,
 // unreadable, not JSON or not an object.
 std::optional<picojson::object> loadObject(const std::string& fileName);

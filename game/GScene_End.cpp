@@ -46,6 +46,10 @@ void GScene::addShareMenu() {
     menu->addItem(balloon);
     menu->setPosition(0, 0);
     addChild(menu, kBannerZ, kTagShareMenu);
+    // The share button stands where the zoom toggle does and is narrower. The stage is over, so
+    // the toggle steps aside rather than peek out from under it and take the taps that just miss
+    // the share button; the result screen removes both menus anyway.
+    if (m_zoomToggle) m_zoomToggle->setVisible(false);
 }
 
 void GScene::makeGameOver(ember::Sprite* panel) {

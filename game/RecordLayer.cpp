@@ -18,6 +18,7 @@
 
 namespace {
 constexpr const char* kButtonSound = "button.mp3";
+constexpr float kHeadingMargin = 20.f;  // kept free on each side of a page heading
 
 record::Page currentPage() {
     const GScene* manager = GScene::sharedGameManager();
@@ -139,6 +140,11 @@ void RecordLayer::addHeading() {
     const std::string text = std::string(record::modeName(page.mode)) +
                              LocalizedText(statistics ? "KEYRECORD" : "KEYACHIEVMENT");
     auto heading = ember::Label::createWithBMFont(text, "mine_record_title2.fnt");
+    // The longest heading ("NORMAL ACHIEVEMENTS") is wider than the screen in this font: it
+    // shrinks to fit rather than run off both edges.
+    const float room = m_visibleSize.width - 2 * kHeadingMargin;
+    const float width = heading->getContentSize().width;
+    if (width > room) heading->setScale(room / width);
     heading->setPosition(m_visibleOrigin.x + m_visibleSize.width / 2, m_visibleOrigin.y + m_visibleSize.height - 300);
     addText(heading);
 }

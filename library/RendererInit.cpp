@@ -32,6 +32,8 @@ void rendererInit(int surfaceWidth, int surfaceHeight) {
             ember::KeyValueStore::shared().open(ember::KeyValueStore::defaultPath());
         // Finished transfers reach the game on this thread, one a frame.
         ember::Director::shared().addFrameHook([] { ember::HttpClient::shared().dispatchPending(); });
+        // Writes kept while another process held the store's lock are made once it is free.
+        ember::Director::shared().addFrameHook([] { ember::KeyValueStore::shared().retryKeptWrites(); });
         // Lives for the rest of the process.
         static AppDelegate* app = new AppDelegate();
         app->run();

@@ -11,6 +11,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/PlistReader.h"
 
 #if __has_include("engine/platform/Device.h")
 #include "engine/platform/Device.h"
@@ -63,6 +64,12 @@ std::optional<std::string> lookUp(const char* file, const char* key) {
     const std::optional<std::string> bytes = ember::FileUtils::shared().readFile(file);
     if (!bytes || bytes->empty() || bytes->size() > std::numeric_limits<uint32_t>::max()) {
         logOnce(std::string("texts: cannot read ") + file + "; every text shows its key");
+        return std::nullopt;
+    }
+    // The same guards as every other plist reader of the game: the library frees its trees
+    // recursively, so a deeply nested file would overflow the stack.
+    if (const std::string refused = ember::plistRefusal(*bytes); !refused.empty()) {
+        logOnce(std::string("texts: ") + file + " " + refused + "; every text shows its key");
         return std::nullopt;
     }
     plist_t parsed = nullptr;

@@ -3,6 +3,8 @@
 #include "engine/base/Log.h"
 #include "engine/gl/ImageFile.h"
 
+#include <GLES2/gl2.h>
+
 namespace ember {
 
 std::unique_ptr<HeadlessGl> HeadlessGl::create(int frameWidth, int frameHeight, Size design) {
@@ -31,6 +33,10 @@ bool HeadlessGl::resize(int frameWidth, int frameHeight) {
     framebuffer_ = std::move(fb);
     renderer_->setFrame(frameWidth, frameHeight, framebuffer_->name());
     return true;
+}
+
+void HeadlessGl::present() {
+    if (contextReady_) glFlush();
 }
 
 bool HeadlessGl::screenshot(const std::string& path) const {

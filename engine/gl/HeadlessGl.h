@@ -26,6 +26,10 @@ public:
     int frameHeight() const { return framebuffer_->height(); }
     bool resize(int frameWidth, int frameHeight);
 
+    // Ends a frame as a swap would on a screen: the queued GL work is handed to the driver, so
+    // frames drawn with no swap do not pile up commands and buffer copies without bound.
+    void present();
+
     // The last frame drawn, RGBA8 top row first.
     std::vector<uint8_t> readPixels() const { return renderer_->readPixels(); }
     // Writes the last frame drawn; PNG unless the name ends in .jpg/.jpeg.

@@ -1,6 +1,8 @@
 // Sets up one libcurl transfer with the client's limits and turns its outcome into a response.
 #include "engine/net/CurlTransfer.h"
 
+#include <string_view>
+
 namespace ember {
 
 CurlTransfer::CurlTransfer(HttpRequest req, const TransferLimits& limits)
@@ -36,6 +38,8 @@ CurlTransfer::CurlTransfer(HttpRequest req, const TransferLimits& limits)
     curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBody_));
     curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::onBody);
     curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlTransfer::onHeader);
+    curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(easy_, CURLOPT_USERAGENT, "vellumo-mine");
 }
 
@@ -54,6 +58,17 @@ size_t CurlTransfer::onBody(char* data, size_t size, size_t count, void* self) {
     return n;
 }
 
+size_t CurlTransfer::onHeader(char* data, size_t size, size_t count, void* self) {
+    auto* t = static_cast<CurlTransfer*>(self);
+    size_t n = size * count;
+    std::string_view line(data, n);
+    // A status line starts a header block (an interim 1xx answer has its own); the empty line
+    // ends it.
+    if (line.rfind("HTTP/", 0) == 0) t->headersEnded_ = false;
+    else if (line == "\r\n" || line == "\n") t->headersEnded_ = true;
+    return n;
+}
+
 void CurlTransfer::finish(CURLcode result) {
     long code = 0;
     curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code);
@@ -62,6 +77,8 @@ void CurlTransfer::finish(CURLcode result) {
         fail("response body larger than " + std::to_string(maxBody_) + " bytes");
     } else if (result != CURLE_OK) {
         fail(error_[0] ? error_ : curl_easy_strerror(result));  // a partial body means nothing
+    } else if (!headersEnded_) {
+        fail("the reply ended inside its headers");
     } else if (code != 200) {
         response.errorBuffer = "HTTP status " + std::to_string(code);  // the body is kept for logs
     } else {

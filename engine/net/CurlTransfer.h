@@ -33,10 +33,15 @@ public:
 
 private:
     static size_t onBody(char* data, size_t size, size_t count, void* self);
+    static size_t onHeader(char* data, size_t size, size_t count, void* self);
 
     CURL* easy_ = nullptr;
     size_t maxBody_;
     bool tooLarge_ = false;
+    // Whether the last response's header block reached its blank line. libcurl reports success
+    // for a reply that stops inside its headers ("HTTP/1.1 200 OK\r\n" and the connection closes),
+    // which would otherwise read as 200 with an empty body.
+    bool headersEnded_ = false;
     char error_[CURL_ERROR_SIZE] = {};
 };
 

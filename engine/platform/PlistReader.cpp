@@ -5,12 +5,13 @@
 
 #include <charconv>
 #include <cstdlib>
-#include <limits>
+#include <filesystem>
 #include <optional>
 #include <memory>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/PlistShape.h"
 
 namespace ember {
 namespace {
@@ -20,27 +21,50 @@ struct PlistFree {
 };
 using PlistPtr = std::unique_ptr<void, PlistFree>;
 
-PlistPtr parseRoot(std::string_view bytes) {
-    if (bytes.empty() || bytes.size() > std::numeric_limits<uint32_t>::max()) return nullptr;
+}  // namespace
+
+std::string plistRefusal(std::string_view bytes) {
+    if (bytes.size() > kMaxPlistBytes)
+        return "is larger than " + std::to_string(kMaxPlistBytes) + " bytes";
+    PlistShape shape = measurePlist(bytes, kMaxPlistDepth, kMaxPlistNodes);
+    if (!shape.readable) return "is damaged (its object table or a dictionary key)";
+    if (shape.depth > kMaxPlistDepth)
+        return "nests arrays and dictionaries deeper than " + std::to_string(kMaxPlistDepth) + " levels";
+    if (shape.nodes > kMaxPlistNodes) return "would expand to more than " + std::to_string(kMaxPlistNodes) + " values";
+    return {};
+}
+
+namespace {
+
+// The library's tree of the bytes; nullptr when they are refused (why says so) or not a list.
+PlistPtr parseRoot(std::string_view bytes, std::string* why = nullptr) {
+    if (bytes.empty()) return nullptr;
+    std::string refused = plistRefusal(bytes);
+    if (!refused.empty()) {
+        if (why) *why = std::move(refused);
+        return nullptr;
+    }
     plist_t root = nullptr;
     plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
     return PlistPtr(root);
 }
 
-// Walks a dictionary node; fn(key, value node) for each member.
+// Walks a dictionary node; fn(key, value node) for each member. A damaged binary list can give a
+// member whose key is no text, and the library asserts (ends the process) when asked for the key
+// text of one: such members are skipped.
 template <typename Fn>
 void forEachMember(plist_t dict, Fn&& fn) {
     plist_dict_iter iter = nullptr;
     plist_dict_new_iter(dict, &iter);
     if (!iter) return;
     for (;;) {
-        char* key = nullptr;
         plist_t value = nullptr;
-        plist_dict_next_item(dict, iter, &key, &value);
-        if (!value) {
-            std::free(key);
-            break;
-        }
+        plist_dict_next_item(dict, iter, nullptr, &value);
+        if (!value) break;
+        plist_t keyNode = plist_dict_item_get_key(value);
+        if (!keyNode || plist_get_node_type(keyNode) != PLIST_KEY) continue;
+        char* key = nullptr;
+        plist_get_key_val(keyNode, &key);
         if (key) fn(std::string(key), value);
         std::free(key);
     }
@@ -75,7 +99,7 @@ std::string numberText(double real) {
 PlistValue convert(plist_t node, int depth) {
     PlistValue out;
     // Property lists from files are trees, but a hostile file could nest without end.
-    if (depth > 64) return out;
+    if (depth > static_cast<int>(kMaxPlistDepth)) return out;
     switch (plist_get_node_type(node)) {
     case PLIST_BOOLEAN: {
         uint8_t b = 0;
@@ -120,7 +144,15 @@ PlistValue convert(plist_t node, int depth) {
 }
 
 std::optional<std::string> readNamed(const std::string& name, const char* what) {
-    std::optional<std::string> bytes = FileUtils::shared().readFile(name);
+    auto& files = FileUtils::shared();
+    // A file far beyond any the game ships is not even read into memory.
+    std::error_code ec;
+    std::string full = files.fullPathForFilename(name);
+    if (!full.empty() && std::filesystem::file_size(full, ec) > kMaxPlistBytes && !ec) {
+        logFormat("PlistReader: %s %s is larger than %zu bytes; using an empty one", what, name.c_str(), kMaxPlistBytes);
+        return std::nullopt;
+    }
+    std::optional<std::string> bytes = files.readFile(name);
     if (!bytes) logFormat("PlistReader: cannot read %s %s; using an empty one", what, name.c_str());
     return bytes;
 }
@@ -175,7 +207,13 @@ PlistValue parsePlistValue(std::string_view bytes) {
 PlistValue readPlistValue(const std::string& name) {
     std::optional<std::string> bytes = readNamed(name, "property list");
     if (!bytes) return {};
-    PlistValue value = parsePlistValue(*bytes);
+    std::string why;
+    PlistPtr root = parseRoot(*bytes, &why);
+    if (!why.empty()) {
+        logFormat("PlistReader: property list %s %s; not read", name.c_str(), why.c_str());
+        return {};
+    }
+    PlistValue value = root ? convert(root.get(), 0) : PlistValue{};
     if (value.isNone()) logFormat("PlistReader: %s is not a property list", name.c_str());
     return value;
 }
@@ -189,7 +227,12 @@ PlistDictionary plistDictionaryFromBytes(std::string_view bytes) {
 PlistDictionary readPlistDictionary(const std::string& name) {
     std::optional<std::string> bytes = readNamed(name, "dictionary");
     if (!bytes) return {};
-    PlistPtr root = parseRoot(*bytes);
+    std::string why;
+    PlistPtr root = parseRoot(*bytes, &why);
+    if (!why.empty()) {
+        logFormat("PlistReader: dictionary %s %s; using an empty one", name.c_str(), why.c_str());
+        return {};
+    }
     if (!root || plist_get_node_type(root.get()) != PLIST_DICT) {
         logFormat("PlistReader: %s is not a property-list dictionary; using an empty one", name.c_str());
         return {};

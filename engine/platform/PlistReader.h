@@ -1,6 +1,7 @@
 // Property-list reading: the string dictionary behind the localised texts, and a general value
 // tree for files that also hold numbers, booleans, arrays and data (particle descriptions).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -31,16 +32,28 @@ struct PlistValue {
     const PlistValue* find(const std::string& key) const;
 };
 
+// Bytes the reader refuses before parsing, far beyond any file the game ships: the plist library
+// frees its trees recursively, so deep nesting would overflow the stack. Deeper values of a tree
+// that passed are dropped.
+constexpr size_t kMaxPlistBytes = 1u << 20;
+constexpr size_t kMaxPlistDepth = 64;
+constexpr size_t kMaxPlistNodes = 1u << 18;
+
+// Why bytes are not handed to the plist library: "is larger than ...", "nests arrays and
+// dictionaries deeper than ...", "would expand to more than ... values" or "is damaged (...)";
+// empty when they may be parsed. Every reader that calls the library itself asks this first.
+std::string plistRefusal(std::string_view bytes);
+
 // Parses XML or binary property-list bytes. None when the bytes are not a property list.
 PlistValue parsePlistValue(std::string_view bytes);
 // Reads a file found through FileUtils' search path. None (and one log line) when the file is
-// missing, unreadable or not a property list.
+// missing, unreadable, refused (above) or not a property list.
 PlistValue readPlistValue(const std::string& name);
 
 // The top-level dictionary of a file, strings only. Integer and real values are kept as their
 // decimal text and booleans as "true"/"false"; arrays, nested dictionaries, data and dates are
-// skipped. A missing, unreadable or malformed file, or one whose top level is not a dictionary,
-// reads as empty and logs one line.
+// skipped. A missing, unreadable, refused or malformed file, or one whose top level is not a
+// dictionary, reads as empty and logs one line.
 PlistDictionary readPlistDictionary(const std::string& name);
 PlistDictionary plistDictionaryFromBytes(std::string_view bytes);
 

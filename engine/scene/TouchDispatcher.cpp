@@ -79,8 +79,9 @@ void TouchDispatcher::touchesBegan(int id, Vec2 p) {
         std::shared_ptr<Node> keep = e->handler->touchNode()->weak_from_this().lock();
         Touch copy = touch;
         if (!e->handler->touchBegan(copy)) continue;
-        if (e->removed) continue;  // removed itself while claiming
-        e->claimed.push_back(id);
+        // A handler that removed itself while claiming gets nothing more of the touch, but a
+        // swallowing one still hides it from those below (a popup closed by a tap).
+        if (!e->removed) e->claimed.push_back(id);
         if (e->swallows) break;
     }
     snapshot.clear();

@@ -5,7 +5,7 @@
 // on top later, sees the touch before the ones below it).
 // A handler claims a touch by returning true from touchBegan; it then receives moved, ended
 // and cancelled for that touch. A swallowing handler that claims a touch hides it from every
-// handler after it. Only handlers whose node is running and visible, with every ancestor
+// handler after it, also when it removed itself while claiming. Only handlers whose node is running and visible, with every ancestor
 // visible, are offered a new touch.
 // Handlers may be added or removed during a dispatch: the dispatch works on a snapshot and
 // keeps the handler's node alive while it is called; a removed handler is not called again.

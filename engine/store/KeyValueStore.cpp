@@ -20,12 +20,23 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kSelect = "SELECT value FROM kv WHERE key = ?1";
+// How long one call waits for another process's lock on the game's thread, and how long after a
+// lock was met the store answers from memory before it tries the file again.
+constexpr int kLockWaitMs = 4;
+constexpr auto kLockRetry = std::chrono::milliseconds(250);
+// Opening (at start-up) and the last try at close may wait longer.
+constexpr int kLongLockWaitMs = 2000;
 constexpr const char* kUpsert =
     "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 
 bool isDamageCode(int rc) {
     int primary = rc & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+bool isLockCode(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 bool exec(sqlite3* db, const char* sql, int& rc) {
@@ -91,6 +102,19 @@ void KeyValueStore::close() {
 }
 
 void KeyValueStore::closeLocked() {
+    if (db_ && !kept_.empty()) {
+        // The last chance for writes kept while another process held the lock.
+        sqlite3_busy_timeout(db_, kLongLockWaitMs);
+        if (writeKept())
+            logFormat("KeyValueStore: %zu kept writes saved on closing", kept_.size());
+        else
+            logFormat("KeyValueStore: %s stayed locked by another process; %zu writes could not be saved",
+                      path_.c_str(), kept_.size());
+    }
+    kept_.clear();
+    known_.clear();
+    anyKept_ = false;
+    lockedUntil_ = {};
     sqlite3_finalize(selectStmt_);
     sqlite3_finalize(upsertStmt_);
     selectStmt_ = upsertStmt_ = nullptr;
@@ -113,8 +137,9 @@ KeyValueStore::OpenResult KeyValueStore::tryOpen(const std::string& path, std::s
     };
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(db_, 1);
-    // Another process (the sqlite3 tool, a second game) may hold the lock for a moment.
-    sqlite3_busy_timeout(db_, 2000);
+    // Another process (the sqlite3 tool, a second game) may hold the lock for a moment; at
+    // start-up it is worth waiting for.
+    sqlite3_busy_timeout(db_, kLongLockWaitMs);
 
     sqlite3_stmt* check = nullptr;
     rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
@@ -144,6 +169,8 @@ KeyValueStore::OpenResult KeyValueStore::tryOpen(const std::string& path, std::s
     // its header), so a file set aside keeps the bytes it had.
     if (!exec(db_, "PRAGMA journal_mode=WAL", rc) || !exec(db_, "PRAGMA synchronous=FULL", rc)) return fail(rc);
     persistent_ = true;
+    loadKnownValues();
+    sqlite3_busy_timeout(db_, kLockWaitMs);
     return OpenResult::Ok;
 }
 
@@ -204,116 +231,235 @@ void KeyValueStore::ensureOpen() {
     open(path);
 }
 
-sqlite3_stmt* KeyValueStore::findValue(const std::string& key) {
-    ensureOpen();
-    sqlite3_bind_text(selectStmt_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    int rc = sqlite3_step(selectStmt_);
-    if (rc == SQLITE_ROW) return selectStmt_;
-    if (rc != SQLITE_DONE) logFormat("KeyValueStore: reading %s failed: %s", key.c_str(), sqlite3_errmsg(db_));
-    finishFind();
-    return nullptr;
+namespace {
+KeyValueStore::Value columnValue(sqlite3_stmt* stmt, int col) {
+    KeyValueStore::Value v;
+    v.type = sqlite3_column_type(stmt, col);
+    switch (v.type) {
+    case SQLITE_INTEGER: v.integer = sqlite3_column_int64(stmt, col); break;
+    case SQLITE_FLOAT: v.real = sqlite3_column_double(stmt, col); break;
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+        const void* bytes = v.type == SQLITE_BLOB ? sqlite3_column_blob(stmt, col) : sqlite3_column_text(stmt, col);
+        int n = sqlite3_column_bytes(stmt, col);
+        if (bytes) v.bytes.assign(static_cast<const char*>(bytes), static_cast<size_t>(n));
+        break;
+    }
+    default: break;
+    }
+    return v;
 }
 
-void KeyValueStore::finishFind() {
+void bindValue(sqlite3_stmt* stmt, int at, const KeyValueStore::Value& v) {
+    switch (v.type) {
+    case SQLITE_INTEGER: sqlite3_bind_int64(stmt, at, v.integer); break;
+    case SQLITE_FLOAT: sqlite3_bind_double(stmt, at, v.real); break;
+    case SQLITE_TEXT: sqlite3_bind_text(stmt, at, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_STATIC); break;
+    case SQLITE_BLOB: sqlite3_bind_blob(stmt, at, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_STATIC); break;
+    default: sqlite3_bind_null(stmt, at); break;
+    }
+}
+}  // namespace
+
+// What a read answers while another process holds the lock: every value the file held at open.
+void KeyValueStore::loadKnownValues() {
+    known_.clear();
+    sqlite3_stmt* all = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key, value FROM kv", -1, &all, nullptr) != SQLITE_OK) return;
+    while (sqlite3_step(all) == SQLITE_ROW) {
+        const unsigned char* key = sqlite3_column_text(all, 0);
+        if (key) known_[std::string(reinterpret_cast<const char*>(key), sqlite3_column_bytes(all, 0))] = columnValue(all, 1);
+    }
+    sqlite3_finalize(all);
+}
+
+bool KeyValueStore::lockedNow() const { return std::chrono::steady_clock::now() < lockedUntil_; }
+
+void KeyValueStore::noteLock(const char* what) {
+    bool first = lockedUntil_ == std::chrono::steady_clock::time_point{};
+    lockedUntil_ = std::chrono::steady_clock::now() + kLockRetry;
+    if (first)
+        logFormat("KeyValueStore: %s is locked by another process (%s); values are kept in memory until it is free",
+                  path_.c_str(), what);
+}
+
+std::optional<KeyValueStore::Value> KeyValueStore::findValue(const std::string& key) {
+    ensureOpen();
+    if (auto it = kept_.find(key); it != kept_.end()) return it->second;
+    auto known = [&]() -> std::optional<Value> {
+        auto it = known_.find(key);
+        return it == known_.end() ? std::nullopt : std::optional<Value>(it->second);
+    };
+    if (lockedNow()) return known();
+    sqlite3_bind_text(selectStmt_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    int rc = sqlite3_step(selectStmt_);
+    std::optional<Value> found;
+    if (rc == SQLITE_ROW) {
+        found = columnValue(selectStmt_, 0);
+        known_[key] = *found;
+    } else if (rc == SQLITE_DONE) {
+        known_.erase(key);
+    } else if (isLockCode(rc)) {
+        noteLock("reading");
+        found = known();
+    } else {
+        logFormat("KeyValueStore: reading %s failed: %s", key.c_str(), sqlite3_errmsg(db_));
+    }
     sqlite3_reset(selectStmt_);
     sqlite3_clear_bindings(selectStmt_);
+    return found;
 }
 
 int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) {
     std::lock_guard lock(mutex_);
-    sqlite3_stmt* row = findValue(key);
-    if (!row) return defaultValue;
-    int result = defaultValue;
+    std::optional<Value> v = findValue(key);
+    if (!v) return defaultValue;
     double d = 0;
-    switch (sqlite3_column_type(row, 0)) {
-    case SQLITE_INTEGER: {
-        sqlite3_int64 v = sqlite3_column_int64(row, 0);
-        result = v > std::numeric_limits<int>::max()   ? std::numeric_limits<int>::max()
-                 : v < std::numeric_limits<int>::min() ? std::numeric_limits<int>::min()
-                                                       : static_cast<int>(v);
-        break;
-    }
-    case SQLITE_FLOAT: result = clampToInt(sqlite3_column_double(row, 0), defaultValue); break;
+    switch (v->type) {
+    case SQLITE_INTEGER:
+        return v->integer > std::numeric_limits<int>::max()   ? std::numeric_limits<int>::max()
+               : v->integer < std::numeric_limits<int>::min() ? std::numeric_limits<int>::min()
+                                                              : static_cast<int>(v->integer);
+    case SQLITE_FLOAT: return clampToInt(v->real, defaultValue);
     case SQLITE_TEXT:
-        if (parseNumber(sqlite3_column_text(row, 0), d)) result = clampToInt(d, defaultValue);
-        break;
-    default: break;
+        if (parseNumber(reinterpret_cast<const unsigned char*>(v->bytes.c_str()), d)) return clampToInt(d, defaultValue);
+        return defaultValue;
+    default: return defaultValue;
     }
-    finishFind();
-    return result;
 }
 
 float KeyValueStore::getFloatForKey(const std::string& key, float defaultValue) {
     std::lock_guard lock(mutex_);
-    sqlite3_stmt* row = findValue(key);
-    if (!row) return defaultValue;
-    float result = defaultValue;
+    std::optional<Value> v = findValue(key);
+    if (!v) return defaultValue;
     double d = 0;
-    switch (sqlite3_column_type(row, 0)) {
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT: result = static_cast<float>(sqlite3_column_double(row, 0)); break;
+    switch (v->type) {
+    case SQLITE_INTEGER: return static_cast<float>(v->integer);
+    case SQLITE_FLOAT: return static_cast<float>(v->real);
     case SQLITE_TEXT:
-        if (parseNumber(sqlite3_column_text(row, 0), d)) result = static_cast<float>(d);
-        break;
-    default: break;
+        if (parseNumber(reinterpret_cast<const unsigned char*>(v->bytes.c_str()), d)) return static_cast<float>(d);
+        return defaultValue;
+    default: return defaultValue;
     }
-    finishFind();
-    return result;
 }
 
 std::string KeyValueStore::getStringForKey(const std::string& key, const std::string& defaultValue) {
     std::lock_guard lock(mutex_);
-    sqlite3_stmt* row = findValue(key);
-    if (!row) return defaultValue;
-    std::string result = defaultValue;
-    if (sqlite3_column_type(row, 0) != SQLITE_NULL) {
-        // Integers and reals come back in SQLite's own decimal form.
-        const void* bytes = sqlite3_column_type(row, 0) == SQLITE_BLOB ? sqlite3_column_blob(row, 0)
-                                                                        : sqlite3_column_text(row, 0);
-        int n = sqlite3_column_bytes(row, 0);
-        result = bytes ? std::string(static_cast<const char*>(bytes), n) : std::string();
+    std::optional<Value> v = findValue(key);
+    if (!v) return defaultValue;
+    // Integers and reals come back in SQLite's own decimal form.
+    switch (v->type) {
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: return v->bytes;
+    case SQLITE_INTEGER: return std::to_string(v->integer);
+    case SQLITE_FLOAT: {
+        char buf[32];
+        sqlite3_snprintf(sizeof buf, buf, "%!.15g", v->real);
+        return buf;
     }
-    finishFind();
-    return result;
+    default: return defaultValue;
+    }
 }
 
 bool KeyValueStore::hasKey(const std::string& key) {
     std::lock_guard lock(mutex_);
-    bool found = findValue(key) != nullptr;
-    if (found) finishFind();
-    return found;
+    return findValue(key).has_value();
 }
 
-template <typename Bind>
-void KeyValueStore::writeValue(const std::string& key, Bind&& bind) {
-    std::lock_guard lock(mutex_);
-    ensureOpen();
+int KeyValueStore::writeNow(const std::string& key, const Value& value) {
     sqlite3_bind_text(upsertStmt_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    bind(upsertStmt_);
-    if (sqlite3_step(upsertStmt_) != SQLITE_DONE)
-        logFormat("KeyValueStore: writing %s failed: %s", key.c_str(), sqlite3_errmsg(db_));
+    bindValue(upsertStmt_, 2, value);
+    int rc = sqlite3_step(upsertStmt_);
     sqlite3_reset(upsertStmt_);
     sqlite3_clear_bindings(upsertStmt_);
+    return rc;
+}
+
+// Every kept write in one transaction: all of them are made, or none.
+bool KeyValueStore::writeKept() {
+    int rc = SQLITE_OK;
+    if (!exec(db_, "BEGIN IMMEDIATE", rc)) return false;
+    for (const auto& [key, value] : kept_) {
+        rc = writeNow(key, value);
+        if (rc != SQLITE_DONE) break;
+    }
+    if (rc == SQLITE_DONE && exec(db_, "COMMIT", rc)) return true;
+    exec(db_, "ROLLBACK", rc);
+    return false;
+}
+
+void KeyValueStore::retryKeptLocked() {
+    if (kept_.empty() || lockedNow()) return;
+    size_t n = kept_.size();
+    if (!writeKept()) {
+        noteLock("writing");
+        return;
+    }
+    kept_.clear();
+    anyKept_ = false;
+    lockedUntil_ = {};
+    logFormat("KeyValueStore: %s is free again; %zu kept writes saved", path_.c_str(), n);
+}
+
+void KeyValueStore::writeValue(const std::string& key, Value value) {
+    std::lock_guard lock(mutex_);
+    ensureOpen();
+    known_[key] = value;
+    if (!kept_.empty()) {
+        // Behind the writes already kept, so the file never sees them in another order.
+        kept_[key] = std::move(value);
+        retryKeptLocked();
+        return;
+    }
+    int rc = lockedNow() ? SQLITE_BUSY : writeNow(key, value);
+    if (rc == SQLITE_DONE) return;
+    if (isLockCode(rc)) {
+        kept_[key] = std::move(value);
+        anyKept_ = true;
+        noteLock("writing");
+        return;
+    }
+    logFormat("KeyValueStore: writing %s failed: %s", key.c_str(), sqlite3_errmsg(db_));
 }
 
 void KeyValueStore::setIntegerForKey(const std::string& key, int value) {
-    writeValue(key, [&](sqlite3_stmt* s) { sqlite3_bind_int64(s, 2, value); });
+    Value v;
+    v.type = SQLITE_INTEGER;
+    v.integer = value;
+    writeValue(key, std::move(v));
 }
 
 void KeyValueStore::setFloatForKey(const std::string& key, float value) {
-    writeValue(key, [&](sqlite3_stmt* s) { sqlite3_bind_double(s, 2, floatAsStoredReal(value)); });
+    Value v;
+    v.type = SQLITE_FLOAT;
+    v.real = floatAsStoredReal(value);
+    writeValue(key, std::move(v));
 }
 
 void KeyValueStore::setStringForKey(const std::string& key, const std::string& value) {
-    writeValue(key, [&](sqlite3_stmt* s) {
-        sqlite3_bind_text(s, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-    });
+    Value v;
+    v.type = SQLITE_TEXT;
+    v.bytes = value;
+    writeValue(key, std::move(v));
 }
 
 void KeyValueStore::flush() {
     // Each set committed its own transaction with synchronous=FULL before returning, so there is
-    // nothing left to write; taking the lock orders flush after any set still running elsewhere.
+    // nothing left to write but what a lock held back; taking the lock also orders flush after
+    // any set still running elsewhere.
     std::lock_guard lock(mutex_);
+    retryKeptLocked();
+}
+
+void KeyValueStore::retryKeptWrites() {
+    if (!anyKept_.load(std::memory_order_relaxed)) return;
+    std::lock_guard lock(mutex_);
+    retryKeptLocked();
+}
+
+size_t KeyValueStore::keptWriteCount() {
+    std::lock_guard lock(mutex_);
+    return kept_.size();
 }
 
 }  // namespace ember

@@ -4,9 +4,21 @@
 // Every set is its own committed transaction (write-ahead log, synchronous=FULL), so a value is
 // on disk when the set returns; flush() is there for callers that pair each write with it.
 // Keys and values only ever reach SQLite as bound parameters.
+//
+// Another process (the sqlite3 tool, a second game) may hold the file's lock. The game's thread
+// never waits more than a few milliseconds for it: a write that cannot be made at once is kept
+// in memory, reads answer the kept value, and the kept writes are made, all in one transaction,
+// as soon as the lock is free (retryKeptWrites, called every frame and by every later set and
+// flush; close waits up to two seconds for a last try). A read blocked by such a lock answers the
+// last value this store read or wrote for the key.
 #pragma once
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 struct sqlite3;
@@ -37,13 +49,27 @@ public:
     void setFloatForKey(const std::string& key, float value);
     void setStringForKey(const std::string& key, const std::string& value);
     bool hasKey(const std::string& key);
-    // Writes are durable when flush returns.
+    // Writes are durable when flush returns, unless the file is locked by another process:
+    // then they are kept and made once it is free.
     void flush();
+    // Makes the writes kept while the file was locked, if the last try is long enough ago
+    // (250 ms). Costs nothing when no write is kept; at most a few milliseconds otherwise.
+    void retryKeptWrites();
+    // Writes waiting for another process's lock to be released.
+    size_t keptWriteCount();
 
     KeyValueStore() = default;
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
     ~KeyValueStore();
+
+    // One stored value as SQLite holds it.
+    struct Value {
+        int type = 0;  // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL
+        int64_t integer = 0;
+        double real = 0;
+        std::string bytes;  // text or blob
+    };
 
 private:
     enum class OpenResult { Ok, Damaged, Unopenable };
@@ -51,9 +77,14 @@ private:
     void openInMemory();
     void closeLocked();
     void ensureOpen();
-    sqlite3_stmt* findValue(const std::string& key);  // stepped to its row, or nullptr
-    void finishFind();
-    template <typename Bind> void writeValue(const std::string& key, Bind&& bind);
+    void loadKnownValues();
+    std::optional<Value> findValue(const std::string& key);
+    void writeValue(const std::string& key, Value value);
+    int writeNow(const std::string& key, const Value& value);  // SQLite's result code
+    bool writeKept();
+    void retryKeptLocked();
+    bool lockedNow() const;
+    void noteLock(const char* what);
 
     sqlite3_stmt* selectStmt_ = nullptr;
     sqlite3_stmt* upsertStmt_ = nullptr;
@@ -61,6 +92,11 @@ private:
     std::recursive_mutex mutex_;
     sqlite3* db_ = nullptr;
     std::string path_;
+    std::map<std::string, Value> kept_;   // writes not made yet, newest value of each key
+    std::map<std::string, Value> known_;  // the last value read or written of each key
+    std::atomic<bool> anyKept_{false};
+    // Until when the file counts as locked (answers from memory); zero when no lock was met.
+    std::chrono::steady_clock::time_point lockedUntil_{};
 };
 
 }  // namespace ember

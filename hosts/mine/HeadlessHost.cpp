@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/gl/GlView.h"
+#include "engine/scene/Director.h"
 #include "hosts/mine/HostWiring.h"
 #include "hosts/mine/OffscreenSurface.h"
 #include "hosts/mine/RendererNatives.h"
@@ -33,14 +34,13 @@ void HeadlessHost::start() {
     }
     // Game time is the script's: every frame is one animation interval.
     ember::GlView::shared().setFixedFrameTime(static_cast<float>(1.0 / kFramesPerSecond));
-    natives::init(options_.frameWidth, options_.frameHeight);
-    natives::surfaceChanged(options_.frameWidth, options_.frameHeight);
+    initSurface();
 }
 
 void HeadlessHost::runFrame() {
     if (simClock_) ++clockFrames_;
     // The driver's queue is emptied after each picture (only frames that change draw one).
-    if (natives::render() && surface_) surface_->flush();
+    if (natives::render() && surface_ && !options_.noDraw) surface_->flush();
 }
 
 bool HeadlessHost::advanceClock(double seconds) {
@@ -53,10 +53,30 @@ void HeadlessHost::touchDown(ember::Vec2 p) { natives::touchBegin(kFingerId, fra
 void HeadlessHost::touchMove(ember::Vec2 p) { natives::touchMove(kFingerId, framePixel(p, options_.frameWidth, options_.frameHeight)); }
 void HeadlessHost::touchUp(ember::Vec2 p) { natives::touchEnd(kFingerId, framePixel(p, options_.frameWidth, options_.frameHeight)); }
 
+void HeadlessHost::drawing(bool on) {
+    // The library keeps its GL renderer; without drawing the director holds the one that draws
+    // nothing, and borrows the GL one (not owning it) for a screenshot's frame.
+    ember::GlRenderer* gl = ember::GlView::shared().renderer();
+    ember::Director::shared().setRenderer(on && gl ? std::shared_ptr<ember::Renderer>(std::shared_ptr<void>(), gl)
+                                                   : nullptr);
+}
+
+void HeadlessHost::initSurface() {
+    natives::init(options_.frameWidth, options_.frameHeight);
+    natives::surfaceChanged(options_.frameWidth, options_.frameHeight);
+    if (options_.noDraw) drawing(false);
+}
+
 bool HeadlessHost::screenshot(const std::string& path) {
     if (!surface_) {
         std::fprintf(stderr, "mine: no GL context, so no screenshot\n");
         return false;
+    }
+    if (options_.noDraw) {
+        // The scene as it stands now, drawn once for this picture.
+        drawing(true);
+        ember::Director::shared().drawScene();
+        drawing(false);
     }
     return surface_->screenshot(path);
 }
@@ -66,8 +86,7 @@ void HeadlessHost::surfaceLost() {
     // The context goes and a new one comes; the game's later renderer init then rebuilds
     // shaders and textures, as on a device.
     if (!surface_->recreate()) std::fprintf(stderr, "mine: no new GL context after the surface was lost\n");
-    natives::init(options_.frameWidth, options_.frameHeight);
-    natives::surfaceChanged(options_.frameWidth, options_.frameHeight);
+    initSurface();
 }
 
 }  // namespace minehost

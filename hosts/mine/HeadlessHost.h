@@ -1,9 +1,12 @@
 // The headless host: no window, simulated time (every frame is 1/60 s of game time, run as fast
 // as the machine goes), every frame drawn off-screen so scripts can take pictures. It drives the
-// game as a phone's Java host does: its own GL context current, then the renderer natives.
+// game as a phone's Java host does: its own GL context current, then the renderer natives. With
+// --no-draw the scene graph, actions and game run the same but only a screenshot's frame is drawn.
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "hosts/mine/GameHost.h"
 #include "hosts/mine/Options.h"
@@ -30,6 +33,11 @@ public:
     bool advanceClock(double seconds) override;
 
 private:
+    // Starts (or restarts, after a lost surface) the game's surface through the natives.
+    void initSurface();
+    // --no-draw: whether the director draws through the library's GL renderer.
+    void drawing(bool on);
+
     Options options_;
     // --sim-clock: the game's wall clock is the real second at start plus the game time run
     // so far plus what clock lines added.

@@ -14,6 +14,9 @@ std::string usageText() {
         "\n"
         "  --headless          run without a window on simulated time (60 frames a second of game time)\n"
         "  --script FILE       run the commands of FILE; see README for the script lines\n"
+        "  --script -          headless: read the lines one by one from standard input, answering\n"
+        "                      each with one line on standard output: ok, or error and why\n"
+        "  --no-draw           headless: draw nothing but the frames that a screenshot asks for\n"
         "  --store PATH        the saved-progress file (default: under the user's data directory)\n"
         "  --lang ja|en        text language (default: from the locale)\n"
         "  --seed N            make the board shuffle and every other random choice repeatable\n"
@@ -48,6 +51,7 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
         else if (a == "--sim-clock") o.simClock = true;
         else if (a == "--script") { if (!value(o.script)) return fail("--script needs a file"); }
         else if (a == "--store") { if (!value(o.store)) return fail("--store needs a path"); }
+        else if (a == "--no-draw") o.noDraw = true;
         else if (a == "--data") { if (!value(o.data)) return fail("--data needs a directory"); }
         else if (a == "--ad-server") { if (!value(o.adServer)) return fail("--ad-server needs a URL"); }
         else if (a == "--frame-stats") { if (!value(o.frameStats)) return fail("--frame-stats needs a file"); }

@@ -9,6 +9,8 @@ namespace minehost {
 struct Options {
     bool headless = false;
     std::string script;              // --script FILE (headless)
+    // A script of "-" is read line by line from standard input (headless).
+    bool noDraw = false;             // --no-draw (headless): draw only the frames a screenshot asks for
     std::string store;               // --store PATH; empty: the default under the user's data directory
     std::string lang;                // --lang ja|en; empty: from the locale
     std::optional<uint64_t> seed;    // --seed N

@@ -1,6 +1,7 @@
 #include "hosts/mine/SceneDump.h"
 
 #include <cmath>
+#include <utility>
 #include <picojson.h>
 
 #include "engine/audio/AudioEngine.h"
@@ -29,7 +30,7 @@ value num(double v) {
 value strings(const std::vector<std::string>& list) {
     array a;
     for (const auto& s : list) a.emplace_back(s);
-    return value(a);
+    return value(std::move(a));
 }
 
 // The image a node shows, when it is one that shows an image.
@@ -69,9 +70,10 @@ value nodeValue(const ember::Node& node) {
         o["selected"] = value(static_cast<double>(toggle->getSelectedIndex()));
     o["actions"] = strings(node.runningActionNames());
     array children;
+    // Moved, not copied: a copy at every level would copy each subtree once per ancestor.
     for (const auto& child : node.getChildren()) children.push_back(nodeValue(*child));
-    o["children"] = value(children);
-    return value(o);
+    o["children"] = value(std::move(children));
+    return value(std::move(o));
 }
 
 }  // namespace
@@ -88,8 +90,8 @@ std::string dumpRunningScene(const DumpExtras& extras) {
     array messages;
     for (const auto& [title, text] : extras.messages)
         messages.push_back(value(object{{"title", value(title)}, {"text", value(text)}}));
-    root["messages"] = value(messages);
-    return value(root).serialize(true);
+    root["messages"] = value(std::move(messages));
+    return value(std::move(root)).serialize(true);
 }
 
 }  // namespace minehost

@@ -84,29 +84,39 @@ std::string parseLine(const std::vector<std::string>& w, ScriptCommand& cmd) {
 
 }  // namespace
 
+bool parseScriptLine(std::string line, int number, ScriptCommand& cmd, bool& hasCommand, std::string& error) {
+    hasCommand = false;
+    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    // Control bytes (a NUL inside a number, say) would let the parser read what is not there.
+    for (unsigned char ch : line)
+        if (ch < 0x20 && ch != '\t' && ch != '\r') {
+            error = "line " + std::to_string(number) + ": control character in the line";
+            return false;
+        }
+    auto w = words(line);
+    if (w.empty()) return true;
+    cmd = ScriptCommand{};
+    cmd.line = number;
+    if (std::string why = parseLine(w, cmd); !why.empty()) {
+        error = "line " + std::to_string(number) + ": " + why + ": " + line;
+        return false;
+    }
+    hasCommand = true;
+    return true;
+}
+
 ScriptParseResult parseScript(const std::string& text) {
     ScriptParseResult result;
     std::istringstream in(text);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
-        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        // Control bytes (a NUL inside a number, say) would let the parser read what is not there.
-        for (unsigned char ch : line)
-            if (ch < 0x20 && ch != '\t' && ch != '\r') {
-                result.error = "line " + std::to_string(number) + ": control character in the line";
-                result.commands.clear();
-                return result;
-            }
-        auto w = words(line);
-        if (w.empty()) continue;
         ScriptCommand cmd{};
-        cmd.line = number;
-        if (std::string error = parseLine(w, cmd); !error.empty()) {
-            result.error = "line " + std::to_string(number) + ": " + error + ": " + line;
+        bool hasCommand = false;
+        if (!parseScriptLine(line, number, cmd, hasCommand, result.error)) {
             result.commands.clear();
             return result;
         }
-        result.commands.push_back(cmd);
+        if (hasCommand) result.commands.push_back(cmd);
     }
     return result;
 }

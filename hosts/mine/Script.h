@@ -28,4 +28,9 @@ struct ScriptParseResult {
 
 ScriptParseResult parseScript(const std::string& text);
 
+// Reads one line (its number given for messages). Returns false with `error` set ("line N: ...")
+// when the line cannot be read; true otherwise, with `cmd` filled when the line holds a command
+// (`hasCommand`), and not when it is blank or only a comment.
+bool parseScriptLine(std::string line, int number, ScriptCommand& cmd, bool& hasCommand, std::string& error);
+
 }  // namespace minehost

@@ -7,6 +7,7 @@
 #include "engine/scene/Director.h"
 #include "hosts/mine/GameSetup.h"
 #include "hosts/mine/HeadlessHost.h"
+#include "hosts/mine/LineScript.h"
 #include "hosts/mine/Options.h"
 #include "hosts/mine/Script.h"
 #include "hosts/mine/ScriptRunner.h"
@@ -78,6 +79,19 @@ int runWindow(const minehost::Options& options, const std::vector<minehost::Scri
     return host.run(commands);
 }
 
+// --script -: each line from standard input is run before the next is read.
+int runLineByLine(const minehost::Options& options) {
+    if (!minehost::prepareGame(options)) return 1;
+    int status = 0;
+    {
+        minehost::HeadlessHost host(options);
+        host.start();
+        status = minehost::runScriptLines(stdin, stdout, host);
+    }
+    ember::HttpClient::shared().shutdown();
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,6 +105,13 @@ int main(int argc, char** argv) {
         std::fputs(minehost::usageText().c_str(), stdout);
         return 0;
     }
+    // Only the headless host reads its lines from standard input or leaves frames undrawn.
+    if ((options.script == "-" || options.noDraw) && !options.headless) {
+        std::fprintf(stderr, "mine: --script - and --no-draw need --headless\n\n%s", minehost::usageText().c_str());
+        return kBadUsage;
+    }
+    if (options.script == "-") return runLineByLine(options);
+
     std::vector<minehost::ScriptCommand> commands;
     if (!options.script.empty() && !readScript(options.script, options.simClock, commands)) return kBadUsage;
     if (!minehost::prepareGame(options)) return 1;

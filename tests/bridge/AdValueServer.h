@@ -16,7 +16,7 @@ namespace bridgetest {
 class AdValueServer {
 public:
     struct Answer {
-        int status = 200;
+        int status = 200;     // 0: the body is sent as the whole reply, status line and all
         std::string body;
         bool silent = false;  // accept, read, never answer
     };
@@ -41,6 +41,7 @@ private:
                 if (it != answers.end()) a = it->second;
             }
             if (a.silent) return Server::Reply::silent();
+            if (a.status == 0) return Server::Reply::send(a.body);
             return Server::Reply::send(Server::http(a.status, a.body));
         };
     }

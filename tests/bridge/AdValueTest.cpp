@@ -120,6 +120,23 @@ TEST_F(AdValueFetch, EachBodyGoesToItsKeyAndFailuresKeepTheValue) {
     }
 }
 
+TEST_F(AdValueFetch, AReplyCutInItsHeadersKeepsTheValue) {
+    store().setIntegerForKey("KEY_AD_INTS_CNT", 9);
+    store().setIntegerForKey("KEY_AD_RATIO", 12);
+    AdValueServer server({
+        {11, {0, "HTTP/1.1 200 OK\r\n"}},
+        {16, {0, "HTTP/1.1 200 OK\r\nContent-Le"}},
+    });
+    adratio::setServerBase(server.base());
+    adratio::sendRequests(nullptr);
+    ASSERT_EQ(8, deliver(8));
+    EXPECT_EQ(12, Init::getAdRatio());
+    EXPECT_EQ(9, Init::getAd6Count()) << "a 0 here would show an interstitial on every return to the title";
+    int cutLines = 0;
+    for (const auto& l : ember::capturedLog()) cutLines += l == "error buffer: the reply ended inside its headers";
+    EXPECT_EQ(2, cutLines);
+}
+
 TEST_F(AdValueFetch, TheDefaultAnsweredWritesNothing) {
     AdValueServer server({{11, {200, "50"}}, {16, {200, "3"}}});
     adratio::setServerBase(server.base());

@@ -60,6 +60,28 @@ TEST_F(Images, AHeaderClaimingAHugeImageIsRefusedBeforeDecoding) {
                                  "ember: image unreadable: huge.png"}));
 }
 
+// SDL_image's decoder looped for ever on this 75-byte image (found by the fuzzer): a PNG cut off
+// inside its data. It and a real image cut short are refused as damaged.
+TEST_F(Images, ATruncatedImageIsRefusedAsDamaged) {
+    const std::string looped(
+        "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0 \0\0\0 \x08\x06\0\0\0szz\xf4\0\0\0\x86"
+        "bKGD\xff\xff\0\xff\xa0\xbd\xa7?\x93\0\0\x02\xc1IDATX\x85\xcd\x97m\x8f\xa3\x30\xff\xff\xff\x80j\x05\xff\xff\xff",
+        75);
+    writeFile("looped.png", looped);
+    std::ifstream in(writePng("cut.png", 8, 8), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    writeFile("cut.png", bytes.substr(0, bytes.size() - 20));  // into its image data
+    for (const char* name : {"looped.png", "cut.png"}) {
+        clearCapturedLog();
+        auto s = Sprite::create(name);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->getContentSize(), Size(0, 0));
+        ASSERT_FALSE(capturedLog().empty());
+        EXPECT_EQ(capturedLog().front().rfind("ember: image " + std::string(name) + " is damaged (", 0), 0u)
+            << capturedLog().front();
+    }
+}
+
 TEST_F(Images, ReplacingTheImageTakesTheNewSizeAndName) {
     writePng("big.png", 90, 90);
     writePng("small.png", 30, 20);

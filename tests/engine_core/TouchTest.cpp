@@ -52,6 +52,20 @@ TEST_F(TouchRules, LowerPriorityFirstAndASwallowingClaimHidesTheTouchFromTheRest
     EXPECT_EQ(log_, (std::vector<std::string>{"watcher.began", "popup.began", "watcher.ended", "popup.ended"}));
 }
 
+// A popup that closes on the touch that dismisses it: the closing touch reaches nothing below.
+TEST_F(TouchRules, ASwallowingClaimantThatRemovesItselfStillHidesTheTouch) {
+    auto scene = runScene();
+    scene->addChild(probe("screen", 0, true));
+    auto popup = probe("popup", -129, true);
+    popup->onBegan = [raw = popup.get()] { raw->removeFromParent(true); };
+    scene->addChild(popup);
+    popup.reset();
+    tap();
+    EXPECT_EQ(log_, (std::vector<std::string>{"popup.began"}));
+    tap();  // gone now: the screen gets the next one
+    EXPECT_EQ(log_, (std::vector<std::string>{"popup.began", "screen.began", "screen.ended"}));
+}
+
 TEST_F(TouchRules, AnUnclaimedTouchFallsThroughAndOnlyClaimantsGetTheRest) {
     auto scene = runScene();
     scene->addChild(probe("bottom", 10, true));
@@ -106,6 +120,21 @@ TEST_F(TouchRules, AHandlerRemovedDuringADispatchIsNotCalledAgain) {
     victim.reset();  // the scene held the only other reference
     tap();
     EXPECT_EQ(log_, (std::vector<std::string>{"killer.began", "killer.ended"}));
+}
+
+// A popup that closes itself on the tap that touches it: the tap still reaches nothing below.
+TEST_F(TouchRules, ASwallowingHandlerThatRemovesItselfWhileClaimingStillHidesTheTouch) {
+    auto scene = runScene();
+    scene->addChild(probe("below", -128, true));
+    auto popup = probe("popup", -129, true);
+    Probe* popupRaw = popup.get();
+    popup->onBegan = [popupRaw] { popupRaw->removeFromParent(); };
+    scene->addChild(popup);
+    popup.reset();
+    tap();
+    EXPECT_EQ(log_, (std::vector<std::string>{"popup.began"}));
+    tap();
+    EXPECT_EQ(log_, (std::vector<std::string>{"popup.began", "below.began", "below.ended"})) << "once it is gone";
 }
 
 class Menus : public TouchRules {

@@ -65,6 +65,7 @@ TEST(HttpClientTest, AnswersAndFailuresAsTheHandlerSeesThem) {
     const std::string big(HttpClient::kMaxBodyBytes + 1, '7');
     const std::string full(HttpClient::kMaxBodyBytes, '7');
     const std::string tooLong = "response body larger than 65536 bytes";
+    const std::string cutHeaders = "the reply ended inside its headers";
     const AnswerCase cases[] = {
         {"a number", LoopbackServer::Mode::Answer, LoopbackServer::http(200, "5"), true, 200, "5", ""},
         {"not found", LoopbackServer::Mode::Answer, LoopbackServer::http(404, "gone"), false, 404, "gone", "HTTP status 404"},
@@ -78,6 +79,12 @@ TEST(HttpClientTest, AnswersAndFailuresAsTheHandlerSeesThem) {
         {"undeclared body over the limit", LoopbackServer::Mode::Answer,
          "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + big, false, 200, "", tooLong},
         {"body exactly at the limit", LoopbackServer::Mode::Answer, LoopbackServer::http(200, full), true, 200, full, ""},
+        // libcurl itself takes these for 200 with an empty body.
+        {"reply cut after its status line", LoopbackServer::Mode::Answer, "HTTP/1.1 200 OK\r\n", false, 200, "", cutHeaders},
+        {"reply cut inside a header", LoopbackServer::Mode::Answer, "HTTP/1.1 200 OK\r\nContent-Le", false, 200, "", cutHeaders},
+        {"reply cut after an interim answer", LoopbackServer::Mode::Answer,
+         "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\n", false, 200, "", cutHeaders},
+        {"headers and no body", LoopbackServer::Mode::Answer, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", true, 200, "", ""},
     };
     for (const AnswerCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -264,6 +266,91 @@ TEST_F(KeyValueStoreTest, EightConcurrentWritersLoseNothing) {
         for (int k = 0; k < kKeys; ++k)
             ASSERT_EQ(reopened.getIntegerForKey(writerKey(t, k), -1), t * 1000 + k);
     EXPECT_TRUE(capturedLog().empty());
+}
+
+// Another process holding the file's write lock, as the sqlite3 tool or a second game would.
+class LockingProcess {
+public:
+    explicit LockingProcess(const std::string& path) {
+        sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+        ok_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~LockingProcess() { release(); }
+    bool locked() const { return ok_; }
+    void release() {
+        if (db_) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(db_);
+        }
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    bool ok_ = false;
+};
+
+size_t linesWith(const std::string& text) {
+    size_t n = 0;
+    for (const auto& line : capturedLog()) n += line.find(text) != std::string::npos;
+    return n;
+}
+
+// The old store waited two seconds for the lock on every write, on the game's thread, and then
+// dropped the write. Now nothing waits for it, reads see what was written, and the writes reach
+// the file (in one transaction) once the lock is free.
+TEST_F(KeyValueStoreTest, ALockedFileKeepsWritesUntilItIsFree) {
+    ASSERT_TRUE(store.open(path));
+    store.setIntegerForKey("KEY_PLAY_COUNT_EASY", 7);
+    store.setStringForKey("KEY_PER_EASY", "01");
+    store.setIntegerForKey("KEY_BEST_TIME_EASY", 55);
+    LockingProcess other(path);
+    ASSERT_TRUE(other.locked());
+
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 8; i <= 27; ++i) {
+        store.setIntegerForKey("KEY_PLAY_COUNT_EASY", i);
+        store.flush();
+        store.retryKeptWrites();
+    }
+    store.setStringForKey("KEY_PER_EASY", "011");
+    store.setFloatForKey("KEY_SE_VOLUME", 0.025f);
+    EXPECT_EQ(store.getIntegerForKey("KEY_PLAY_COUNT_EASY"), 27);
+    EXPECT_EQ(store.getStringForKey("KEY_PER_EASY"), "011");
+    EXPECT_EQ(store.getFloatForKey("KEY_SE_VOLUME"), 0.025f);
+    // Answered from memory while the lock lasts: the file is not asked again every read.
+    EXPECT_EQ(store.getIntegerForKey("KEY_BEST_TIME_EASY"), 55) << "a value only the file holds";
+    EXPECT_TRUE(store.hasKey("KEY_SE_VOLUME"));
+    // A generous bound: one wait of the old store alone was 2 s.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(store.keptWriteCount(), 3u);
+    EXPECT_EQ(linesWith("is locked by another process"), 1u);
+
+    other.release();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    store.retryKeptWrites();
+    EXPECT_EQ(store.keptWriteCount(), 0u);
+    EXPECT_EQ(linesWith("is free again; 3 kept writes saved"), 1u);
+    EXPECT_EQ(query(path, "SELECT value FROM kv WHERE key IN ('KEY_PLAY_COUNT_EASY', 'KEY_PER_EASY', "
+                          "'KEY_SE_VOLUME', 'KEY_BEST_TIME_EASY') ORDER BY key"),
+              (std::vector<std::string>{"55", "011", "27", "0.025"}));
+    store.close();
+}
+
+// Kept writes get a last, longer chance when the store closes (the game is ending).
+TEST_F(KeyValueStoreTest, KeptWritesAreSavedWhenTheLockClearsWhileClosing) {
+    ASSERT_TRUE(store.open(path));
+    auto other = std::make_unique<LockingProcess>(path);
+    ASSERT_TRUE(other->locked());
+    store.setIntegerForKey("KEY_CLEAR_COUNT_HARD", 3);
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other->release();
+    });
+    store.close();
+    releaser.join();
+    EXPECT_EQ(query(path, "SELECT value FROM kv WHERE key = 'KEY_CLEAR_COUNT_HARD'"), std::vector<std::string>{"3"});
+    EXPECT_EQ(linesWith("1 kept writes saved on closing"), 1u);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ TEST(Options, DefaultsAndEveryOption) {
 
     auto r = parse({"--headless", "--script", "s.txt", "--store", "/tmp/x.db", "--lang", "ja", "--seed", "42",
                     "--data", "/d", "--frame", "1080x1920", "--ad-server", "http://127.0.0.1:1/", "--offline",
-                    "--build", "amazon", "--no-ads", "--sim-clock", "--frame-stats", "f.txt"});
+                    "--build", "amazon", "--no-ads", "--sim-clock", "--no-draw", "--frame-stats", "f.txt"});
     ASSERT_EQ(r.error, "");
     const auto& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -39,6 +39,9 @@ TEST(Options, DefaultsAndEveryOption) {
     EXPECT_TRUE(o.noAds);
     EXPECT_TRUE(o.simClock);
     EXPECT_NE(parse({"--sim-clock"}).error, "") << "a window runs on the real clock";
+    EXPECT_TRUE(o.noDraw);
+    EXPECT_FALSE(d.options.noDraw);
+    EXPECT_EQ(parse({"--headless", "--script", "-"}).options.script, "-");
     EXPECT_EQ(o.frameStats, "f.txt");
 }
 
@@ -56,7 +59,7 @@ TEST(Options, RefusesBadValues) {
 TEST(Options, HelpNamesEveryOption) {
     auto text = minehost::usageText();
     for (const char* opt : {"--headless", "--script", "--store", "--lang", "--seed", "--data", "--frame",
-                            "--ad-server", "--offline", "--build", "--no-ads", "--sim-clock", "--frame-stats",
-                            "--help"})
+                            "--ad-server", "--offline", "--build", "--no-ads", "--sim-clock", "--no-draw",
+                            "--frame-stats", "--help"})
         EXPECT_NE(text.find(opt), std::string::npos) << opt;
 }

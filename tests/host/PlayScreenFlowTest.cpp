@@ -192,6 +192,23 @@ TEST_F(PlayFlow, HintPopupsSayWhyThereIsNoVideoAndCloseOnATap) {
     }
 }
 
+// The tap that closes a hint popup only closes it, wherever it lands: on a closed panel it opens
+// nothing, on a mine it ends nothing.
+TEST_F(PlayFlow, TheTapThatClosesAHintPopupReachesNothingBelow) {
+    const auto closed = safeClosed();
+    const auto hidden = mines();
+    ASSERT_FALSE(closed.empty());
+    ASSERT_FALSE(hidden.empty());
+    const std::string popupOpen = kFirstTap + "host isNetConneted 0\n" + kTapHint + "frames 2\n" + kTapYes + "wait 0.35\n";
+    for (const Point target : {closed.front(), hidden.front()}) {
+        auto dump = play(popupOpen + tapAt(target) + "frames 30\n");
+        EXPECT_EQ(popupCount(dump), 0) << "the tap closed the popup";
+        EXPECT_EQ(panels(dump, 1).size(), closed.size());
+        EXPECT_EQ(panels(dump, 3).size(), hidden.size());
+        EXPECT_TRUE(spritesOf(dump, "sorvik_gameover.png").empty());
+    }
+}
+
 TEST_F(PlayFlow, WaitPopupCountsDownToTheSixtySecondMark) {
     // The simulated clock: the 60 s between videos pass with clock lines, not by playing them.
     const std::vector<std::string> sim{"--sim-clock"};
@@ -295,15 +312,22 @@ TEST_F(PlayFlow, BackToTheTitleFromThePauseRecordsNothing) {
     ASSERT_EQ(before[0], 2);
     const int plays = storedInt(store(), "KEY_PLAY_COUNT_EASY");
 
-    auto dump = play(kFirstTap + "wait 1\n" + kTapPause + "frames 2\n" + kTapBackToTitle + "frames 5\n", {},
-                     "kept.sqlite");
+    // Back to the title, and from the title menu into the same mode again.
+    const std::string onTitle = dir.file("title.json");
+    auto again = play(kFirstTap + "wait 1\n" + kTapPause + "frames 2\n" + kTapBackToTitle + "frames 5\n" + "dump " +
+                          onTitle + "\n" + testflow::modeButtonTap(1) + "frames 30\n",
+                      {}, "kept.sqlite");
     for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(storedInt(store(), keys[i]), before[i]) << keys[i];
     EXPECT_EQ(storedInt(store(), "KEY_PLAY_COUNT_EASY"), plays + 1) << "only the first tap's play";
-    EXPECT_EQ(popupCount(dump), 0);
-    bool onTitle = false;
-    for (auto* n : allNodes(sceneOf(dump))) onTitle = onTitle || str(*n, "class") == "Top";
-    EXPECT_TRUE(onTitle) << "the title menu runs";
-    EXPECT_EQ(calls(dump, "imobileAdRectHidden"), 2) << "once by the splash, once on the way back";
+    const auto title = readDump(onTitle);
+    EXPECT_EQ(popupCount(title), 0);
+    EXPECT_EQ(str(sceneOf(title).at("children").get<picojson::array>().at(0).get<picojson::object>(), "class"), "Top")
+        << "the title menu runs";
+    EXPECT_EQ(calls(title, "imobileAdRectHidden"), 2) << "once by the splash, once on the way back";
+    int headings = 0;
+    for (auto* n : allNodes(sceneOf(again))) headings += str(*n, "kind") == "Label" && str(*n, "text") == "EASY STAGE 02";
+    EXPECT_EQ(headings, 1) << "the stage the pause left";
+    EXPECT_EQ(panels(again, 2).size(), 0u) << "a fresh board";
 }
 
 // The stopwatch icon stands left of the timer, whose digits end at x 285: "00:00" and the

@@ -1,6 +1,7 @@
 // The screens around the board, played through the headless host as a player plays them: the
 // launch through the splash, the title menu, the record screen's pages, the how-to ring and the
 // review prompt, with the store before and after each run.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -8,13 +9,13 @@
 #include <filesystem>
 #include <map>
 
+#include "GameDump.h"
 #include "MineProcess.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ToPlayScreen.h"
 
 using namespace hosttest;
 using ember::test::LoopbackHttpServer;
-using Node = picojson::object;
 
 namespace {
 
@@ -363,6 +364,28 @@ TEST_F(ScreensFlow, PagesRunToHardAchievementsAndToCrazyOnceUnlocked) {
     }
 }
 
+// Every heading, in both languages, lies inside the screen; the longest ("NORMAL ACHIEVEMENTS")
+// is wider than the screen in its font and shrinks to fit.
+TEST_F(ScreensFlow, EveryPageHeadingStaysOnTheScreen) {
+    writeStore(store, {{"KEY_OPEN_LV0", "1"}});
+    for (const char* lang : {"en", "ja"}) {
+        SCOPED_TRACE(lang);
+        std::string pages = kTapRecord + dumpLine("page0");
+        for (int i = 1; i < 7; ++i) pages += kTapRight + dumpLine("page" + std::to_string(i));
+        play(testflow::toTitleMenu() + pages, {"--lang", lang});
+        for (int i = 0; i < 7; ++i) {
+            const Screen page = screen("page" + std::to_string(i));
+            auto found = page.where([](const Node& n) { return str(n, "font") == "mine_record_title2.fnt"; });
+            ASSERT_EQ(found.size(), 1u) << "page " << i;
+            const Node& label = *found.front();
+            const double half = num(label, "w") * num(label, "sx") / 2;
+            EXPECT_GE(num(label, "wx") - half, 0) << str(label, "text");
+            EXPECT_LE(num(label, "wx") + half, 810) << str(label, "text");
+        }
+    }
+    EXPECT_EQ(heading(screen("page3")), "NORMALの実績");
+}
+
 TEST_F(ScreensFlow, AchievementRowsCountFromOneAndUnlockedOnesAreYellow) {
     writeStore(store, {{"performance_all_data_easy_key", "01" + std::string(31, '0')}});
     const Screen page = fromTitle(kTapRecord + kTapRight);
@@ -422,6 +445,54 @@ HowToPage howToPage(const Screen& s) {
 
 }  // namespace
 
+namespace {
+
+// Whether every pixel of the picture inside the rectangle (picture pixels, first row at the top)
+// is fully transparent.
+bool clearIn(const std::string& picture, int left, int top, int right, int bottom) {
+    SDL_Surface* loaded = IMG_Load(picture.c_str());
+    EXPECT_NE(loaded, nullptr) << IMG_GetError();
+    if (!loaded) return false;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    bool clear = true;
+    for (int y = std::max(top, 0); y < std::min(bottom, rgba->h); ++y)
+        for (int x = std::max(left, 0); x < std::min(right, rgba->w); ++x)
+            clear = clear && static_cast<const uint8_t*>(rgba->pixels)[y * rgba->pitch + 4 * x + 3] == 0;
+    SDL_FreeSurface(rgba);
+    return clear;
+}
+
+}  // namespace
+
+// The three text lines of pages 1 to 4 lie on the dark panel below the picture's light card, in
+// both languages: the picture is clear wherever a line's label lies.
+TEST_F(ScreensFlow, HowToLinesStartBelowThePicturesCard) {
+    for (const char* lang : {"en", "ja"}) {
+        SCOPED_TRACE(lang);
+        std::string pages = kTapHowTo + dumpLine("page1");
+        for (int p = 2; p <= 4; ++p) pages += kTapRight + dumpLine("page" + std::to_string(p));
+        play(testflow::toTitleMenu() + pages, {"--lang", lang});
+        for (int p = 1; p <= 4; ++p) {
+            const Screen page = screen("page" + std::to_string(p));
+            const Node* picture = page.withImage("mine_howto" + std::to_string(p) + ".png");
+            ASSERT_NE(picture, nullptr);
+            const double left = num(*picture, "wx") - num(*picture, "w") / 2;
+            const double top = num(*picture, "wy") + num(*picture, "h") / 2;
+            auto lines = page.where([](const Node& n) { return str(n, "kind") == "Label" && !str(n, "text").empty(); });
+            ASSERT_FALSE(lines.empty());
+            for (const Node* line : lines) {
+                const double w = num(*line, "w"), h = num(*line, "h");
+                EXPECT_TRUE(clearIn(kAssets + "/" + str(*picture, "image"), static_cast<int>(num(*line, "wx") - w / 2 - left),
+                                    static_cast<int>(top - num(*line, "wy") - h / 2),
+                                    static_cast<int>(num(*line, "wx") + w / 2 - left),
+                                    static_cast<int>(top - num(*line, "wy") + h / 2)))
+                    << "page " << p << ": " << str(*line, "text");
+            }
+        }
+    }
+}
+
 TEST_F(ScreensFlow, HowToPagesTurnInARing) {
     std::string turns;
     for (int i = 0; i < 12; ++i) turns += kTapRight;
@@ -451,29 +522,45 @@ TEST_F(ScreensFlow, HowToReturnsToTheTitleMenu) {
 
 // ---- review prompt -------------------------------------------------------------------------------
 
-TEST_F(ScreensFlow, TheTwentiethGameOverBringsTheReviewPrompt) {
-    writeStore(store, {{"GameOverCnt", "19"}});
-    EXPECT_EQ(fromTitle("", "before").withClass("ReviewLayer"), nullptr);
-    // A game over: the first tap opens the board's centre and places the mines (the seed makes the
-    // same board every run); a second run taps one of them.
-    play(testflow::toPlayScreen(1) + "frames 30\ntap 405 719\nframes 5\n" + dumpLine("board"));
-    const Screen board = screen("board");
-    const auto mines = board.where([](const Node& n) { return num(n, "tag") == 3 && str(n, "kind") == "Sprite"; });
-    std::string taps;
-    if (!mines.empty())  // one mine is enough
-        taps = "tap " + std::to_string(static_cast<int>(num(*mines[0], "wx"))) + " " +
-               std::to_string(static_cast<int>(num(*mines[0], "wy"))) + "\nframes 1\n";
-    ASSERT_FALSE(taps.empty()) << "no mine on the board after the first tap";
-    std::filesystem::remove(store);
-    writeStore(store, {{"GameOverCnt", "19"}});
-    play(testflow::toPlayScreen(1) + "frames 30\ntap 405 719\nframes 5\n" + taps + "frames 30\n" + dumpLine("over"));
-    EXPECT_TRUE(screen("over").withImage("sorvik_gameover.png"));
-    EXPECT_EQ(storedInt(store, "GameOverCnt"), 20);
+// A game over played to its result screen, and its button back to the title: the title's picture
+// slides down from the top edge to its place; the twentieth game over brings the review prompt
+// over it, an earlier one does not.
+TEST_F(ScreensFlow, BackFromAGameOverTheTitleSlidesInWithTheReviewPromptAtTheTwentieth) {
+    const std::vector<std::string> small{"--frame", "81x144"};
+    const std::string firstTap = "frames 30\ntap 405 719\nframes 30\n";
+    // The first tap places the mines (the seed makes the same board every run): read them once.
+    play(testflow::toPlayScreen(1) + firstTap + dumpLine("board"), small);
+    const auto mines = boardOf(screen("board").dump).mines();
+    ASSERT_FALSE(mines.empty());
+    std::string popups;
+    for (int i = 0; i < 8; ++i) popups += "tap 405 719\nframes 30\n";  // more than a game over shows
+    const std::string toTitle = testflow::toPlayScreen(1) + firstTap + tapLine(mines.front()) + "frames 30\n" + popups +
+                                dumpLine("result") + "tap 405 275\nframes 2\n" + dumpLine("sliding") + "wait 0.3\n";
+    for (const auto& [before, prompted] : {std::pair{19, true}, {5, false}}) {
+        SCOPED_TRACE(before);
+        std::filesystem::remove(store);
+        writeStore(store, {{"GameOverCnt", std::to_string(before)}});
+        const Screen title = fromTitle("", "title", small);
+        EXPECT_EQ(title.withClass("ReviewLayer"), nullptr) << "no prompt before the game over";
+        play(toTitle + dumpLine("placed"), small);
+        EXPECT_EQ(storedInt(store, "GameOverCnt"), before + 1);
+        EXPECT_NE(screen("result").withImage("backtitle.png"), nullptr);
 
-    const Screen title = fromTitle("", "prompt");
-    const Node* prompt = title.withClass("ReviewLayer");
-    ASSERT_NE(prompt, nullptr);
-    EXPECT_EQ(num(*prompt, "z"), 9999);
+        const Screen sliding = screen("sliding");
+        EXPECT_EQ(sliding.running(), "Top");
+        const Node* picture = sliding.withImage("mine_title.png");
+        ASSERT_NE(picture, nullptr);
+        EXPECT_GT(num(*picture, "wy"), 719 + 330) << "on its way down";
+        EXPECT_EQ(picture->at("actions").serialize(), "[\"MoveTo\"]");
+        const Screen placed = screen("placed");
+        EXPECT_EQ(num(*placed.withImage("mine_title.png"), "wy"), 719 + 330) << "in its place 0.2 s later";
+        const Node* prompt = placed.withClass("ReviewLayer");
+        EXPECT_EQ(prompt != nullptr, prompted);
+        if (prompt) {
+            EXPECT_EQ(num(*prompt, "z"), 9999);
+        }
+        EXPECT_EQ(sliding.called("imobileInterSMenuAdDisp"), false) << "not due, and never over the prompt";
+    }
 }
 
 TEST_F(ScreensFlow, TapsOnTheTitleButtonsUnderThePromptDoNothing) {
@@ -546,25 +633,103 @@ TEST_F(ScreensFlow, WithSoundOffNoScreenPlaysAnEffect) {
 
 // ---- the whole way, as a player -------------------------------------------------------------------
 
-// Launch, splash, the title menu, every record page there and back, the how-to ring and back, each
-// mode the menu offers, a game over that makes the review prompt due, the review, and a CRAZY
-// game; only taps and waits. The play screen has no way back to the title menu yet, so each visit
-// to a board ends its run and the next launch goes on from the saved progress.
-TEST_F(ScreensFlow, APlayerTapsFromTheLaunchThroughEveryScreenToACrazyGame) {
-    writeStore(store, {{"GameOverCnt", "19"}});
-    const std::string firstTap = "frames 30\ntap 405 719\nframes 5\n";
+
+namespace {
+
+// The play screen's buttons once they have slid in, the pause popup's way back to the title, the
+// share button after a clear, and the result screen's one button (the next stage after a clear,
+// back to the title after a game over: both stand in one place).
+const std::string kTapPause = "tap 690 182\nframes 2\n";
+const std::string kTapPausedToTitle = "tap 405 629\nframes 2\n";
+const std::string kTapShare = "tap 105 180\nframes 30\n";
+const Point kResultButton{405, 275};
+// The board's first tap, at its centre, once the buttons have slid in.
+const std::string kFirstTap = "frames 30\ntap 405 719\nframes 30\n";
+// A tap beside every button, to close a popup or the host's interstitial.
+const std::string kTapAside = "tap 405 719\nframes 30\n";
+
+bool onResultScreen(const Screen& s) { return s.withImage("bg01.png") && s.running() == "GScene" && popupLines(s.dump).empty(); }
+
+}  // namespace
+
+// One seeded run from the launch to the end of a CRAZY game, played only by taps and waits: the
+// splash, the title menu, every record page there and back, the how-to ring and back, NORMAL and
+// HARD looked at and left through the pause, EASY stage 1 to a clear, the share post, every popup
+// and the result screen, stage 2 to a game over, its popups and the button back to the title,
+// whose picture slides in under the review prompt of the twentieth game over, "write a review",
+// and on the fresh title menu a CRAZY game to its clear and its single 0-point summary.
+// The store starts at 19 game overs: the prompt needs a history that long.
+// Where a board's mines lie is known only once its first tap has laid them, so the script is
+// written in steps: each step's board is read from a run of the script so far (the seed makes the
+// same boards every time, which the last run checks), and the last run plays the whole of it.
+TEST_F(ScreensFlow, OneRunFromTheLaunchThroughBothEndsOfAStageAndTheReviewToACrazyClear) {
+    const std::vector<std::string> options{"--build", "play", "--frame", "81x144"};
+    auto freshStore = [&] {
+        std::filesystem::remove(store);
+        writeStore(store, {{"GameOverCnt", "19"}});
+    };
+    std::vector<std::pair<std::string, std::string>> probes;  // (the final run's dump, the probe's)
+    auto boardHere = [&](std::string& script, const std::string& name) {
+        freshStore();
+        const std::string probe = "probe-" + name;
+        play(script + dumpLine(probe), options);
+        script += dumpLine(name);
+        probes.emplace_back(name, probe);
+        return boardOf(screen(probe).dump);
+    };
+    auto clearTaps = [](const Board& b) {
+        std::string taps;
+        for (const Point& p : b.safeTaps()) taps += tapLine(p) + "frames 2\n";
+        return taps + "frames 30\n";
+    };
+    auto tapsWithDumps = [&](const std::string& name, int n) {
+        std::string taps;
+        for (int i = 0; i < n; ++i) taps += kTapAside + dumpLine(name + std::to_string(i));
+        return taps;
+    };
+    constexpr int kClearTaps = 20, kGameOverTaps = 8, kCrazyTaps = 3;
+
+    // The screens around the game.
     const char* recordHeadings[] = {"EASY RECORD", "EASY ACHIEVEMENTS",   "NORMAL RECORD",    "NORMAL ACHIEVEMENTS",
                                     "HARD RECORD", "HARD ACHIEVEMENTS"};
-    std::string walk = "wait 0.2\n" + dumpLine("splash") + "wait 1.0\n" + dumpLine("title") + kTapRecord + dumpLine("record0");
-    for (int i = 1; i < 6; ++i) walk += kTapRight + dumpLine("record" + std::to_string(i));
-    for (int i = 4; i >= 0; --i) walk += kTapLeft + dumpLine("back" + std::to_string(i));
-    walk += kTapReturn + kTapHowTo + dumpLine("howto1");
-    for (int page : {2, 3, 4, 5, 1}) walk += kTapRight + dumpLine("ring" + std::to_string(page));
-    walk += kTapLeft + dumpLine("left5") + kTapRight + kTapReturn + dumpLine("home");
-    play(walk + testflow::modeButtonTap(1) + firstTap + dumpLine("mode1"));
+    std::string s = "wait 0.2\n" + dumpLine("splash") + "wait 1.0\n" + dumpLine("title") + kTapRecord + dumpLine("record0");
+    for (int i = 1; i < 6; ++i) s += kTapRight + dumpLine("record" + std::to_string(i));
+    for (int i = 4; i >= 0; --i) s += kTapLeft + dumpLine("back" + std::to_string(i));
+    s += kTapReturn + kTapHowTo + dumpLine("howto1");
+    for (int page : {2, 3, 4, 5, 1}) s += kTapRight + dumpLine("ring" + std::to_string(page));
+    s += kTapLeft + dumpLine("left5") + kTapRight + kTapReturn + dumpLine("home");
+    // NORMAL and HARD, left through the pause before their first tap; the first way back is the
+    // third return to the title, when the interstitial is due: a tap closes it.
+    s += testflow::modeButtonTap(2) + "frames 30\n" + dumpLine("normal") + kTapPause + kTapPausedToTitle +
+         dumpLine("interstitial") + kTapAside + testflow::modeButtonTap(3) + "frames 30\n" + dumpLine("hard") +
+         kTapPause + kTapPausedToTitle;
+    // EASY stage 1 to a clear, the share post, the popups and the result screen.
+    s += testflow::modeButtonTap(1) + kFirstTap;
+    const Board first = boardHere(s, "easy1");
+    ASSERT_GT(first.count(3), 0);
+    s += clearTaps(first) + dumpLine("cleared") + kTapShare + dumpLine("shared") + tapsWithDumps("clear", kClearTaps);
+    // Stage 2 to a game over, its popups, and back to the title.
+    s += tapLine(kResultButton) + "frames 2\n" + kFirstTap;
+    const Board second = boardHere(s, "easy2");
+    ASSERT_GT(second.count(3), 0);
+    s += tapLine(second.mines().front()) + "frames 30\n" + dumpLine("over") + tapsWithDumps("lost", kGameOverTaps) +
+         tapLine(kResultButton) + "frames 2\n" + dumpLine("sliding") + "wait 0.3\n" + dumpLine("prompt");
+    // The review, and CRAZY on the fresh title menu.
+    s += kTapWrite + dumpLine("fading") + "wait 1.1\n" + dumpLine("crazyTitle") + testflow::modeButtonTap(4) + kFirstTap;
+    const Board crazy = boardHere(s, "crazy");
+    ASSERT_EQ(crazy.count(3), 32) << "half of the 8 x 8 board";
+    s += clearTaps(crazy) + dumpLine("crazyCleared") + tapsWithDumps("crazyEnd", kCrazyTaps);
 
+    freshStore();
+    play(s, options);
+    for (const auto& [name, probe] : probes)  // (the log's connection errors name their milliseconds)
+        EXPECT_TRUE(picojson::value(screen(name).scene()) == picojson::value(screen(probe).scene()))
+            << "the run so far played again differently at " << name;
+
+    // The screens around the game.
     EXPECT_EQ(screen("splash").running(), "SplashScene");
     EXPECT_EQ(screen("title").running(), "Top");
+    EXPECT_EQ(itemWithImage(screen("title"), "mine_button_crazy.png"), nullptr);
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(heading(screen("record" + std::to_string(i))), recordHeadings[i]);
         if (i < 5) {
@@ -577,32 +742,88 @@ TEST_F(ScreensFlow, APlayerTapsFromTheLaunchThroughEveryScreenToACrazyGame) {
                   "mine_howto" + std::to_string(page) + ".png");
     EXPECT_EQ(howToPage(screen("left5")).illustration, "mine_howto5.png");
     EXPECT_EQ(screen("home").running(), "Top");
+    EXPECT_TRUE(screen("normal").hasText("NORMAL STAGE 01"));
+    const Screen interstitial = screen("interstitial");
+    EXPECT_EQ(interstitial.running(), "Top");
+    EXPECT_TRUE(interstitial.called("imobileInterSMenuAdDisp"));
+    EXPECT_TRUE(screen("hard").hasText("HARD STAGE 01")) << "the tap closed the interstitial, the next one chose HARD";
 
-    // The other modes the menu offers.
-    for (int mode : {2, 3}) play(testflow::toPlayScreen(mode) + firstTap + dumpLine("mode" + std::to_string(mode)));
-    EXPECT_TRUE(screen("mode1").hasText("EASY STAGE 01"));
-    EXPECT_TRUE(screen("mode2").hasText("NORMAL STAGE 01"));
-    EXPECT_TRUE(screen("mode3").hasText("HARD STAGE 01"));
+    // EASY stage 1: the clear, the share post, every popup with the points summary among them,
+    // then the result screen, where further taps beside its button do nothing.
+    EXPECT_TRUE(screen("easy1").hasText("EASY STAGE 01"));
+    EXPECT_NE(screen("cleared").withImage("sorvik_stageclear.png"), nullptr);
+    const Screen shared = screen("shared");
+    const auto messages = messagesOf(shared.dump);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("command|tweetimg@Clear in ", 0), 0u) << messages[0];
+    EXPECT_TRUE(popupLines(shared.dump).empty()) << "the share tap starts no popup";
+    int popups = 0;
+    while (popups < kClearTaps && !popupLines(screen("clear" + std::to_string(popups)).dump).empty()) ++popups;
+    ASSERT_GT(popups, 1) << "achievements of a first clear, and the points summary";
+    ASSERT_LT(popups, kClearTaps) << "no result screen after " << kClearTaps << " taps";
+    bool summary = false;
+    for (int i = 0; i < popups; ++i) summary |= popupLines(screen("clear" + std::to_string(i)).dump).at(0) == "Points earned";
+    EXPECT_TRUE(summary);
+    for (int i = popups; i < kClearTaps; ++i) EXPECT_TRUE(onResultScreen(screen("clear" + std::to_string(i)))) << i;
+    const Point next = itemCentre(screen("clear" + std::to_string(popups)).dump, "nextstage.png", 0.5);
+    EXPECT_NEAR(next.x, kResultButton.x, 0.5);
+    EXPECT_NEAR(next.y, kResultButton.y, 0.5);
 
-    // An EASY game to a game over, the twentieth: the first tap places the mines (the seed makes
-    // the same board every run), then a tap on one of them.
-    play(testflow::toPlayScreen(1) + firstTap + dumpLine("placed"));
-    const Screen placed = screen("placed");
-    const auto mines = placed.where([](const Node& n) { return num(n, "tag") == 3 && str(n, "kind") == "Sprite"; });
-    ASSERT_FALSE(mines.empty());
-    const std::string mine = "tap " + std::to_string(static_cast<int>(num(*mines[0], "wx"))) + " " +
-                             std::to_string(static_cast<int>(num(*mines[0], "wy"))) + "\nframes 30\n";
-    play(testflow::toPlayScreen(1) + firstTap + mine + dumpLine("over"));
-    EXPECT_NE(screen("over").withImage("sorvik_gameover.png"), nullptr);
+    // Stage 2 and its game over: every mine shown, the popups, the result screen's way back.
+    EXPECT_TRUE(screen("easy2").hasText("EASY STAGE 02"));
+    const Screen over = screen("over");
+    EXPECT_NE(over.withImage("sorvik_gameover.png"), nullptr);
+    EXPECT_EQ(countImage(over.dump, "bomb_red.png"), 1);
+    EXPECT_EQ(countImage(over.dump, "bomb.png"), second.count(3) - 1);
+    int lostPopups = 0;
+    while (lostPopups < kGameOverTaps && !popupLines(screen("lost" + std::to_string(lostPopups)).dump).empty()) ++lostPopups;
+    ASSERT_GE(lostPopups, 1);
+    ASSERT_LT(lostPopups, kGameOverTaps);
+    EXPECT_EQ(popupLines(screen("lost" + std::to_string(lostPopups - 1)).dump),
+              (std::vector<std::string>{"Points earned", "0"}));
+    const Screen lost = screen("lost" + std::to_string(lostPopups));
+    EXPECT_TRUE(onResultScreen(lost));
+    const Point back = itemCentre(lost.dump, "backtitle.png", 0.5);
+    EXPECT_NEAR(back.x, kResultButton.x, 0.5);
+    EXPECT_NEAR(back.y, kResultButton.y, 0.5);
 
-    // The review, then CRAZY on the title menu it rebuilds.
-    play(testflow::toTitleMenu() + dumpLine("prompt") + kTapWrite + "wait 1.1\n" + dumpLine("crazyTitle") +
-             testflow::modeButtonTap(4) + firstTap + dumpLine("crazy"),
-         {"--build", "play"});
+    // Back on the title menu after the twentieth game over: the picture slides down from the top
+    // edge under the review prompt, and stands in its place 0.2 s later.
+    const Screen sliding = screen("sliding");
+    EXPECT_EQ(sliding.running(), "Top");
+    EXPECT_EQ(sliding.sounds().back(), "button.mp3");
+    const Node* picture = sliding.withImage("mine_title.png");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_GT(num(*picture, "wy"), 719 + 330);
+    EXPECT_EQ(picture->at("actions").serialize(), "[\"MoveTo\"]");
+    const Node* prompt = sliding.withClass("ReviewLayer");
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(num(*prompt, "z"), 9999);
+    EXPECT_EQ(num(*screen("prompt").withImage("mine_title.png"), "wy"), 719 + 330);
     EXPECT_NE(screen("prompt").withClass("ReviewLayer"), nullptr);
-    EXPECT_NE(itemWithImage(screen("crazyTitle"), "mine_button_crazy.png"), nullptr);
-    const Screen crazy = screen("crazy");
-    EXPECT_TRUE(crazy.hasText("CRAZY STAGE 01"));
-    EXPECT_FALSE(crazy.where([](const Node& n) { return str(n, "image") == "front_panel.png"; }).empty())
-        << "the first tap opened panels of the CRAZY board";
+
+    // "Write a review" on the Play build: the store page, then a fade to a fresh menu with CRAZY.
+    EXPECT_EQ(screen("fading").running(), "");
+    const Screen crazyTitle = screen("crazyTitle");
+    EXPECT_EQ(crazyTitle.running(), "Top");
+    EXPECT_EQ(crazyTitle.withClass("ReviewLayer"), nullptr);
+    EXPECT_NE(itemWithImage(crazyTitle, "mine_button_crazy.png"), nullptr);
+    EXPECT_EQ(messagesOf(crazyTitle.dump).back(), "command|review@market://details?id=jp.vellumo.android.mine");
+
+    // CRAZY to its clear: one popup, the 0-point summary, then the result screen.
+    EXPECT_TRUE(screen("crazy").hasText("CRAZY STAGE 01"));
+    EXPECT_NE(screen("crazyCleared").withImage("sorvik_stageclear.png"), nullptr);
+    EXPECT_EQ(popupLines(screen("crazyEnd0").dump), (std::vector<std::string>{"Points earned", "0"}));
+    EXPECT_TRUE(onResultScreen(screen("crazyEnd1")));
+    EXPECT_NE(itemWithImage(screen("crazyEnd1"), "nextstage.png"), nullptr);
+    EXPECT_TRUE(onResultScreen(screen("crazyEnd2")));
+
+    // What the run left in the store.
+    EXPECT_EQ(storedInt(store, "GameOverCnt"), 21);
+    EXPECT_EQ(storedInt(store, "KEY_OPEN_LV0"), 1);
+    EXPECT_EQ(storedInt(store, "KEY_CLEAR_STAGE_EASY"), 1);
+    EXPECT_EQ(storedInt(store, "KEY_CLEAR_COUNT_EASY"), 1);
+    EXPECT_EQ(storedInt(store, "KEY_PLAY_COUNT_EASY"), 2);
+    EXPECT_EQ(storedInt(store, "KEY_PLAY_COUNT_NORMAL", 0), 0) << "NORMAL was left before its first tap";
+    EXPECT_GT(storedInt(store, "KEY_TOTAL_POINT"), 0) << "the EASY clear paid its achievements";
 }

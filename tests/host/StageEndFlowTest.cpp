@@ -1,6 +1,7 @@
 // The end of a stage played through the headless host with the built assets: the clear and the
 // game over, the records they leave, the share post and its picture, the popups in their order
-// and the result screen with its way on. Boards come from a stage table of the test's own (every
+// and the result screen with its way on; CRAZY's single summary. (The whole way from the launch
+// through a clear and a game over is one run in ScreensFlowTest.cpp.) Boards come from a stage table of the test's own (every
 // stage the same board); the mines are read from a dump taken after the first tap of the same
 // seeded game, and the taps that open every safe panel are worked out from them.
 #include <SDL_image.h>
@@ -8,12 +9,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <map>
-#include <set>
 
+#include "GameDump.h"
 #include "MineProcess.h"
 #include "tests/support/ToPlayScreen.h"
 
@@ -23,134 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kAssets = MINE_ASSET_DIR;
-using Node = picojson::object;
-
-struct Point {
-    double x, y;
-};
-
-std::string tapLine(Point p) {
-    char line[64];
-    std::snprintf(line, sizeof line, "tap %.1f %.1f\n", p.x, p.y);
-    return line;
-}
-
-// The board of a dump: each panel's place on the screen and its state (1 closed, 2 opened, 3 mine).
-struct Board {
-    std::map<std::pair<int, int>, int> state;  // (col, row) -> tag
-    std::vector<double> xs, ys;                // panel centres by column and by row
-    Point at(std::pair<int, int> c) const { return {xs[static_cast<size_t>(c.first)], ys[static_cast<size_t>(c.second)]}; }
-    std::vector<Point> mines() const {
-        std::vector<Point> out;
-        for (const auto& [c, tag] : state)
-            if (tag == 3) out.push_back(at(c));
-        return out;
-    }
-    int count(int tag) const {
-        return static_cast<int>(std::count_if(state.begin(), state.end(), [&](const auto& e) { return e.second == tag; }));
-    }
-    // Taps that open every safe panel still closed, skipping those an earlier tap's flood fill opens.
-    std::vector<Point> safeTaps() const {
-        std::set<std::pair<int, int>> opened;
-        for (const auto& [c, tag] : state)
-            if (tag == 2) opened.insert(c);
-        auto isMine = [&](std::pair<int, int> c) {
-            auto it = state.find(c);
-            return it != state.end() && it->second == 3;
-        };
-        auto number = [&](std::pair<int, int> c) {
-            int n = 0;
-            for (int dx = -1; dx <= 1; ++dx)
-                for (int dy = -1; dy <= 1; ++dy) n += isMine({c.first + dx, c.second + dy});
-            return n;
-        };
-        std::vector<Point> taps;
-        for (const auto& [c, tag] : state) {
-            if (tag != 1 || opened.count(c)) continue;
-            taps.push_back(at(c));
-            std::vector<std::pair<int, int>> todo{c};
-            while (!todo.empty()) {
-                auto p = todo.back();
-                todo.pop_back();
-                if (!state.count(p) || isMine(p) || !opened.insert(p).second) continue;
-                if (number(p) == 0)
-                    for (int dx = -1; dx <= 1; ++dx)
-                        for (int dy = -1; dy <= 1; ++dy) todo.push_back({p.first + dx, p.second + dy});
-            }
-        }
-        return taps;
-    }
-};
-
-Board boardOf(const Node& dump) {
-    Board b;
-    std::vector<const Node*> panels;
-    for (auto* n : allNodes(dump.at("scene").get<Node>()))
-        if (str(*n, "image") == "back_panel.png" || str(*n, "image") == "back_panel_s.png") panels.push_back(n);
-    for (auto* p : panels) {
-        b.xs.push_back(num(*p, "wx"));
-        b.ys.push_back(num(*p, "wy"));
-    }
-    for (auto* v : {&b.xs, &b.ys}) {
-        std::sort(v->begin(), v->end());
-        v->erase(std::unique(v->begin(), v->end(), [](double a, double c) { return std::fabs(a - c) < 1; }), v->end());
-    }
-    auto index = [](const std::vector<double>& v, double x) {
-        return static_cast<int>(std::find_if(v.begin(), v.end(), [&](double e) { return std::fabs(e - x) < 1; }) - v.begin());
-    };
-    for (auto* p : panels)
-        b.state[{index(b.xs, num(*p, "wx")), index(b.ys, num(*p, "wy"))}] = static_cast<int>(num(*p, "tag"));
-    return b;
-}
-
-const Node* findNode(const Node& dump, const std::function<bool(const Node&)>& match) {
-    for (auto* n : allNodes(dump.at("scene").get<Node>()))
-        if (match(*n)) return n;
-    return nullptr;
-}
-
-int countImage(const Node& dump, const std::string& image) {
-    int n = 0;
-    for (auto* node : allNodes(dump.at("scene").get<Node>())) n += str(*node, "image") == image;
-    return n;
-}
-
-// The texts of the open popup, top line first; empty when none is open.
-std::vector<std::string> popupLines(const Node& dump) {
-    std::vector<std::string> lines;
-    const Node* popup = findNode(dump, [](const Node& n) { return str(n, "class") == "PopupLayer"; });
-    if (!popup) return lines;
-    std::vector<const Node*> labels;
-    for (auto* n : allNodes(*popup))
-        if (str(*n, "kind") == "Label") labels.push_back(n);
-    std::sort(labels.begin(), labels.end(), [](const Node* a, const Node* b) { return num(*a, "wy") > num(*b, "wy"); });
-    for (auto* l : labels) lines.push_back(str(*l, "text"));
-    return lines;
-}
-
-// The centre of a menu item found by its image (items of the end of a stage are anchored at their
-// left edge or their centre; the dump gives the anchor point and the size).
-Point itemCentre(const Node& dump, const std::string& image, double anchorX) {
-    const Node* item = findNode(dump, [&](const Node& n) {
-        return (str(n, "kind") == "MenuItem" || str(n, "kind") == "Toggle") && str(n, "image") == image;
-    });
-    EXPECT_NE(item, nullptr) << image;
-    if (!item) return {-100, -100};
-    return {num(*item, "wx") + (0.5 - anchorX) * num(*item, "w"), num(*item, "wy")};
-}
-
-std::vector<std::string> messagesOf(const Node& dump) {
-    std::vector<std::string> out;
-    for (const auto& m : dump.at("messages").get<picojson::array>())
-        out.push_back(m.get("title").get<std::string>() + "|" + m.get("text").get<std::string>());
-    return out;
-}
-
-std::vector<std::string> soundsOf(const Node& dump) {
-    std::vector<std::string> out;
-    for (const auto& s : dump.at("sounds").get<picojson::array>()) out.push_back(s.get<std::string>());
-    return out;
-}
 
 std::string englishAchievement(int id) {
     picojson::value table;
@@ -229,7 +100,7 @@ protected:
     // Plays the script from the launch (in the store the presets make) and returns each dump it
     // names with `dump @NAME`, in order.
     std::vector<Node> play(const std::string& body, const std::string& storePath) {
-        std::string script = testflow::toPlayScreen(1);
+        std::string script = testflow::toPlayScreen(mode);
         int dumps = 0;
         for (size_t at = 0, line = 0; at < body.size(); at = line + 1) {
             line = body.find('\n', at);
@@ -267,6 +138,7 @@ protected:
     }
 
     TempDir dir;
+    int mode = 1;  // the title menu's button the games start from
     std::string lang = "en";
     std::vector<std::string> extraArgs;
 
@@ -514,86 +386,83 @@ TEST_F(StageEnd, ShareOfALargeBoardPicturesTheOverviewAndPutsTheBoardBack) {
     EXPECT_EQ(messagesOf(dumps[1]).size(), 1u);
 }
 
+// After a clear the share button covers most of the zoom toggle, which stands aside: a tap on the
+// strip of it the share button leaves free neither zooms the finished board nor shares; it is a
+// touch on the screen like any other and starts the popups.
+TEST_F(StageEnd, AfterAClearTheZoomToggleStandsAsideForTheShareButton) {
+    board(16, 16, 0);  // the first tap opens everything
+    auto cleared = play("frames 30\ntap 405 719\nframes 30\ndump\n", dir.file("probe/progress.sqlite"));
+    ASSERT_EQ(cleared.size(), 1u);
+    const Node* toggle = findNode(cleared[0], [](const Node& n) { return str(n, "kind") == "Toggle" && num(n, "tag") == 103; });
+    const Node* share = findNode(cleared[0], [](const Node& n) { return str(n, "image") == "twitter120.png"; });
+    ASSERT_TRUE(toggle && share);
+    EXPECT_FALSE(toggle->at("visible").get<bool>());
+    const double shareRight = num(*share, "wx") + num(*share, "w");
+    const double toggleRight = num(*toggle, "wx") + num(*toggle, "w");
+    ASSERT_LT(shareRight + 10, toggleRight) << "the toggle is no wider than the share button any more";
+    const Point strip{(shareRight + toggleRight) / 2, num(*toggle, "wy")};
+
+    auto dumps = play("frames 30\ntap 405 719\nframes 30\n" + tapLine(strip) + "frames 30\ndump\n", store());
+    ASSERT_EQ(dumps.size(), 1u);
+    const Node* container = boardContainer(dumps[0]);
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(num(*container, "sx"), 1) << "the finished board stays at normal size";
+    EXPECT_EQ(countImage(dumps[0], "front_panel.png"), 256);
+    EXPECT_TRUE(messagesOf(dumps[0]).empty()) << "nothing was shared";
+    EXPECT_FALSE(popupLines(dumps[0]).empty()) << "the tap starts the popups";
+}
+
+// A result popup lies over the share button: the tap that closes the popup, made where the share
+// button is, shares nothing.
+TEST_F(StageEnd, TheTapThatClosesAResultPopupDoesNotReachTheShareButton) {
+    board(16, 16, 0);  // the first tap opens everything
+    auto cleared = play("frames 30\ntap 405 719\nframes 30\ndump\n", dir.file("probe/progress.sqlite"));
+    ASSERT_EQ(cleared.size(), 1u);
+    const Point share = itemCentre(cleared[0], "twitter120.png", 0.0);
+    auto dumps = play("frames 30\ntap 405 719\nframes 30\ntap 405 1000\nframes 30\ndump\n" + tapLine(share) + "frames 30\ndump\n",
+                      store());
+    ASSERT_EQ(dumps.size(), 2u);
+    ASSERT_FALSE(popupLines(dumps[0]).empty()) << "a result popup is open";
+    EXPECT_NE(popupLines(dumps[1]), popupLines(dumps[0])) << "the tap closed it";
+    EXPECT_TRUE(messagesOf(dumps[1]).empty()) << "and shared nothing";
+}
+
 namespace {
 
 bool onResultScreen(const Node& dump) { return countImage(dump, "bg01.png") == 1 && popupLines(dump).empty(); }
 
-std::string heading(const Node& dump) {
-    const Node* label = findNode(dump, [](const Node& n) { return str(n, "text").rfind("EASY STAGE", 0) == 0; });
-    return label ? str(*label, "text") : "";
-}
-
 }  // namespace
 
-// The whole way, played only by taps on the game's own stages: EASY stage 1 from its first tap
-// to a clear, the share post, every popup and the result screen, on to stage 2, a game over
-// there, its popups, and the button back to the title.
-TEST_F(StageEnd, FromTheFirstTapThroughAClearAndAGameOverToTheTitleButton) {
-    fs::remove(data() + "/stage_easy.json");
-    fs::create_symlink(kAssets + "/stage_easy.json", data() + "/stage_easy.json");
-    const Board first = probe();
-    ASSERT_GT(first.count(3), 0);
-
-    // How many taps the popups of the clear take: found on a game of its own.
-    const std::string toClear = clearLines(first) + "tap 105 180\nframes 30\ndump\n";
-    auto counting = play(toClear + tapsWithDumps(40), dir.file("count/progress.sqlite"));
-    ASSERT_EQ(counting.size(), 41u);
-    int popupTaps = 0;
-    while (popupTaps < 40 && !onResultScreen(counting[static_cast<size_t>(popupTaps) + 1])) ++popupTaps;
-    ASSERT_LT(popupTaps, 40) << "no result screen after 40 taps";
-    const Point next = itemCentre(counting[static_cast<size_t>(popupTaps) + 1], "nextstage.png", 0.5);
-
-    // Stage 2's mines, from a game that has played exactly the same way up to its first tap.
-    const std::string toStageTwo =
-        toClear + tapsWithDumps(popupTaps + 1) + tapLine(next) + "frames 30\ndump\ntap 405 719\nframes 30\ndump\n";
-    auto second = play(toStageTwo, dir.file("second/progress.sqlite"));
-    ASSERT_EQ(second.size(), static_cast<size_t>(popupTaps) + 4);
-    const auto mines = boardOf(second.back()).mines();
-    ASSERT_FALSE(mines.empty());
-
-    // The game over's popups are tapped through, then the button back to the title, which lies
-    // where the next-stage button was (the two images have one size; checked below).
-    auto dumps = play(toStageTwo + tapLine(mines.front()) + "frames 30\ndump\n" + tapsWithDumps(12) + tapLine(next) +
-                          "frames 30\ndump\n",
-                      store());
-    ASSERT_EQ(dumps.size(), static_cast<size_t>(popupTaps) + 4 + 14);
-    size_t at = 0;
-    // The clear and the share.
-    const auto messages = messagesOf(dumps[at]);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].rfind("command|tweetimg@Clear in ", 0), 0u);
-    EXPECT_TRUE(popupLines(dumps[at]).empty());
-    EXPECT_EQ(countImage(dumps[at], "sorvik_stageclear.png"), 1);
-    // Every popup, the points summary among them.
-    bool summary = false;
-    for (int i = 0; i < popupTaps; ++i) {
-        ++at;
-        EXPECT_FALSE(popupLines(dumps[at]).empty()) << "tap " << i;
-        summary |= !popupLines(dumps[at]).empty() && popupLines(dumps[at])[0] == "Points earned";
+// CRAZY pays nothing: its clear and its game over each show one popup, the points summary with
+// 0, and then the result screen with its way on; no points or title are written.
+TEST_F(StageEnd, CrazyClearAndGameOverShowTheSingleZeroPointSummary) {
+    mode = 4;
+    preset("KEY_OPEN_LV0", "1");
+    const Board b = probe();
+    ASSERT_EQ(b.count(3), 32) << "CRAZY lays mines on half of the 8 x 8 board";
+    struct Case {
+        const char* what;
+        std::string toEnd;
+        const char* banner;
+        const char* wayOn;
+    };
+    const Case cases[] = {
+        {"clear", clearLines(b), "sorvik_stageclear.png", "nextstage.png"},
+        {"game over", "frames 30\ntap 405 719\nframes 30\n" + tapLine(b.mines().front()) + "frames 30\n",
+         "sorvik_gameover.png", "backtitle.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(fs::path(store()).parent_path());
+        auto dumps = play(c.toEnd + "dump\n" + tapsWithDumps(3), store());
+        ASSERT_EQ(dumps.size(), 4u);
+        EXPECT_EQ(countImage(dumps[0], c.banner), 1);
+        EXPECT_TRUE(popupLines(dumps[0]).empty());
+        EXPECT_EQ(popupLines(dumps[1]), (std::vector<std::string>{"Points earned", "0"}));
+        EXPECT_TRUE(onResultScreen(dumps[2])) << "one popup only";
+        EXPECT_EQ(countImage(dumps[2], c.wayOn), 1);
+        EXPECT_TRUE(onResultScreen(dumps[3])) << "a tap beside the button does nothing";
+        EXPECT_EQ(stored("KEY_TOTAL_POINT"), -1);
+        EXPECT_EQ(stored("KEY_TITLE_NO"), -1);
     }
-    EXPECT_TRUE(summary);
-    EXPECT_TRUE(onResultScreen(dumps[++at]));
-    EXPECT_EQ(countImage(dumps[at], "nextstage.png"), 1);
-    // Stage 2.
-    EXPECT_EQ(heading(dumps[++at]), "EASY STAGE 02");
-    EXPECT_EQ(heading(dumps[++at]), "EASY STAGE 02");
-    // The game over, its popups and its result screen.
-    EXPECT_EQ(countImage(dumps[++at], "sorvik_gameover.png"), 1);
-    EXPECT_EQ(countImage(dumps[at], "bomb_red.png"), 1);
-    size_t result = 0;
-    for (size_t i = at + 1; i + 1 < dumps.size() && !result; ++i)
-        if (onResultScreen(dumps[i])) result = i;
-    ASSERT_NE(result, 0u) << "no result screen after the game over";
-    for (size_t i = at + 1; i < result; ++i) EXPECT_FALSE(popupLines(dumps[i]).empty()) << "tap " << i - at;
-    const Point back = itemCentre(dumps[result], "backtitle.png", 0.5);
-    EXPECT_NEAR(back.x, next.x, 0.5);
-    EXPECT_NEAR(back.y, next.y, 0.5);
-    EXPECT_EQ(stored("KEY_CLEAR_STAGE_EASY"), 1);
-    EXPECT_EQ(stored("KEY_CLEAR_COUNT_EASY"), 1);
-    EXPECT_EQ(stored("KEY_PLAY_COUNT_EASY"), 2);
-    EXPECT_GT(stored("KEY_TOTAL_POINT"), 0) << "the clear paid its achievements";
-
-    // The back-to-title button leaves the result screen.
-    EXPECT_EQ(countImage(dumps.back(), "backtitle.png"), 0);
-    EXPECT_EQ(soundsOf(dumps.back()).back(), "button.mp3");
 }

@@ -93,3 +93,14 @@ TEST_F(Texts, AMissingDictionaryIsReportedOnceAndReadAgainEachTime) {
               "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>KEYHELLO</key><string>Welcome</string></dict></plist>");
     EXPECT_EQ(LocalizedText("KEYHELLO"), "Welcome");
 }
+
+// The dictionaries go through the same guards as every plist the game reads: a dictionary nested
+// 200,000 deep overflowed the stack inside the plist library when it freed the tree.
+TEST_F(Texts, ADeeplyNestedDictionaryReadsAsEmptyWithALogLine) {
+    std::string deep = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>KEYHELLO</key>";
+    for (int i = 0; i < 200000; ++i) deep += "<array>";
+    for (int i = 0; i < 200000; ++i) deep += "</array>";
+    writeFile("Localized_en.plist", deep + "</dict></plist>");
+    EXPECT_EQ(LocalizedText("KEYHELLO"), "KEYHELLO");
+    EXPECT_EQ(logLinesWith("texts: Localized_en.plist is larger than 1048576 bytes").size(), 1u);
+}

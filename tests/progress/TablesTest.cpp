@@ -2,7 +2,9 @@
 #include "Fixture.h"
 
 #include "data/Magic.h"
+#include "data/Performance.h"
 #include "data/Stage.h"
+#include "data/Title.h"
 
 namespace {
 
@@ -157,5 +159,23 @@ TEST_F(Tables, MissingOrDamagedMagicTableIsEmpty) {
         EXPECT_EQ(m.getMagicSystemNum(9), 0);
         EXPECT_EQ(m.getMagicSystemPosX(9, 0), 0);
         EXPECT_EQ(m.getMagicSpeed(9), 0.f);
+    }
+}
+
+// The JSON reader throws for a number it cannot hold as a double; every table treats that as
+// damage, with its usual stand-in and a line that says why.
+TEST_F(Tables, NumberBeyondTheDoubleRangeIsDamage) {
+    writeFile("stage_easy.json", R"({"1": {"name": "a", "banmen_x": 9, "banmen_y": 9, "bomb": 1e999}})");
+    writeFile("title_en.json", R"({"1": {"title": ["a", "b"], "title_sub": ["x", "y"], "point": [0, -1e999]}})");
+    writeFile("performance_easy_en.json", R"({"1": {"performancename": ["", "a"], "getpt": [0, 1E400]}})");
+    writeFile("magic.json", R"({"1": {"speed": [0, 1e999]}})");
+    expectFallback(Stage(1, 1));
+    EXPECT_EQ(Title(1).getTitle(1), "");
+    EXPECT_EQ(Performance(1).getAllCount(), 0);
+    EXPECT_EQ(Magic(1).getMagicSpeed(1), 0.f);
+    for (const char* file : {"stage_easy.json", "title_en.json", "performance_easy_en.json", "magic.json"}) {
+        bool said = false;
+        for (const auto& line : logLinesWith(file)) said = said || line.find("beyond the range of a double") != std::string::npos;
+        EXPECT_TRUE(said) << file;
     }
 }

@@ -12,6 +12,10 @@ namespace {
 
 constexpr int kW = 690, kH = 890;
 constexpr double kTile = 96;
+// Pages 1-4: the bottom of the light card. The page's first text line (placed by the how-to
+// screen, with its top 710 - 2.5 x the line height below the picture's top: 575 for the 54-unit
+// Japanese lines) must start below it.
+constexpr double kTextCardBottom = 560;
 
 void card(cairo_t* cr, double y0, double y1) {
     roundedRect(cr, 40, y0, kW - 80, y1 - y0, 26);
@@ -49,7 +53,7 @@ void caption(cairo_t* cr, const std::string& text, double cx, double cy, Rgb col
 void page1(const std::string& dir) {
     Canvas c(kW, kH);
     cairo_t* cr = c.cr();
-    card(cr, 40, 590);
+    card(cr, 40, kTextCardBottom);
     // a 4 x 3 board: the opened corner shows numbers, the finger taps a closed panel
     const int cells[3][4] = {{0, 0, 0, 0}, {1, 2, 0, 0}, {-1, 1, 0, 0}};
     double bx = (kW - 4 * kTile) / 2, by = 110;
@@ -71,7 +75,7 @@ void page1(const std::string& dir) {
 void page2(const std::string& dir) {
     Canvas c(kW, kH);
     cairo_t* cr = c.cr();
-    card(cr, 40, 590);
+    card(cr, 40, kTextCardBottom);
     double cx = kW / 2.0, cy = 260;
     // burst behind the mine
     star(cr, cx, cy, 170, 95, 12);
@@ -91,7 +95,7 @@ void page2(const std::string& dir) {
 void page3(const std::string& dir) {
     Canvas c(kW, kH);
     cairo_t* cr = c.cr();
-    card(cr, 40, 590);
+    card(cr, 40, kTextCardBottom);
     // the 3 x 3 block around a "2": two of its eight neighbours hold mines
     double t = 110, bx = (kW - 3 * t) / 2, by = 90;
     for (int r = 0; r < 3; ++r)
@@ -115,7 +119,7 @@ void page3(const std::string& dir) {
 void page4(const std::string& dir) {
     Canvas c(kW, kH);
     cairo_t* cr = c.cr();
-    card(cr, 40, 590);
+    card(cr, 40, kTextCardBottom);
     // the flag-mode button, an arrow, and a flagged panel in a row of closed ones
     {
         cairo_save(cr);

@@ -1,0 +1,77 @@
+#include "hosts/mine/LineScript.h"
+
+#include <string>
+
+#include "engine/scene/Director.h"
+#include "hosts/mine/Script.h"
+
+namespace minehost {
+namespace {
+
+// One line without its newline; false at the end of the input. `tooLong` tells that bytes past
+// the limit were skipped.
+bool readLine(std::FILE* in, std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    int ch = 0;
+    bool any = false;
+    while ((ch = std::fgetc(in)) != EOF) {
+        any = true;
+        if (ch == '\n') return true;
+        if (line.size() < kMaxScriptLineBytes) line.push_back(static_cast<char>(ch));
+        else tooLong = true;
+    }
+    return any;
+}
+
+// Why a line that was read could not be run; the host's standard error has the same in its words.
+std::string failure(const ScriptCommand& c) {
+    using Kind = ScriptCommand::Kind;
+    switch (c.kind) {
+        case Kind::Dump: return "cannot write " + c.file;
+        case Kind::Screenshot: return "cannot write the screenshot " + c.file;
+        case Kind::Host: return "cannot override the host answer '" + c.name + "'";
+        case Kind::Clock: return "clock needs the simulated clock (--headless --sim-clock)";
+        default: return "the line could not be run (see the standard error)";
+    }
+}
+
+void answer(std::FILE* out, const std::string& text) {
+    std::fputs(text.c_str(), out);
+    std::fputc('\n', out);
+    std::fflush(out);
+}
+
+}  // namespace
+
+int runScriptLines(std::FILE* in, std::FILE* out, ScriptTarget& target) {
+    int status = 0;
+    std::string line;
+    bool tooLong = false;
+    for (int number = 1; readLine(in, line, tooLong); ++number) {
+        if (tooLong) {
+            answer(out, "error line " + std::to_string(number) + ": longer than " +
+                            std::to_string(kMaxScriptLineBytes) + " bytes");
+            status = 1;
+            continue;
+        }
+        ScriptCommand command{};
+        bool hasCommand = false;
+        std::string error;
+        if (!parseScriptLine(line, number, command, hasCommand, error)) {
+            answer(out, "error " + error);
+            status = 1;
+            continue;
+        }
+        if (hasCommand && runScript({command}, target) != 0) {
+            answer(out, "error line " + std::to_string(number) + ": " + failure(command));
+            status = 1;
+            continue;
+        }
+        answer(out, "ok");
+        if ((hasCommand && command.kind == ScriptCommand::Kind::Quit) || ember::Director::shared().isEnded()) break;
+    }
+    return status;
+}
+
+}  // namespace minehost

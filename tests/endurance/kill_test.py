@@ -1,0 +1,164 @@
+#!/usr/bin/env python3
+"""The kill test: plays seeded games through the headless host and kills it with SIGKILL at
+random moments (while it starts and opens the store, between lines, in the middle of a line that
+is playing frames, and just after the tap that ends a game, while its records are written). After
+every kill it checks the store as the kill left it: SQLite's integrity check passes, the game opens it again
+without moving it aside as damaged, no counter went backwards (play and clear counts, longest
+streaks, the point total) and no achievement flag was lost.
+
+    kill_test.py --mine BUILD/hosts/mine/mine --assets BUILD/assets --runs 300
+
+Records torn between two keys by a kill (a clear counted before its streak, say) are counted and
+printed, not failed: each key is its own write. Exit status 0 when nothing was lost."""
+import argparse
+import glob
+import os
+import shutil
+import sys
+import tempfile
+import time
+
+import minedrive as md
+
+
+def copy_store(store, into):
+    """The store files as the kill left them, copied so that checking them changes nothing."""
+    os.makedirs(into, exist_ok=True)
+    copy = os.path.join(into, "progress.sqlite")
+    for suffix in ("", "-wal", "-shm"):
+        if os.path.exists(copy + suffix):
+            os.remove(copy + suffix)
+        if os.path.exists(store + suffix):
+            shutil.copyfile(store + suffix, copy + suffix)
+    return copy
+
+
+def run_kills(args):
+    work = args.workdir or tempfile.mkdtemp(prefix="mine-kill-")
+    os.makedirs(work, exist_ok=True)
+    store = os.path.join(work, "progress.sqlite")
+    for path in glob.glob(store + "*"):
+        os.remove(path)
+    rng = md.seeded(args.seed)
+    player = md.Player(rng)
+    started = time.monotonic()
+    kills = {"starting": 0, "between lines": 0, "inside a line": 0, "at a game's end": 0}
+    faults, torn = [], []
+    highest = {}    # the last store reading before each kill: nothing in it may be lost
+    runs = 0
+    while runs < args.runs and time.monotonic() - started < args.seconds:
+        runs += 1
+        seed = args.seed * 100003 + runs
+        host = md.LineHost(args.mine, work, store, seed=seed, data=args.assets, lang=args.lang)
+        player.new_game()
+        moment = rng.random()
+        try:
+            if moment < 0.15:
+                # While the host starts: the store is opened, checked and perhaps recovered.
+                time.sleep(rng.uniform(0, 0.6))
+                kind = "starting"
+            else:
+                host.run("frames 30")
+                for _ in range(rng.randint(0, 60)):
+                    for line in player.next_lines(md.Screen(host.dump())):
+                        host.run(line)
+                    kv = md.read_store(store)
+                    if md.finished_games(kv, highest or kv):
+                        player.new_game()
+                    highest = kv or highest
+                screen = md.Screen(host.dump())
+                safe = [p for p in screen.closed if not p[2]]
+                mines = [p for p in screen.closed if p[2]]
+                if moment < 0.40:
+                    kind = "between lines"
+                elif moment < 0.65 and (mines or len(safe) == 1):
+                    # The tap that ends the game (the last safe panel, or a mine), the kill a
+                    # moment later while the game's end writes its records.
+                    x, y, _ = safe[0] if len(safe) == 1 and (not mines or rng.random() < 0.5) else rng.choice(mines)
+                    host.send_only("tap %g %g" % (x, y))
+                    host.send_only("frames %d" % rng.randint(1, 120))
+                    time.sleep(rng.uniform(0, 0.03))
+                    kind = "at a game's end"
+                else:
+                    # Taps, then frames that are still running when the kill comes.
+                    for line in player.next_lines(screen):
+                        host.send_only(line)
+                    host.send_only("frames %d" % rng.randint(1, 120))
+                    time.sleep(rng.uniform(0, 0.05))
+                    kind = "inside a line"
+        except (md.HostGone, AssertionError) as e:
+            faults.append("run %d (seed %d): %s" % (runs, seed, e))
+            if host.alive():
+                host.kill()
+            break
+        if not host.alive():
+            faults.append("run %d (seed %d): the host ended before the kill:\n%s" % (runs, seed, host.stderr_tail()))
+            break
+        host.kill()
+        kills[kind] += 1
+
+        if os.path.exists(store):
+            copy = copy_store(store, os.path.join(work, "after-kill"))
+            check = md.integrity(copy)
+            if check != "ok":
+                faults.append("run %d (seed %d, killed %s): integrity check: %s" % (runs, seed, kind, check))
+            kv = md.read_store(copy)
+            for fault in md.growth_faults(kv, highest):
+                faults.append("run %d (seed %d, killed %s): %s" % (runs, seed, kind, fault))
+            torn += ["run %d (killed %s): %s" % (runs, kind, f) for f in md.record_faults(kv, kv) if f not in
+                     md.record_faults(highest, highest)]
+            highest = kv or highest
+        aside = glob.glob(store + ".damaged-*")
+        if aside:
+            faults.append("run %d (seed %d): the store was moved aside as damaged: %s" % (runs, seed, aside))
+            break
+        if faults:
+            break
+        if args.progress and runs % 25 == 0:
+            print("... %d runs, %.0f s" % (runs, time.monotonic() - started), flush=True)
+
+    # The game opens what the last kill left and plays on.
+    if not faults and os.path.exists(store):
+        host = md.LineHost(args.mine, work, store, seed=args.seed, data=args.assets, lang=args.lang)
+        try:
+            host.run("frames 30")
+            status = host.quit()
+            if status != 0:
+                faults.append("the last run ended with status %d" % status)
+        except (md.HostGone, AssertionError) as e:
+            faults.append("the last run: %s" % e)
+        if glob.glob(store + ".damaged-*"):
+            faults.append("the store was moved aside as damaged at the last start")
+        for fault in md.growth_faults(md.read_store(store), highest):
+            faults.append("the last run: " + fault)
+
+    elapsed = time.monotonic() - started
+    kv = md.read_store(store)
+    print("kill test: %d runs, %d kills (%s) in %.1f s; games played %d, cleared %d, achievements %d" % (
+        runs, sum(kills.values()), ", ".join("%s %d" % kv_ for kv_ in kills.items()), elapsed,
+        md.games_started(kv), sum(md.mode_values(kv, m)["clear"] for m in md.MODES), len(md.unlocked(kv))))
+    print("  lost: %d; records torn between two keys by a kill: %d" % (len(faults), len(torn)))
+    for t in torn:
+        print("  torn: " + t)
+    for fault in faults:
+        print("FAULT: " + fault)
+    if not faults and not args.workdir:
+        shutil.rmtree(work, ignore_errors=True)
+    return 1 if faults else 0
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    p.add_argument("--mine", required=True, help="the mine host binary")
+    p.add_argument("--assets", required=True, help="the built assets directory")
+    p.add_argument("--runs", type=int, default=50, help="runs, each ended by a kill (default 50)")
+    p.add_argument("--seconds", type=float, default=float("inf"), help="stop after this long")
+    p.add_argument("--seed", type=int, default=1)
+    p.add_argument("--lang", default="en", choices=("en", "ja"))
+    p.add_argument("--workdir", help="keep the store and host output here")
+    p.add_argument("--progress", action="store_true")
+    return run_kills(p.parse_args())
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,350 @@
+"""Drives the headless `mine` host line by line and reads the saved progress it leaves.
+
+The host runs with `--script -`: every line written to its standard input is answered by one line
+on its standard output, "ok" or "error ...", once the line has run (a dump file is complete by
+then). Its other output lines begin with "host:"; only answers are taken here.
+"""
+import json
+import os
+import random
+import signal
+import sqlite3
+import subprocess
+
+NO_AD_SERVER = "http://127.0.0.1:9/"
+MODES = ("EASY", "NORMAL", "HARD", "CRAZY")
+FLAG_KEYS = {
+    "EASY": "performance_all_data_easy_key",
+    "NORMAL": "performance_all_data_normal_key",
+    "HARD": "performance_all_data_hard_key",
+}
+DESIGN_W, DESIGN_H = 810, 1438
+
+
+class HostGone(Exception):
+    """The host ended (or crashed) while it was being driven."""
+
+
+class LineHost:
+    def __init__(self, exe, workdir, store, seed, data=None, lang="en", draw=False, stderr_name="host.stderr"):
+        self.dump_path = os.path.join(workdir, "dump.json")
+        self.stderr_path = os.path.join(workdir, stderr_name)
+        args = [exe, "--headless", "--script", "-", "--store", store, "--seed", str(seed), "--lang", lang,
+                "--ad-server", NO_AD_SERVER]
+        if data:
+            args += ["--data", data]
+        if not draw:
+            args.append("--no-draw")
+        self._stderr = open(self.stderr_path, "wb")
+        self.proc = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self._stderr,
+                                     text=True, encoding="utf-8", errors="replace", bufsize=1)
+
+    def send(self, line):
+        """Writes one line and returns its answer."""
+        try:
+            self.proc.stdin.write(line + "\n")
+            self.proc.stdin.flush()
+        except (BrokenPipeError, OSError):
+            raise HostGone(self.gone_text("its input closed at: " + line))
+        while True:
+            answer = self.proc.stdout.readline()
+            if not answer:
+                raise HostGone(self.gone_text("no answer to: " + line))
+            answer = answer.rstrip("\n")
+            # The host's own lines begin with "host:"; anything else that is not an answer is passed
+            # over too (a library writing to standard output).
+            if answer == "ok" or answer.startswith("error "):
+                return answer
+
+    def send_only(self, line):
+        """Writes one line without waiting for its answer (to kill the host while it runs)."""
+        try:
+            self.proc.stdin.write(line + "\n")
+            self.proc.stdin.flush()
+        except (BrokenPipeError, OSError):
+            pass
+
+    def run(self, line):
+        answer = self.send(line)
+        if answer != "ok":
+            raise AssertionError("the host answered '%s' to '%s'" % (answer, line))
+
+    def dump(self):
+        self.run("dump " + self.dump_path)
+        with open(self.dump_path, encoding="utf-8") as f:
+            return json.load(f)
+
+    def quit(self):
+        """Ends the run; returns the exit status."""
+        try:
+            self.send("quit")
+        except HostGone:
+            pass
+        return self.wait()
+
+    def kill(self):
+        self.proc.send_signal(signal.SIGKILL)
+        self.wait()
+
+    def wait(self):
+        try:
+            self.proc.stdin.close()
+        except OSError:
+            pass
+        status = self.proc.wait()
+        self.proc.stdout.close()
+        self._stderr.close()
+        return status
+
+    def alive(self):
+        return self.proc.poll() is None
+
+    def stderr_tail(self, lines=30):
+        try:
+            with open(self.stderr_path, encoding="utf-8", errors="replace") as f:
+                return "".join(f.readlines()[-lines:])
+        except OSError:
+            return ""
+
+    def gone_text(self, what):
+        status = self.proc.wait()
+        return "the host ended with status %s (%s); its last lines:\n%s" % (status, what, self.stderr_tail())
+
+
+# ---- The scene as a player sees it ----
+
+def nodes(tree, ancestors=()):
+    """Every node of a dumped tree with its ancestors, depth first."""
+    yield tree, ancestors
+    for child in tree.get("children", []):
+        yield from nodes(child, ancestors + (tree,))
+
+
+def shown(node, ancestors):
+    return node.get("visible", True) and all(a.get("visible", True) for a in ancestors)
+
+
+def on_screen(x, y):
+    return 0 <= x <= DESIGN_W and 0 <= y <= DESIGN_H
+
+
+def inside_views(x, y, ancestors):
+    # A scroll view shows only what lies inside its view rectangle (its position is its corner).
+    for a in ancestors:
+        if a.get("kind") == "ScrollView":
+            w, h = a.get("w", 0) * a.get("sx", 1), a.get("h", 0) * a.get("sy", 1)
+            if not (a["wx"] <= x <= a["wx"] + w and a["wy"] <= y <= a["wy"] + h):
+                return False
+    return True
+
+
+class Screen:
+    """What a dump offers to tap: closed panels (mines among them, as a player cannot tell), buttons
+    (menu items and toggles), and the scroll views to drag. Written from the dump alone, so any
+    screen, popup or menu the game shows is covered."""
+
+    def __init__(self, dump):
+        scene = dump.get("scene", {})
+        self.closed = []   # (x, y, is_mine)
+        self.buttons = []  # (x, y, name)
+        self.views = []    # (x, y, w, h)
+        self.classes = set()
+        for node, ancestors in nodes(scene):
+            if "class" in node:
+                self.classes.add(node["class"])
+            if not shown(node, ancestors):
+                continue
+            x, y = node.get("wx", -1), node.get("wy", -1)
+            kind = node.get("kind")
+            if kind == "Sprite" and node.get("image", "").startswith("back_panel") and node.get("tag") in (1, 3):
+                if on_screen(x, y) and inside_views(x, y, ancestors):
+                    self.closed.append((x, y, node["tag"] == 3))
+            elif kind in ("MenuItem", "Toggle"):
+                if on_screen(x, y):
+                    self.buttons.append((x, y, "%s:%s:%s" % (kind, node.get("tag"), node.get("image", ""))))
+            elif kind == "ScrollView":
+                self.views.append((x, y, node.get("w", 0) * node.get("sx", 1), node.get("h", 0) * node.get("sy", 1)))
+
+    def signature(self):
+        """Changes when what can be tapped changes (to tell a screen that does not move)."""
+        return (len(self.closed), tuple(sorted(b[2] for b in self.buttons)), tuple(sorted(self.classes)))
+
+
+class Player:
+    """Chooses what to tap next, as a player might: mostly panels of the board, sometimes a button,
+    a bare spot of the screen, a drag of the board, or a trip to the background. A careful player
+    (chosen per game) never opens a mine, so games are cleared as well as lost."""
+
+    def __init__(self, rng):
+        self.rng = rng
+        self.careful = False
+        self.counts = {}
+
+    def new_game(self):
+        self.careful = self.rng.random() < 0.45
+
+    def count(self, what):
+        self.counts[what] = self.counts.get(what, 0) + 1
+
+    def next_lines(self, screen):
+        r = self.rng.random()
+        if screen.closed and r < 0.70:
+            choices = [p for p in screen.closed if not p[2]] if self.careful else screen.closed
+            if choices:
+                # A few panels at once, as a quick player taps them (one dump for them all).
+                lines = []
+                for x, y, _ in self.rng.sample(choices, min(len(choices), self.rng.choice((1, 1, 2, 3)))):
+                    self.count("panel")
+                    lines += ["tap %g %g" % (x, y), "frames %d" % self.rng.choice((1, 2, 5, 20))]
+                return lines
+        if screen.buttons and r < 0.90:
+            x, y, name = self.rng.choice(screen.buttons)
+            self.count("button " + name)
+            return ["tap %g %g" % (x, y), "frames %d" % self.rng.choice((2, 10, 40))]
+        if screen.views and r < 0.94:
+            x, y, w, h = self.rng.choice(screen.views)
+            sx, sy = x + self.rng.uniform(0.2, 0.8) * w, y + self.rng.uniform(0.2, 0.8) * h
+            dx, dy = self.rng.uniform(-300, 300), self.rng.uniform(-300, 300)
+            self.count("drag")
+            return ["down %g %g" % (sx, sy), "move %g %g" % (sx + dx / 2, sy + dy / 2),
+                    "move %g %g" % (sx + dx, sy + dy), "up %g %g" % (sx + dx, sy + dy), "frames 10"]
+        if r < 0.985:
+            self.count("tap anywhere")
+            return ["tap %g %g" % (self.rng.uniform(0, DESIGN_W), self.rng.uniform(0, DESIGN_H)),
+                    "frames %d" % self.rng.choice((2, 30))]
+        self.count("background")
+        return ["background", "frames 5", "foreground", "frames 5"]
+
+
+# ---- Saved progress ----
+
+def read_store(path):
+    """The key-value table as a dict (empty when there is no store yet)."""
+    if not os.path.exists(path):
+        return {}
+    db = sqlite3.connect(path, timeout=5)
+    try:
+        return {k: v for k, v in db.execute("select key, value from kv")}
+    except sqlite3.OperationalError:
+        return {}
+    finally:
+        db.close()
+
+
+def integrity(path):
+    db = sqlite3.connect(path, timeout=5)
+    try:
+        return ";".join(row[0] for row in db.execute("PRAGMA integrity_check"))
+    finally:
+        db.close()
+
+
+def as_int(kv, key, default):
+    try:
+        return int(kv.get(key, default))
+    except (TypeError, ValueError):
+        return default
+
+
+def mode_values(kv, mode):
+    return {
+        "play": as_int(kv, "KEY_PLAY_COUNT_" + mode, 0),
+        "clear": as_int(kv, "KEY_CLEAR_COUNT_" + mode, 0),
+        "victory": as_int(kv, "KEY_VICTORY_COUNT_" + mode, 0),
+        "defeat": as_int(kv, "KEY_DEFEAT_COUNT_" + mode, 0),
+        "victory_longest": as_int(kv, "KEY_VICTIRY_SAVE_" + mode, 0),
+        "defeat_longest": as_int(kv, "KEY_DEFEAT_SAVE_" + mode, 0),
+        "stage": as_int(kv, "KEY_CLEAR_STAGE_" + mode, 1),
+        "best": as_int(kv, "KEY_BEST_TIME_" + mode, -1),
+    }
+
+
+# Values that only ever grow, whatever happens to the process.
+def growing_values(kv):
+    out = {"points": as_int(kv, "KEY_TOTAL_POINT", 0)}
+    for mode in MODES:
+        v = mode_values(kv, mode)
+        for name in ("play", "clear", "victory_longest", "defeat_longest"):
+            out[name + " " + mode] = v[name]
+    return out
+
+
+def unlocked(kv):
+    """The set of (mode, id) achievements unlocked."""
+    out = set()
+    for mode, key in FLAG_KEYS.items():
+        for i, ch in enumerate(str(kv.get(key, ""))):
+            if ch == "1":
+                out.add((mode, i))
+    return out
+
+
+def games_started(kv):
+    return sum(mode_values(kv, m)["play"] for m in MODES)
+
+
+def finished_games(kv, before):
+    """Games finished between two readings: clears plus game overs (a game over always raises the
+    current losing streak, a clear always raises the clear count)."""
+    n = 0
+    for mode in MODES:
+        a, b = mode_values(before, mode), mode_values(kv, mode)
+        n += b["clear"] - a["clear"]
+        if b["defeat"] > a["defeat"]:
+            n += 1
+    return n
+
+
+class TitleRule:
+    """The title a point total earns: the count rule over the title table's "point" values."""
+
+    def __init__(self, assets, lang="en"):
+        with open(os.path.join(assets, "title.json" if lang == "ja" else "title_en.json"), encoding="utf-8") as f:
+            self.points = [int(p) for p in json.load(f)["1"]["point"]]
+
+    def title_for(self, points):
+        n = len(self.points)
+        return n - 1 - sum(1 for k in range(n - 1, 0, -1) if self.points[k] > points)
+
+
+def record_faults(kv, earlier, title_rule=None):
+    """What is wrong with the records of `kv`, read after `earlier` (both dicts of the store)."""
+    faults = []
+    for mode in MODES:
+        v = mode_values(kv, mode)
+        if v["clear"] > v["play"]:
+            faults.append("%s: clears %d > plays %d" % (mode, v["clear"], v["play"]))
+        if v["victory"] > v["victory_longest"]:
+            faults.append("%s: winning streak %d > longest %d" % (mode, v["victory"], v["victory_longest"]))
+        if v["defeat"] > v["defeat_longest"]:
+            faults.append("%s: losing streak %d > longest %d" % (mode, v["defeat"], v["defeat_longest"]))
+        if v["victory"] and v["defeat"]:
+            faults.append("%s: both streaks running (%d, %d)" % (mode, v["victory"], v["defeat"]))
+        if not 1 <= v["stage"] <= 10:
+            faults.append("%s: next stage %d" % (mode, v["stage"]))
+        old = mode_values(earlier, mode)
+        if old["best"] != -1 and (v["best"] == -1 or v["best"] > old["best"]):
+            faults.append("%s: best time went from %d to %d" % (mode, old["best"], v["best"]))
+    faults += growth_faults(kv, earlier)
+    if title_rule is not None:
+        points, title = as_int(kv, "KEY_TOTAL_POINT", 0), as_int(kv, "KEY_TITLE_NO", 1)
+        if title != title_rule.title_for(points):
+            faults.append("title %d for %d points (the table gives %d)" % (title, points, title_rule.title_for(points)))
+    return faults
+
+
+def growth_faults(kv, earlier):
+    """Counters that went backwards and achievement flags that were cleared."""
+    faults = []
+    now, then = growing_values(kv), growing_values(earlier)
+    for name, value in then.items():
+        if now[name] < value:
+            faults.append("%s went back from %d to %d" % (name, value, now[name]))
+    lost = unlocked(earlier) - unlocked(kv)
+    if lost:
+        faults.append("achievement flags cleared: %s" % sorted(lost))
+    return faults
+
+
+def seeded(seed):
+    return random.Random(seed)

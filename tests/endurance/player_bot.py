@@ -1,0 +1,126 @@
+#!/usr/bin/env python3
+"""A player bot: plays games through the headless host driven line by line, tapping what a player
+could tap on every screen the dumps show, and checks the saved records after every change:
+clears <= plays, current streaks <= longest, one streak at a time, the next stage in 1..10,
+point totals, play and clear counts and longest streaks never falling, the best time never
+rising, achievement flags never cleared, and the title the points earn.
+
+    player_bot.py --mine BUILD/hosts/mine/mine --assets BUILD/assets --games 2000
+
+Exit status 0 when nothing was broken, 1 otherwise (each fault is printed)."""
+import argparse
+import os
+import shutil
+import sys
+import tempfile
+import time
+
+import minedrive as md
+
+# A run of the host plays this many games before it is ended and started again on the same store
+# (dumps carry the whole log, so a long run would make every dump longer).
+GAMES_PER_LAUNCH = 20
+# Taps without any change to the saved records before the run is taken for stuck and restarted:
+# before the first game and during one, and after a game has ended (popups, result screen and
+# menus are explored meanwhile; once a next game starts the longer limit holds again).
+QUIET_LIMIT = 120
+AFTER_GAME_LIMIT = 30
+
+
+def play(args):
+    work = args.workdir or tempfile.mkdtemp(prefix="mine-bot-")
+    os.makedirs(work, exist_ok=True)
+    store = os.path.join(work, "progress.sqlite")
+    if os.path.exists(store) and not args.keep_store:
+        for suffix in ("", "-wal", "-shm"):
+            if os.path.exists(store + suffix):
+                os.remove(store + suffix)
+    rng = md.seeded(args.seed)
+    player = md.Player(rng)
+    title_rule = md.TitleRule(args.assets, args.lang)
+    started = time.monotonic()
+    games = launches = actions = 0
+    faults = []
+    screens = set()
+    before = md.read_store(store)
+
+    while games < args.games and time.monotonic() - started < args.seconds and not faults:
+        host = md.LineHost(args.mine, work, store, seed=args.seed * 100003 + launches, data=args.assets, lang=args.lang)
+        launches += 1
+        player.new_game()
+        played_here = quiet = 0
+        in_game = False
+        try:
+            host.run("frames 30")
+            while played_here < GAMES_PER_LAUNCH and games < args.games:
+                if quiet >= (QUIET_LIMIT if in_game or not played_here else AFTER_GAME_LIMIT):
+                    break
+                screen = md.Screen(host.dump())
+                screens.update(screen.classes)
+                for line in player.next_lines(screen):
+                    host.run(line)
+                actions += 1
+                kv = md.read_store(store)
+                if kv == before:
+                    quiet += 1
+                    continue
+                quiet = 0
+                for fault in md.record_faults(kv, before, title_rule):
+                    faults.append("game %d, launch %d (seed %d): %s" % (games + 1, launches, args.seed, fault))
+                finished = md.finished_games(kv, before)
+                if md.games_started(kv) > md.games_started(before):
+                    in_game = True
+                if finished:
+                    in_game = False
+                    games += finished
+                    played_here += finished
+                    player.new_game()
+                before = kv
+                if faults:
+                    break
+            status = host.quit()
+            if status != 0:
+                faults.append("launch %d: the host ended with status %d:\n%s" % (launches, status, host.stderr_tail()))
+        except (md.HostGone, AssertionError) as e:
+            if host.alive():
+                host.kill()
+            faults.append("launch %d: %s" % (launches, e))
+        if args.progress and launches % 10 == 0:
+            print("... %d games, %d launches, %.0f s" % (games, launches, time.monotonic() - started), flush=True)
+
+    elapsed = time.monotonic() - started
+    kv = md.read_store(store)
+    print("player bot: %d games (%s) in %d launches, %d actions, %.1f s (%.0f ms a game)" % (
+        games, ", ".join("%s %d played %d cleared" % (m, md.mode_values(kv, m)["play"], md.mode_values(kv, m)["clear"])
+                         for m in md.MODES if md.mode_values(kv, m)["play"]),
+        launches, actions, elapsed, 1000 * elapsed / max(games, 1)))
+    print("  points %s, title %s, achievements unlocked %d; screens seen: %s" % (
+        kv.get("KEY_TOTAL_POINT", 0), kv.get("KEY_TITLE_NO", 1), len(md.unlocked(kv)), ", ".join(sorted(screens))))
+    print("  taps: " + ", ".join("%s %d" % (k, v) for k, v in sorted(player.counts.items())))
+    for fault in faults:
+        print("FAULT: " + fault)
+    if not faults and not args.workdir:
+        shutil.rmtree(work, ignore_errors=True)
+    if games < args.min_games:
+        print("FAULT: only %d games were finished (at least %d expected)" % (games, args.min_games))
+        return 1
+    return 1 if faults else 0
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    p.add_argument("--mine", required=True, help="the mine host binary")
+    p.add_argument("--assets", required=True, help="the built assets directory")
+    p.add_argument("--games", type=int, default=100, help="games to finish (default 100)")
+    p.add_argument("--seconds", type=float, default=float("inf"), help="stop after this long")
+    p.add_argument("--min-games", type=int, default=1, help="fail when fewer games were finished")
+    p.add_argument("--seed", type=int, default=1)
+    p.add_argument("--lang", default="en", choices=("en", "ja"))
+    p.add_argument("--workdir", help="keep the store, dumps and host output here")
+    p.add_argument("--keep-store", action="store_true", help="go on from the store already in --workdir")
+    p.add_argument("--progress", action="store_true")
+    return play(p.parse_args())
+
+
+if __name__ == "__main__":
+    sys.exit(main())

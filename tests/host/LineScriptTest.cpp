@@ -1,0 +1,276 @@
+// The headless host driven line by line: one answer per line, sent only once the line has run (a
+// dump is complete when its "ok" arrives), bad lines answered and passed over, and the run without
+// drawing that still draws the frames of its screenshots exactly as a drawn run does.
+#include "hosts/mine/LineScript.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "MineProcess.h"
+#include "tests/support/ToPlayScreen.h"
+
+extern char** environ;
+
+using namespace hosttest;
+
+namespace {
+
+// Counts what a script asks of it; "fail.json" cannot be written.
+class FakeTarget : public minehost::ScriptTarget {
+public:
+    int frames = 0, taps = 0;
+    void runFrame() override { ++frames; }
+    void touchDown(ember::Vec2) override { ++taps; }
+    void touchMove(ember::Vec2) override {}
+    void touchUp(ember::Vec2) override {}
+    bool screenshot(const std::string& path) override { return path != "fail.png"; }
+    void surfaceLost() override {}
+    void background() override {}
+    void foreground() override {}
+    bool overrideHostAnswer(const std::string& name, const std::string&) override { return name == "isZaiko"; }
+    minehost::DumpExtras dumpExtras() override { return {}; }
+};
+
+struct LinesRun {
+    int status;
+    std::vector<std::string> answers;
+    std::string unread;  // what the host left in its input
+};
+
+LinesRun runLines(const std::string& input, FakeTarget& target) {
+    std::FILE* in = fmemopen(const_cast<char*>(input.data()), input.size(), "r");
+    char* outText = nullptr;
+    size_t outSize = 0;
+    std::FILE* out = open_memstream(&outText, &outSize);
+    LinesRun run{minehost::runScriptLines(in, out, target), {}, {}};
+    std::fclose(out);
+    for (int ch; (ch = std::fgetc(in)) != EOF;) run.unread.push_back(static_cast<char>(ch));
+    std::fclose(in);
+    std::string text(outText, outSize);
+    free(outText);
+    for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        run.answers.push_back(text.substr(start, end - start));
+    return run;
+}
+
+// `mine --headless --script -` with pipes on both ends: send() writes one line and returns the
+// answer line; the host's "host:" lines are collected on the way.
+class LineHost {
+public:
+    explicit LineHost(std::vector<std::string> args) {
+        int toHost[2], fromHost[2];
+        if (pipe(toHost) != 0 || pipe(fromHost) != 0) {
+            ADD_FAILURE() << "pipe";
+            return;
+        }
+        std::vector<std::string> argv = {MINE_HOST_BINARY, "--headless", "--script", "-", "--ad-server", kNoAdServer};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<char*> cargv;
+        for (auto& a : argv) cargv.push_back(a.data());
+        cargv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, toHost[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, fromHost[1], 1);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        for (int fd : {toHost[0], toHost[1], fromHost[0], fromHost[1]}) posix_spawn_file_actions_addclose(&actions, fd);
+        if (posix_spawn(&pid_, cargv[0], &actions, nullptr, cargv.data(), environ) != 0) ADD_FAILURE() << "spawn";
+        posix_spawn_file_actions_destroy(&actions);
+        close(toHost[0]);
+        close(fromHost[1]);
+        in_ = fdopen(toHost[1], "w");
+        out_ = fdopen(fromHost[0], "r");
+    }
+    ~LineHost() {
+        if (in_) std::fclose(in_);
+        if (out_) std::fclose(out_);
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    // Sends each line of a script text; returns how many lines were sent, -1 when one was not
+    // answered "ok".
+    int sendAll(const std::string& text) {
+        int sent = 0;
+        bool ok = true;
+        for (size_t start = 0; start < text.size(); ++sent) {
+            size_t end = std::min(text.find('\n', start), text.size());
+            ok &= send(text.substr(start, end - start)) == "ok";
+            start = end + 1;
+        }
+        return ok ? sent : -1;
+    }
+
+    std::string send(const std::string& line) {
+        std::fputs((line + "\n").c_str(), in_);
+        std::fflush(in_);
+        for (std::string answer; readLine(answer);) {
+            if (answer.rfind("host:", 0) == 0) continue;
+            return answer;
+        }
+        return "(no answer)";
+    }
+    // Closes the host's input and waits for its exit status.
+    int finish() {
+        std::fclose(in_);
+        in_ = nullptr;
+        int wstatus = 0;
+        waitpid(pid_, &wstatus, 0);
+        pid_ = -1;
+        return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    }
+
+private:
+    bool readLine(std::string& line) {
+        line.clear();
+        for (int ch; (ch = std::fgetc(out_)) != EOF;) {
+            if (ch == '\n') return true;
+            line.push_back(static_cast<char>(ch));
+        }
+        return false;
+    }
+    pid_t pid_ = -1;
+    std::FILE* in_ = nullptr;
+    std::FILE* out_ = nullptr;
+};
+
+const std::string kAssets = MINE_ASSET_DIR;
+
+class LineHostRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::filesystem::exists(kAssets + "/stage_easy.json")) return;
+        if (MINE_ASSETS_BUILT) FAIL() << "no assets in " << kAssets;
+        GTEST_SKIP() << "assets not built in " << kAssets;
+    }
+    TempDir dir;
+    std::vector<std::string> base(const std::string& store) {
+        return {"--data", kAssets, "--store", dir.file(store), "--lang", "en", "--seed", "7"};
+    }
+};
+
+}  // namespace
+
+TEST(LineScript, AnswersEveryLineAndGoesOnPastBadOnes) {
+    FakeTarget target;
+    auto run = runLines(
+        "frames 3\n"
+        "\n"
+        "# only a comment\n"
+        "jump 1 2\n"
+        "tap 1\n"
+        "tap 10 20\n"
+        "host isNoSuchAnswer 1\n"
+        "screenshot fail.png\n"
+        "frames\x01 2\n"
+        + std::string(minehost::kMaxScriptLineBytes + 10, 'x') + "\n"
+        "clock 5\n"  // this target has no simulated clock
+        "frames 2\r\n"
+        "wait 0.5",  // the last line may lack its newline
+        target);
+    EXPECT_EQ(run.status, 1);
+    ASSERT_EQ(run.answers.size(), 13u);
+    const std::vector<std::string> expected = {
+        "ok", "ok", "ok",
+        "error line 4: unknown command 'jump': jump 1 2",
+        "error line 5: expected 'tap X Y': tap 1",
+        "ok",
+        "error line 7: cannot override the host answer 'isNoSuchAnswer'",
+        "error line 8: cannot write the screenshot fail.png",
+        "error line 9: control character in the line",
+        "error line 10: longer than 4096 bytes",
+        "error line 11: clock needs the simulated clock (--headless --sim-clock)",
+        "ok", "ok"};
+    EXPECT_EQ(run.answers, expected);
+    EXPECT_EQ(target.frames, 3 + 2 + 30);
+    EXPECT_EQ(target.taps, 1);
+}
+
+TEST(LineScript, QuitStopsReadingAndAGoodRunEndsWithStatusZero) {
+    FakeTarget target;
+    auto run = runLines("frames 1\nquit\nframes 5\n", target);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.answers, (std::vector<std::string>{"ok", "ok"}));
+    EXPECT_EQ(target.frames, 1);
+    EXPECT_EQ(run.unread, "frames 5\n");
+
+    FakeTarget empty;
+    auto none = runLines("", empty);
+    EXPECT_EQ(none.status, 0);
+    EXPECT_TRUE(none.answers.empty());
+}
+
+TEST_F(LineHostRun, EachDumpIsCompleteWhenItsAnswerArrivesAndPlayGoesOnAfterABadLine) {
+    LineHost host(base("store.sqlite"));
+    const int toBoard = host.sendAll(testflow::toPlayScreen(1));
+    ASSERT_GE(toBoard, 0);
+    // The answers count the lines from the first; the lines below come after those.
+    const int first = toBoard + 1;
+    auto lineNo = [&](int n) { return "line " + std::to_string(first + n - 1) + ": "; };
+    EXPECT_EQ(host.send("frames 30"), "ok");
+    EXPECT_EQ(host.send("dump " + dir.file("before.json")), "ok");
+    auto before = readDump(dir.file("before.json"));
+    std::vector<const picojson::object*> closed;
+    for (auto* n : allNodes(before.at("scene").get<picojson::object>()))
+        if (str(*n, "image") == "back_panel.png" && num(*n, "tag") == 1) closed.push_back(n);
+    ASSERT_FALSE(closed.empty());
+
+    EXPECT_EQ(host.send("tap 405"), "error " + lineNo(3) + "expected 'tap X Y': tap 405");
+    // The panel a player sees at that point of the dump opens.
+    const auto* panel = closed.front();
+    EXPECT_EQ(host.send("tap " + std::to_string(num(*panel, "wx")) + " " + std::to_string(num(*panel, "wy"))), "ok");
+    EXPECT_EQ(host.send("frames 30"), "ok");
+    EXPECT_EQ(host.send("dump " + dir.file("after.json")), "ok");
+    auto after = readDump(dir.file("after.json"));
+    int opened = 0;
+    for (auto* n : allNodes(after.at("scene").get<picojson::object>()))
+        opened += str(*n, "image") == "back_panel.png" && num(*n, "tag") == 2;
+    EXPECT_GE(opened, 1);
+    EXPECT_EQ(host.send("dump " + dir.file("no/such/dir/d.json")).rfind("error " + lineNo(7) + "cannot write", 0), 0u);
+    EXPECT_EQ(host.send("quit"), "ok");
+    EXPECT_EQ(host.finish(), 1);  // one line or more was answered with an error
+}
+
+TEST_F(LineHostRun, OnlyTheHeadlessHostReadsStandardInputOrLeavesFramesUndrawn) {
+    for (auto args : {std::vector<std::string>{"--script", "-"}, std::vector<std::string>{"--no-draw"}}) {
+        auto run = runMineArgs(args, dir.file("window"), /*window=*/true);
+        EXPECT_EQ(run.status, 2) << args[0];
+        EXPECT_NE(run.errors.find("need --headless"), std::string::npos) << run.errors;
+    }
+}
+
+TEST_F(LineHostRun, EndOfInputEndsTheRun) {
+    LineHost host(base("store.sqlite"));
+    EXPECT_EQ(host.send("frames 2"), "ok");
+    EXPECT_EQ(host.finish(), 0);
+}
+
+TEST_F(LineHostRun, WithoutDrawingAScreenshotIsTheFrameADrawnRunShows) {
+    const std::string play = testflow::toPlayScreen(1) + "frames 30\ntap 405 719\nframes 90\n";
+    auto drawn = runMine(base("drawn.sqlite"), dir.file("s.txt"), play + "screenshot " + dir.file("drawn.png") + "\n");
+    ASSERT_EQ(drawn.status, 0) << drawn.errors;
+
+    LineHost host([&] {
+        auto args = base("undrawn.sqlite");
+        args.push_back("--no-draw");
+        return args;
+    }());
+    EXPECT_GE(host.sendAll(play), 0);
+    EXPECT_EQ(host.send("screenshot " + dir.file("undrawn.png")), "ok");
+    EXPECT_EQ(host.finish(), 0);
+    const std::string picture = readText(dir.file("drawn.png"));
+    ASSERT_FALSE(picture.empty());
+    EXPECT_TRUE(picture == readText(dir.file("undrawn.png"))) << "the undrawn run's screenshot differs";
+}
