@@ -1,9 +1,34 @@
 // Sets up one libcurl transfer with the client's limits and turns its outcome into a response.
 #include "engine/net/CurlTransfer.h"
 
+#include <cctype>
 #include <string_view>
 
 namespace ember {
+
+// The transfer's own error text names how long it took ("… after 0 ms: Connection refused"); the
+// time changes from run to run, so the text the game logs leaves it out and two runs of the same
+// script log the same lines.
+std::string errorTextWithoutTiming(std::string_view text) {
+    constexpr std::string_view kAfter = " after ";
+    std::string out;
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t skipTo = i;  // past " after N ms" when one starts here
+        if (text.substr(i, kAfter.size()) == kAfter) {
+            size_t j = i + kAfter.size();
+            while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
+            for (std::string_view unit : {" milliseconds", " ms"})
+                if (j > i + kAfter.size() && text.substr(j, unit.size()) == unit) skipTo = j + unit.size();
+        }
+        if (skipTo > i) {
+            i = skipTo;
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
 
 CurlTransfer::CurlTransfer(HttpRequest req, const TransferLimits& limits)
     : request(std::move(req)), maxBody_(limits.maxBody) {
@@ -76,7 +101,7 @@ void CurlTransfer::finish(CURLcode result) {
     if (tooLarge_ || result == CURLE_FILESIZE_EXCEEDED) {
         fail("response body larger than " + std::to_string(maxBody_) + " bytes");
     } else if (result != CURLE_OK) {
-        fail(error_[0] ? error_ : curl_easy_strerror(result));  // a partial body means nothing
+        fail(errorTextWithoutTiming(error_[0] ? error_ : curl_easy_strerror(result)));  // a partial body means nothing
     } else if (!headersEnded_) {
         fail("the reply ended inside its headers");
     } else if (code != 200) {

@@ -4,10 +4,15 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 
 #include "engine/net/HttpRequest.h"
 
 namespace ember {
+
+// The transfer's error text without the durations it names (" after 12 ms"), so that logs of
+// the same run read the same.
+std::string errorTextWithoutTiming(std::string_view text);
 
 struct TransferLimits {
     std::chrono::milliseconds connect{5000};

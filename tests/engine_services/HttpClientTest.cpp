@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "LoopbackServer.h"
+#include "engine/net/CurlTransfer.h"
 
 namespace ember {
 namespace {
@@ -102,6 +103,29 @@ TEST(HttpClientTest, AnswersAndFailuresAsTheHandlerSeesThem) {
             EXPECT_EQ(r->errorBuffer, c.error);
         EXPECT_EQ(r->tag, "GET addebug");
     }
+}
+
+TEST(HttpClientTest, ErrorTextsLeaveOutTheTimeTheyTook) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Failed to connect to 127.0.0.1 port 9 after 0 ms: Connection refused",
+         "Failed to connect to 127.0.0.1 port 9: Connection refused"},
+        {"Operation timed out after 1001 milliseconds with 0 bytes received",
+         "Operation timed out with 0 bytes received"},
+        {"Resolving timed out after 5000 milliseconds", "Resolving timed out"},
+        {"Could not resolve host: after", "Could not resolve host: after"},
+        {"failed after ms", "failed after ms"},
+        {"", ""},
+    };
+    for (const auto& [raw, logged] : cases) EXPECT_EQ(errorTextWithoutTiming(raw), logged) << raw;
+
+    // A closed port, twice: the same text both times.
+    HttpClient client;
+    std::optional<HttpResponse> first = fetch(client, "http://127.0.0.1:9/");
+    std::optional<HttpResponse> second = fetch(client, "http://127.0.0.1:9/");
+    ASSERT_TRUE(first && second);
+    EXPECT_FALSE(first->errorBuffer.empty());
+    EXPECT_EQ(first->errorBuffer, second->errorBuffer);
+    EXPECT_EQ(first->errorBuffer.find(" ms"), std::string::npos) << first->errorBuffer;
 }
 
 TEST(HttpClientTest, SilentServerFailsWhenTheTransferTimesOut) {
