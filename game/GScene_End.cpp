@@ -1,6 +1,7 @@
 // The end of a stage: the clear and the game over, their banners, the records and the reward
 // step that decides the popups to come.
 #include "engine/scene/Menu.h"
+#include "engine/store/KeyValueStore.h"
 #include "game/GScene.h"
 #include "progress/Award.h"
 #include "progress/Statistics.h"
@@ -20,11 +21,16 @@ void GScene::makeClear() {
     m_clearBanner->setPosition(m_visibleOrigin.x + m_visibleSize.width / 2,
                                m_visibleOrigin.y + m_visibleSize.height / 2);
     addChild(m_clearBanner, kBannerZ);
-    stats::recordClear(sharedGameManager()->m_mode, m_stageNo, m_playTime);
-    if (hasRewards())
-        makePopup();
-    else
-        resetResultSequence();
+    {
+        // The records, the achievement flags and the award of one game reach the file together:
+        // a kill between two of their writes leaves the whole game or none of it.
+        ember::KeyValueStore::Batch endOfGame;
+        stats::recordClear(sharedGameManager()->m_mode, m_stageNo, m_playTime);
+        if (hasRewards())
+            makePopup();
+        else
+            resetResultSequence();
+    }
     addShareMenu();
 }
 
@@ -55,6 +61,9 @@ void GScene::addShareMenu() {
 void GScene::makeGameOver(ember::Sprite* panel) {
     stopVideoPolls();
     m_gameOver = true;
+    // As after a clear, every write of this game's end (the review counter, the records, the
+    // flags, the award) reaches the file together, when this function returns.
+    ember::KeyValueStore::Batch endOfGame;
     Init::saveGameOverCnt();
     stats::recordGameOver(sharedGameManager()->m_mode);
     playSe("bomb.mp3");

@@ -64,6 +64,7 @@ void setVictoryDefeatCount(int mode, int result) {
     const int wins = getVictoryCount(mode);
     const int losses = getDefeatCount(mode);
     auto& store = ember::KeyValueStore::shared();
+    ember::KeyValueStore::Batch together;  // never one streak running beside the other
     if (result == 1) {
         store.setIntegerForKey(statKey("KEY_VICTORY_COUNT", mode), plusOne(wins));
         if (wins >= getVictorySave(mode)) setVictorySave(mode, plusOne(wins));
@@ -92,7 +93,10 @@ int wholeSeconds(float playTime) {
     return static_cast<int>(playTime);  // truncation toward zero
 }
 
+// Each sequence is one batch of the store: a process killed in the middle of it leaves the
+// records of before the game, never half of them (a stage advanced without its clear, say).
 void recordClear(int mode, int clearedStage, float playTime) {
+    ember::KeyValueStore::Batch together;
     setStage(mode, stageAfterClear(clearedStage));
     setClearCount(mode);
     setBestTime(mode, wholeSeconds(playTime));
@@ -100,6 +104,7 @@ void recordClear(int mode, int clearedStage, float playTime) {
 }
 
 void recordGameOver(int mode) {
+    ember::KeyValueStore::Batch together;
     setVictoryDefeatCount(mode, 0);
     setStage(mode, 1);
 }

@@ -37,6 +37,7 @@ int wholeSeconds(float playTime);
 
 // The three moments of a game, each in the order the records must be written:
 // a clear (next stage, clear count, best time, streaks) and a game over (streaks, stage 1).
+// Each reaches the store all or nothing (one batch; inside a caller's batch it joins that one).
 void recordClear(int mode, int clearedStage, float playTime);
 void recordGameOver(int mode);
 

@@ -1,5 +1,5 @@
 // The persistent key-value store on SQLite: opening with recovery from damaged files, typed reads
-// with conversion, one committed transaction per write.
+// with conversion, one committed transaction per write or per batch of writes.
 #include "engine/store/KeyValueStore.h"
 
 #include <sqlite3.h>
@@ -102,6 +102,9 @@ void KeyValueStore::close() {
 }
 
 void KeyValueStore::closeLocked() {
+    // Batches still open on closing get the last try of the kept writes rather than none.
+    if (db_)
+        for (auto& [thread, batch] : batches_) joinKept(batch.writes);
     if (db_ && !kept_.empty()) {
         // The last chance for writes kept while another process held the lock.
         sqlite3_busy_timeout(db_, kLongLockWaitMs);
@@ -285,6 +288,9 @@ void KeyValueStore::noteLock(const char* what) {
 
 std::optional<KeyValueStore::Value> KeyValueStore::findValue(const std::string& key) {
     ensureOpen();
+    if (PendingBatch* batch = batchOfThisThread()) {
+        if (auto it = batch->writes.find(key); it != batch->writes.end()) return it->second;
+    }
     if (auto it = kept_.find(key); it != kept_.end()) return it->second;
     auto known = [&]() -> std::optional<Value> {
         auto it = known_.find(key);
@@ -375,17 +381,31 @@ int KeyValueStore::writeNow(const std::string& key, const Value& value) {
     return rc;
 }
 
-// Every kept write in one transaction: all of them are made, or none.
-bool KeyValueStore::writeKept() {
-    int rc = SQLITE_OK;
+// All the values in one transaction: every one is made, or none. rc tells why not.
+bool KeyValueStore::writeAll(const std::map<std::string, Value>& values, int& rc) {
+    rc = SQLITE_OK;
     if (!exec(db_, "BEGIN IMMEDIATE", rc)) return false;
-    for (const auto& [key, value] : kept_) {
+    for (const auto& [key, value] : values) {
         rc = writeNow(key, value);
         if (rc != SQLITE_DONE) break;
     }
-    if (rc == SQLITE_DONE && exec(db_, "COMMIT", rc)) return true;
-    exec(db_, "ROLLBACK", rc);
+    if ((rc == SQLITE_DONE || values.empty()) && exec(db_, "COMMIT", rc)) return true;
+    int ignored = SQLITE_OK;
+    exec(db_, "ROLLBACK", ignored);
     return false;
+}
+
+bool KeyValueStore::writeKept() {
+    int rc = SQLITE_OK;
+    return writeAll(kept_, rc);
+}
+
+// Newer than every write kept before, so they overwrite them.
+void KeyValueStore::joinKept(std::map<std::string, Value>& writes) {
+    if (writes.empty()) return;
+    for (auto& [key, value] : writes) kept_[key] = std::move(value);
+    writes.clear();
+    anyKept_ = true;
 }
 
 void KeyValueStore::retryKeptLocked() {
@@ -404,6 +424,10 @@ void KeyValueStore::retryKeptLocked() {
 void KeyValueStore::writeValue(const std::string& key, Value value) {
     std::lock_guard lock(mutex_);
     ensureOpen();
+    if (PendingBatch* batch = batchOfThisThread()) {
+        batch->writes[key] = std::move(value);
+        return;
+    }
     known_[key] = value;
     if (!kept_.empty()) {
         // Behind the writes already kept, so the file never sees them in another order.
@@ -444,9 +468,9 @@ void KeyValueStore::setStringForKey(const std::string& key, const std::string& v
 }
 
 void KeyValueStore::flush() {
-    // Each set committed its own transaction with synchronous=FULL before returning, so there is
-    // nothing left to write but what a lock held back; taking the lock also orders flush after
-    // any set still running elsewhere.
+    // Each set outside a batch committed its own transaction with synchronous=FULL before
+    // returning, so there is nothing left to write but what a lock held back; taking the lock also
+    // orders flush after any set still running elsewhere. A batch's writes wait for its end.
     std::lock_guard lock(mutex_);
     retryKeptLocked();
 }
@@ -456,6 +480,46 @@ void KeyValueStore::retryKeptWrites() {
     std::lock_guard lock(mutex_);
     retryKeptLocked();
 }
+
+KeyValueStore::PendingBatch* KeyValueStore::batchOfThisThread() {
+    if (batches_.empty()) return nullptr;
+    auto it = batches_.find(std::this_thread::get_id());
+    return it == batches_.end() ? nullptr : &it->second;
+}
+
+void KeyValueStore::beginBatch() {
+    std::lock_guard lock(mutex_);
+    ++batches_[std::this_thread::get_id()].depth;
+}
+
+void KeyValueStore::endBatch() {
+    std::lock_guard lock(mutex_);
+    auto it = batches_.find(std::this_thread::get_id());
+    if (it == batches_.end() || --it->second.depth > 0) return;
+    std::map<std::string, Value> writes = std::move(it->second.writes);
+    batches_.erase(it);
+    if (writes.empty()) return;
+    ensureOpen();
+    for (const auto& [key, value] : writes) known_[key] = value;
+    if (!kept_.empty() || lockedNow()) {
+        // Behind the writes already kept, and saved in the same transaction as they are.
+        joinKept(writes);
+        retryKeptLocked();
+        return;
+    }
+    int rc = SQLITE_OK;
+    if (writeAll(writes, rc)) return;
+    if (isLockCode(rc)) {
+        joinKept(writes);
+        noteLock("writing");
+        return;
+    }
+    logFormat("KeyValueStore: writing %zu values together failed: %s", writes.size(), sqlite3_errstr(rc));
+}
+
+KeyValueStore::Batch::Batch() : Batch(KeyValueStore::shared()) {}
+KeyValueStore::Batch::Batch(KeyValueStore& store) : store_(store) { store_.beginBatch(); }
+KeyValueStore::Batch::~Batch() { store_.endBatch(); }
 
 size_t KeyValueStore::keptWriteCount() {
     std::lock_guard lock(mutex_);

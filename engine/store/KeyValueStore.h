@@ -1,8 +1,10 @@
 // The persistent key-value store: integers, floats and strings in one SQLite table
 //   kv(key TEXT PRIMARY KEY, value)
 // Thread-safe: the host's native entries call it from other threads than the GL thread.
-// Every set is its own committed transaction (write-ahead log, synchronous=FULL), so a value is
-// on disk when the set returns; flush() is there for callers that pair each write with it.
+// Every set outside a batch is its own committed transaction (write-ahead log, synchronous=FULL),
+// so a value is on disk when the set returns; flush() is there for callers that pair each write
+// with it. Writes that belong together (the records of one finished game) go in a Batch, so a
+// process killed between two of them leaves all of them or none in the file.
 // Keys and values only ever reach SQLite as bound parameters.
 //
 // Another process (the sqlite3 tool, a second game) may hold the file's lock. The game's thread
@@ -20,6 +22,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -58,6 +61,25 @@ public:
     // Writes waiting for another process's lock to be released.
     size_t keptWriteCount();
 
+    // While a Batch lives, the sets made on its thread wait in memory and reach the file together,
+    // in one transaction, when the outermost Batch of that thread ends: all of them or none,
+    // whenever the process dies. Reads on the thread see the batch's values at once; other threads
+    // see them once it has ended, and are never held up by it. A Batch inside another joins it.
+    // flush() inside a batch leaves the batch's writes to its end. When the outermost Batch ends
+    // its writes are durable, unless another process holds the file's lock: then they join the
+    // kept writes and are saved with them, still in one transaction, once the lock is free.
+    class Batch {
+    public:
+        Batch();  // on shared()
+        explicit Batch(KeyValueStore& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        KeyValueStore& store_;
+    };
+
     KeyValueStore() = default;
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
@@ -72,6 +94,17 @@ public:
     };
 
 private:
+    // The writes of one thread's open batches, newest value of each key.
+    struct PendingBatch {
+        int depth = 0;
+        std::map<std::string, Value> writes;
+    };
+    void beginBatch();
+    void endBatch();
+    PendingBatch* batchOfThisThread();
+    void joinKept(std::map<std::string, Value>& writes);
+    bool writeAll(const std::map<std::string, Value>& values, int& rc);  // in one transaction
+
     enum class OpenResult { Ok, Damaged, Unopenable };
     OpenResult tryOpen(const std::string& path, std::string& why);
     void openInMemory();
@@ -94,6 +127,7 @@ private:
     std::string path_;
     std::map<std::string, Value> kept_;   // writes not made yet, newest value of each key
     std::map<std::string, Value> known_;  // the last value read or written of each key
+    std::map<std::thread::id, PendingBatch> batches_;
     std::atomic<bool> anyKept_{false};
     // Until when the file counts as locked (answers from memory); zero when no lock was met.
     std::chrono::steady_clock::time_point lockedUntil_{};

@@ -4,12 +4,13 @@ random moments (while it starts and opens the store, between lines, in the middl
 is playing frames, and just after the tap that ends a game, while its records are written). After
 every kill it checks the store as the kill left it: SQLite's integrity check passes, the game opens it again
 without moving it aside as damaged, no counter went backwards (play and clear counts, longest
-streaks, the point total) and no achievement flag was lost.
+streaks, the point total), no achievement flag was lost, and no record was left torn: the end of a
+game is written whole or not at all (never both streaks running, a stage advanced without its
+clear, a clear without its achievement or points, a title the points do not earn).
 
     kill_test.py --mine BUILD/hosts/mine/mine --assets BUILD/assets --runs 300
 
-Records torn between two keys by a kill (a clear counted before its streak, say) are counted and
-printed, not failed: each key is its own write. Exit status 0 when nothing was lost."""
+Exit status 0 when nothing was lost or torn."""
 import argparse
 import glob
 import os
@@ -41,9 +42,12 @@ def run_kills(args):
         os.remove(path)
     rng = md.seeded(args.seed)
     player = md.Player(rng)
+    title_rule = md.TitleRule(args.assets, args.lang)
+    paid = md.clear_points(args.assets, args.lang)
     started = time.monotonic()
     kills = {"starting": 0, "between lines": 0, "inside a line": 0, "at a game's end": 0}
-    faults, torn = [], []
+    ends_written = 0  # kills at a game's end that came after its records were written
+    faults = []
     highest = {}    # the last store reading before each kill: nothing in it may be lost
     runs = 0
     while runs < args.runs and time.monotonic() - started < args.seconds:
@@ -63,6 +67,10 @@ def run_kills(args):
                     for line in player.next_lines(md.Screen(host.dump())):
                         host.run(line)
                     kv = md.read_store(store)
+                    # While the host runs, every reading is whole as well.
+                    broken = md.record_faults(kv, highest, title_rule, paid)
+                    if broken:
+                        raise AssertionError("while playing: " + "; ".join(broken))
                     if md.finished_games(kv, highest or kv):
                         player.new_game()
                     highest = kv or highest
@@ -103,10 +111,10 @@ def run_kills(args):
             if check != "ok":
                 faults.append("run %d (seed %d, killed %s): integrity check: %s" % (runs, seed, kind, check))
             kv = md.read_store(copy)
-            for fault in md.growth_faults(kv, highest):
+            for fault in md.record_faults(kv, highest, title_rule, paid):
                 faults.append("run %d (seed %d, killed %s): %s" % (runs, seed, kind, fault))
-            torn += ["run %d (killed %s): %s" % (runs, kind, f) for f in md.record_faults(kv, kv) if f not in
-                     md.record_faults(highest, highest)]
+            if kind == "at a game's end" and md.finished_games(kv, highest):
+                ends_written += 1
             highest = kv or highest
         aside = glob.glob(store + ".damaged-*")
         if aside:
@@ -129,7 +137,7 @@ def run_kills(args):
             faults.append("the last run: %s" % e)
         if glob.glob(store + ".damaged-*"):
             faults.append("the store was moved aside as damaged at the last start")
-        for fault in md.growth_faults(md.read_store(store), highest):
+        for fault in md.record_faults(md.read_store(store), highest, title_rule, paid):
             faults.append("the last run: " + fault)
 
     elapsed = time.monotonic() - started
@@ -137,9 +145,8 @@ def run_kills(args):
     print("kill test: %d runs, %d kills (%s) in %.1f s; games played %d, cleared %d, achievements %d" % (
         runs, sum(kills.values()), ", ".join("%s %d" % kv_ for kv_ in kills.items()), elapsed,
         md.games_started(kv), sum(md.mode_values(kv, m)["clear"] for m in md.MODES), len(md.unlocked(kv))))
-    print("  lost: %d; records torn between two keys by a kill: %d" % (len(faults), len(torn)))
-    for t in torn:
-        print("  torn: " + t)
+    print("  kills at a game's end after its records were written: %d, before: %d; lost or torn: %d" % (
+        ends_written, kills["at a game's end"] - ends_written, len(faults)))
     for fault in faults:
         print("FAULT: " + fault)
     if not faults and not args.workdir:

@@ -307,7 +307,64 @@ class TitleRule:
         return n - 1 - sum(1 for k in range(n - 1, 0, -1) if self.points[k] > points)
 
 
-def record_faults(kv, earlier, title_rule=None):
+def clear_points(assets, lang="en"):
+    """The points of achievement 0 (met by every clear) in each mode that has achievements."""
+    out = {}
+    for mode in FLAG_KEYS:
+        name = "performance_%s%s.json" % (mode.lower(), "" if lang == "ja" else "_en")
+        with open(os.path.join(assets, name), encoding="utf-8") as f:
+            out[mode] = int(json.load(f)["1"]["getpt"][1])
+    return out
+
+
+def stage_after_clear(stage):
+    return stage + 1 if 1 <= stage < 10 else 1
+
+
+def game_end_faults(kv, earlier, paid_by_a_clear=None):
+    """Records of a game's end left half written: `kv` must show, for each mode, either nothing
+    finished since `earlier`, or one whole clear, or one whole game over. A clear advances the
+    stage, counts the clear, offers the best time, extends the winning streak, ends the losing one
+    and (EASY to HARD) unlocks or meets achievement 0 and pays its points; a game over extends the
+    losing streak, ends the winning one, sends the mode back to stage 1 and counts toward the
+    review prompt. More than one game between the readings is not judged."""
+    faults = []
+    for mode in MODES:
+        a, b = mode_values(earlier, mode), mode_values(kv, mode)
+        cleared = b["clear"] - a["clear"]
+        if cleared == 1:
+            what = "%s: a clear" % mode
+            if b["stage"] != stage_after_clear(a["stage"]):
+                faults.append("%s left the next stage at %d after %d" % (what, b["stage"], a["stage"]))
+            if (b["victory"], b["defeat"]) != (a["victory"] + 1, 0):
+                faults.append("%s left the streaks at (%d, %d) after (%d, %d)" % (
+                    what, b["victory"], b["defeat"], a["victory"], a["defeat"]))
+            if b["best"] == -1:
+                faults.append("%s left no best time" % what)
+            if mode in FLAG_KEYS:
+                if not str(kv.get(FLAG_KEYS[mode], "")).startswith("1"):
+                    faults.append("%s left achievement 0 locked" % what)
+                pay = (paid_by_a_clear or {}).get(mode, 0)
+                got = as_int(kv, "KEY_TOTAL_POINT", 0) - as_int(earlier, "KEY_TOTAL_POINT", 0)
+                if got < pay:
+                    faults.append("%s paid %d points (at least %d expected)" % (what, got, pay))
+        elif cleared == 0 and b["defeat"] == a["defeat"] + 1:
+            what = "%s: a game over" % mode
+            if b["victory"] != 0 or b["stage"] != 1:
+                faults.append("%s left the winning streak at %d and the next stage at %d" % (
+                    what, b["victory"], b["stage"]))
+            count, was = as_int(kv, "GameOverCnt", 0), as_int(earlier, "GameOverCnt", 0)
+            if count != (20 if was == 20 else was + 1):
+                faults.append("%s took the review counter from %d to %d" % (what, was, count))
+        elif cleared == 0:
+            for name in ("stage", "victory", "defeat", "victory_longest", "defeat_longest", "best"):
+                if a[name] != b[name]:
+                    faults.append("%s: %s changed from %d to %d with no game finished" % (
+                        mode, name, a[name], b[name]))
+    return faults
+
+
+def record_faults(kv, earlier, title_rule=None, paid_by_a_clear=None):
     """What is wrong with the records of `kv`, read after `earlier` (both dicts of the store)."""
     faults = []
     for mode in MODES:
@@ -326,6 +383,7 @@ def record_faults(kv, earlier, title_rule=None):
         if old["best"] != -1 and (v["best"] == -1 or v["best"] > old["best"]):
             faults.append("%s: best time went from %d to %d" % (mode, old["best"], v["best"]))
     faults += growth_faults(kv, earlier)
+    faults += game_end_faults(kv, earlier, paid_by_a_clear)
     if title_rule is not None:
         points, title = as_int(kv, "KEY_TOTAL_POINT", 0), as_int(kv, "KEY_TITLE_NO", 1)
         if title != title_rule.title_for(points):

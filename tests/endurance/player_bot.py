@@ -3,7 +3,8 @@
 could tap on every screen the dumps show, and checks the saved records after every change:
 clears <= plays, current streaks <= longest, one streak at a time, the next stage in 1..10,
 point totals, play and clear counts and longest streaks never falling, the best time never
-rising, achievement flags never cleared, and the title the points earn.
+rising, achievement flags never cleared, the title the points earn, and each game's end found
+whole (a clear or a game over with every record it writes).
 
     player_bot.py --mine BUILD/hosts/mine/mine --assets BUILD/assets --games 2000
 
@@ -38,6 +39,7 @@ def play(args):
     rng = md.seeded(args.seed)
     player = md.Player(rng)
     title_rule = md.TitleRule(args.assets, args.lang)
+    paid = md.clear_points(args.assets, args.lang)
     started = time.monotonic()
     games = launches = actions = 0
     faults = []
@@ -65,7 +67,7 @@ def play(args):
                     quiet += 1
                     continue
                 quiet = 0
-                for fault in md.record_faults(kv, before, title_rule):
+                for fault in md.record_faults(kv, before, title_rule, paid):
                     faults.append("game %d, launch %d (seed %d): %s" % (games + 1, launches, args.seed, fault))
                 finished = md.finished_games(kv, before)
                 if md.games_started(kv) > md.games_started(before):

@@ -65,6 +65,38 @@ class RecordChecks(unittest.TestCase):
         self.assertEqual(md.finished_games(after_loss, SOUND), 1)
         self.assertEqual(md.finished_games(dict(SOUND, KEY_PLAY_COUNT_EASY=6), SOUND), 0)  # only started
 
+    def test_a_game_end_is_judged_whole(self):
+        paid = {"EASY": 10, "NORMAL": 10, "HARD": 10}
+        clear = dict(SOUND, KEY_PLAY_COUNT_EASY=6, KEY_CLEAR_COUNT_EASY=4, KEY_CLEAR_STAGE_EASY=5,
+                     KEY_VICTORY_COUNT_EASY=3, KEY_VICTIRY_SAVE_EASY=3, KEY_TOTAL_POINT=55)
+        loss = dict(SOUND, KEY_PLAY_COUNT_EASY=6, KEY_VICTORY_COUNT_EASY=0, KEY_DEFEAT_COUNT_EASY=1,
+                    KEY_CLEAR_STAGE_EASY=1, GameOverCnt=1)
+        crazy = dict(SOUND, KEY_PLAY_COUNT_CRAZY=1, KEY_CLEAR_COUNT_CRAZY=1, KEY_CLEAR_STAGE_CRAZY=2,
+                     KEY_VICTORY_COUNT_CRAZY=1, KEY_VICTIRY_SAVE_CRAZY=1, KEY_BEST_TIME_CRAZY=40)
+        # A whole clear, a whole game over, a CRAZY clear (no points), a game only started, the
+        # review prompt resetting its counter.
+        for whole in (clear, loss, crazy, dict(SOUND, KEY_PLAY_COUNT_EASY=6), dict(SOUND, GameOverCnt=21)):
+            self.assertEqual(md.game_end_faults(whole, SOUND, paid), [], whole)
+        self.assertEqual(md.game_end_faults(dict(loss, GameOverCnt=20), dict(SOUND, GameOverCnt=20), paid), [])
+        # (earlier, later, the fault named): a kill between two writes of one game's end.
+        locked0 = dict(SOUND, performance_all_data_easy_key="0100")
+        cases = [
+            (SOUND, dict(clear, KEY_CLEAR_STAGE_EASY=4), "a clear left the next stage at 4 after 4"),
+            (SOUND, dict(clear, KEY_CLEAR_COUNT_EASY=3), "stage changed from 4 to 5 with no game finished"),
+            (SOUND, dict(clear, KEY_VICTORY_COUNT_EASY=2, KEY_VICTIRY_SAVE_EASY=2), "left the streaks at (2, 0)"),
+            (SOUND, dict(clear, KEY_TOTAL_POINT=40), "a clear paid 0 points (at least 10 expected)"),
+            (locked0, dict(clear, performance_all_data_easy_key="0100"), "a clear left achievement 0 locked"),
+            (dict(SOUND, KEY_BEST_TIME_EASY=-1), dict(clear, KEY_BEST_TIME_EASY=-1), "a clear left no best time"),
+            (SOUND, dict(loss, KEY_CLEAR_STAGE_EASY=4), "game over left the winning streak at 0 and the next stage at 4"),
+            (SOUND, dict(loss, GameOverCnt=0), "took the review counter from 0 to 0"),
+            (SOUND, dict(loss, KEY_DEFEAT_COUNT_EASY=0, KEY_VICTORY_COUNT_EASY=2),
+             "stage changed from 4 to 1 with no game finished"),
+            (SOUND, dict(SOUND, KEY_VICTORY_COUNT_EASY=0), "victory changed from 2 to 0 with no game finished"),
+        ]
+        for earlier, later, expected in cases:
+            faults = md.record_faults(later, earlier, None, paid)
+            self.assertTrue(any(expected in f for f in faults), "%s: %s" % (expected, faults))
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -1,5 +1,5 @@
 // The key-value store: types as SQLite sees them, conversions, recovery from damaged or
-// unreachable files, durability and concurrent writers.
+// unreachable files, durability, batches of writes and concurrent writers.
 #include "engine/store/KeyValueStore.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <filesystem>
@@ -351,6 +352,138 @@ TEST_F(KeyValueStoreTest, KeptWritesAreSavedWhenTheLockClearsWhileClosing) {
     releaser.join();
     EXPECT_EQ(query(path, "SELECT value FROM kv WHERE key = 'KEY_CLEAR_COUNT_HARD'"), std::vector<std::string>{"3"});
     EXPECT_EQ(linesWith("1 kept writes saved on closing"), 1u);
+}
+
+// The records of one finished game are written as a batch. A writer is killed (SIGKILL, nothing
+// closed) at a point of its batch; the file then holds every value of the batch or none of them.
+TEST_F(KeyValueStoreTest, ABatchReachesTheFileAllOrNothingAcrossAKill) {
+    struct Case {
+        const char* name;
+        bool killedInside;  // inside the outer batch, after an inner one has ended
+    };
+    for (const Case& c : {Case{"killed inside the batch", true}, Case{"killed after it ended", false}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove(path);
+        fs::remove(path + "-wal");
+        fs::remove(path + "-shm");
+        ASSERT_TRUE(store.open(path));
+        store.setIntegerForKey("KEY_CLEAR_STAGE_EASY", 3);
+        store.setIntegerForKey("KEY_VICTORY_COUNT_EASY", 0);
+        store.setIntegerForKey("KEY_DEFEAT_COUNT_EASY", 1);
+        store.close();
+
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            KeyValueStore* leaked = new KeyValueStore;  // never closed: the process is killed
+            leaked->open(path);
+            char answer = 'y';
+            {
+                KeyValueStore::Batch outer(*leaked);
+                {
+                    KeyValueStore::Batch inner(*leaked);  // joins the outer batch
+                    leaked->setIntegerForKey("KEY_CLEAR_STAGE_EASY", 4);
+                    leaked->flush();
+                    leaked->setIntegerForKey("KEY_VICTORY_COUNT_EASY", 1);
+                    leaked->flush();
+                }
+                leaked->setIntegerForKey("KEY_DEFEAT_COUNT_EASY", 0);
+                leaked->setStringForKey("performance_all_data_easy_key", "1000");
+                // Reads inside the batch see what it wrote.
+                if (leaked->getIntegerForKey("KEY_CLEAR_STAGE_EASY") != 4 ||
+                    leaked->getStringForKey("performance_all_data_easy_key") != "1000")
+                    answer = 'n';
+                if (c.killedInside) {
+                    (void)!write(ready[1], &answer, 1);
+                    for (;;) pause();
+                }
+            }
+            (void)!write(ready[1], &answer, 1);
+            for (;;) pause();
+        }
+        char answer = 0;
+        ASSERT_EQ(read(ready[0], &answer, 1), 1);
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        close(ready[0]);
+        close(ready[1]);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(answer, 'y') << "a read inside the batch did not see the batch's write";
+
+        ASSERT_TRUE(store.open(path));
+        EXPECT_EQ(query(path, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+        const std::vector<int> before{3, 0, 1}, after{4, 1, 0};
+        EXPECT_EQ((std::vector<int>{store.getIntegerForKey("KEY_CLEAR_STAGE_EASY"),
+                                    store.getIntegerForKey("KEY_VICTORY_COUNT_EASY"),
+                                    store.getIntegerForKey("KEY_DEFEAT_COUNT_EASY")}),
+                  c.killedInside ? before : after);
+        EXPECT_EQ(store.hasKey("performance_all_data_easy_key"), !c.killedInside);
+        store.close();
+    }
+}
+
+// Other threads (the host's native entries) neither see a batch before it ends nor wait for it.
+TEST_F(KeyValueStoreTest, ABatchIsSeenOnlyByItsOwnThreadUntilItEnds) {
+    ASSERT_TRUE(store.open(path));
+    store.setIntegerForKey("KEY_CLEAR_COUNT_EASY", 1);
+    {
+        KeyValueStore::Batch batch(store);
+        store.setIntegerForKey("KEY_CLEAR_COUNT_EASY", 2);
+        std::thread other([&] {
+            EXPECT_EQ(store.getIntegerForKey("KEY_CLEAR_COUNT_EASY"), 1);
+            store.setIntegerForKey("KEY_GREE_REWARD_CNT", 1);  // its own write, made at once
+        });
+        other.join();
+        EXPECT_EQ(query(path, "SELECT key || '=' || value FROM kv ORDER BY key"),
+                  (std::vector<std::string>{"KEY_CLEAR_COUNT_EASY=1", "KEY_GREE_REWARD_CNT=1"}));
+        EXPECT_EQ(store.getIntegerForKey("KEY_CLEAR_COUNT_EASY"), 2);
+    }
+    EXPECT_EQ(query(path, "SELECT value FROM kv WHERE key = 'KEY_CLEAR_COUNT_EASY'"), std::vector<std::string>{"2"});
+    EXPECT_TRUE(capturedLog().empty());
+}
+
+// A batch that ends while another process holds the lock joins the kept writes: nothing waits,
+// reads see the batch, and the whole batch reaches the file, in one transaction with what was
+// kept before it, once the lock is free.
+TEST_F(KeyValueStoreTest, ABatchEndingOnALockedFileIsKeptWhole) {
+    ASSERT_TRUE(store.open(path));
+    store.setIntegerForKey("KEY_CLEAR_COUNT_EASY", 4);
+    store.setIntegerForKey("KEY_CLEAR_STAGE_EASY", 5);
+    LockingProcess other(path);
+    ASSERT_TRUE(other.locked());
+    store.setIntegerForKey("KEY_PLAY_COUNT_EASY", 9);  // kept before the batch
+    {
+        KeyValueStore::Batch batch(store);
+        store.setIntegerForKey("KEY_CLEAR_STAGE_EASY", 6);
+        store.flush();
+        store.setIntegerForKey("KEY_CLEAR_COUNT_EASY", 5);
+        store.flush();
+    }
+    EXPECT_EQ(store.keptWriteCount(), 3u);
+    EXPECT_EQ(store.getIntegerForKey("KEY_CLEAR_STAGE_EASY"), 6);
+    EXPECT_EQ(store.getIntegerForKey("KEY_CLEAR_COUNT_EASY"), 5);
+    auto inFile = [&] {
+        return query(path, "SELECT key || '=' || value FROM kv WHERE key LIKE 'KEY_%_EASY' ORDER BY key");
+    };
+    EXPECT_EQ(inFile(), (std::vector<std::string>{"KEY_CLEAR_COUNT_EASY=4", "KEY_CLEAR_STAGE_EASY=5"}));
+
+    // A second batch while the lock lasts joins the kept writes as well.
+    {
+        KeyValueStore::Batch batch(store);
+        store.setIntegerForKey("KEY_CLEAR_STAGE_EASY", 7);
+    }
+    EXPECT_EQ(store.keptWriteCount(), 3u);
+
+    other.release();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    store.retryKeptWrites();
+    EXPECT_EQ(store.keptWriteCount(), 0u);
+    EXPECT_EQ(inFile(), (std::vector<std::string>{"KEY_CLEAR_COUNT_EASY=5", "KEY_CLEAR_STAGE_EASY=7",
+                                                  "KEY_PLAY_COUNT_EASY=9"}));
+    EXPECT_EQ(linesWith("is free again; 3 kept writes saved"), 1u);
 }
 
 }  // namespace
