@@ -95,10 +95,8 @@ void GScene::loadStage() {
     m_rows = std::max(0, m_stage->getBanmenY());
     m_smallBoard = board::isSmallBoard(grid());
     const int cells = m_cols * m_rows;
-    m_bombCount = m_stage->getBomb();
-    if (mode < 1 || mode > 3) m_bombCount = cells / 2;  // CRAZY: half the board, whatever the table says
-    // A table asking for more mines than panels (or fewer than none) cannot be placed.
-    m_bombCount = std::clamp(m_bombCount, 0, cells);
+    // The stage rule has already held the count to what the board has room for (CRAZY: half of it).
+    m_bombCount = std::clamp(m_stage->getBomb(), 0, cells);
     m_panelNumber.assign(static_cast<size_t>(cells), 0);
     m_panelMark.assign(static_cast<size_t>(cells), 0);
     m_bombTable.assign(static_cast<size_t>(cells), 0);
