@@ -12,6 +12,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "game/RecordLayer.h"
+#include "game/ScreenScene.h"
 #include "game/Top.h"
 #include "game/rules/Layout.h"
 #include "game/rules/PopupTexts.h"
@@ -36,17 +37,8 @@ GScene* GScene::sharedGameManager() {
     return m_mySingleton;
 }
 
-std::shared_ptr<GScene> GScene::create() {
-    auto screen = std::make_shared<GScene>();
-    if (!screen->init()) return nullptr;
-    return screen;
-}
-
-std::shared_ptr<ember::Scene> GScene::scene() {
-    auto scene = ember::Scene::create();
-    if (auto layer = create()) scene->addChild(layer);
-    return scene;
-}
+std::shared_ptr<GScene> GScene::create() { return screen::createInitialised<GScene>(); }
+std::shared_ptr<ember::Scene> GScene::scene() { return screen::sceneWith<GScene>(); }
 
 int GScene::gettimeofday_sec() {
     // The settings store's clock: the system's second, or the one a host or test installed.

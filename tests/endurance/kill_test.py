@@ -10,7 +10,6 @@ streaks, the point total) and no achievement flag was lost.
 
 Records torn between two keys by a kill (a clear counted before its streak, say) are counted and
 printed, not failed: each key is its own write. Exit status 0 when nothing was lost."""
-import argparse
 import glob
 import os
 import shutil
@@ -140,23 +139,13 @@ def run_kills(args):
     print("  lost: %d; records torn between two keys by a kill: %d" % (len(faults), len(torn)))
     for t in torn:
         print("  torn: " + t)
-    for fault in faults:
-        print("FAULT: " + fault)
-    if not faults and not args.workdir:
-        shutil.rmtree(work, ignore_errors=True)
+    md.report_faults(faults, work, args)
     return 1 if faults else 0
 
 
 def main():
-    p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    p.add_argument("--mine", required=True, help="the mine host binary")
-    p.add_argument("--assets", required=True, help="the built assets directory")
-    p.add_argument("--runs", type=int, default=50, help="runs, each ended by a kill (default 50)")
-    p.add_argument("--seconds", type=float, default=float("inf"), help="stop after this long")
-    p.add_argument("--seed", type=int, default=1)
-    p.add_argument("--lang", default="en", choices=("en", "ja"))
-    p.add_argument("--workdir", help="keep the store and host output here")
-    p.add_argument("--progress", action="store_true")
+    p = md.harness_arguments(__doc__, "--runs", 50, "runs, each ended by a kill (default 50)",
+                             "keep the store and host output here")
     return run_kills(p.parse_args())
 
 
