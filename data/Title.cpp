@@ -1,3 +1,5 @@
+// A title table read from its JSON root, and the title rule over it (the file of the player's
+// language is chosen and loaded in TitleFile.cpp).
 #include "data/Title.h"
 
 #include <climits>
