@@ -1,5 +1,7 @@
 #include "data/Stage.h"
 
+#include <algorithm>
+
 #include "data/JsonFile.h"
 #include "engine/base/Log.h"
 
@@ -28,39 +30,56 @@ const char* Stage::fileForMode(int mode) {
     }
 }
 
+int Stage::minesFor(int mode, int columns, int rows, int tableBombs) {
+    return mode >= 1 && mode <= 3 ? tableBombs : columns * rows / 2;
+}
+
+std::optional<Stage::Board> Stage::readBoard(const picojson::object& stage, int mode, std::string& why) {
+    auto cols = numberKey(stage, "banmen_x", why);
+    auto rows = cols ? numberKey(stage, "banmen_y", why) : std::nullopt;
+    auto bomb = rows ? numberKey(stage, "bomb", why) : std::nullopt;
+    if (!bomb) return std::nullopt;
+    // A board the play screen cannot build (no panels, absurd size, more mines than there is room
+    // for beside the first tap's safe 3 x 3 block) is damage in the table, not a stage.
+    const bool sized = *cols >= 1 && *rows >= 1 && *cols <= kMaxSide && *rows <= kMaxSide;
+    const int panels = sized ? *cols * *rows : 0;
+    const int mines = sized ? minesFor(mode, *cols, *rows, *bomb) : *bomb;
+    const int safeBlock = std::min(9, panels);
+    if (sized && mines > panels - safeBlock) {
+        why = "bomb " + std::to_string(mines) + " + 9 exceeds its " + std::to_string(panels) +
+              " panels, an impossible board (the first tap could not be kept safe)";
+        return std::nullopt;
+    }
+    if (!sized || mines < 0) {
+        why = "has an impossible board " + std::to_string(*cols) + "x" + std::to_string(*rows) + " with " +
+              std::to_string(mines) + " mines";
+        return std::nullopt;
+    }
+    return Board{*cols, *rows, mines};
+}
+
 Stage::Stage(int stageNo, int mode) {
     const char* file = fileForMode(mode);
     const std::string stageKey = std::to_string(stageNo);
     auto root = jsonfile::loadObject(file);
     if (!root) {
-        useFallback(std::string(file) + " could not be loaded");
+        useFallback(mode, std::string(file) + " could not be loaded");
         return;
     }
     const picojson::object* stage = jsonfile::objectMember(*root, stageKey);
     if (!stage) {
-        useFallback(std::string(file) + " has no stage \"" + stageKey + "\"");
+        useFallback(mode, std::string(file) + " has no stage \"" + stageKey + "\"");
         return;
     }
     std::string why;
-    auto cols = numberKey(*stage, "banmen_x", why);
-    auto rows = cols ? numberKey(*stage, "banmen_y", why) : std::nullopt;
-    auto bomb = rows ? numberKey(*stage, "bomb", why) : std::nullopt;
-    if (!bomb) {
-        useFallback(std::string(file) + " stage \"" + stageKey + "\" " + why);
+    auto board = readBoard(*stage, mode, why);
+    if (!board) {
+        useFallback(mode, std::string(file) + " stage \"" + stageKey + "\" " + why);
         return;
     }
-    // A board the play screen cannot build (no panels, absurd size, more mines than panels)
-    // is damage in the table, not a stage.
-    if (*cols < 1 || *rows < 1 || *cols > kMaxSide || *rows > kMaxSide || *bomb < 0 ||
-        *bomb > *cols * *rows) {
-        useFallback(std::string(file) + " stage \"" + stageKey + "\" has an impossible board " +
-                    std::to_string(*cols) + "x" + std::to_string(*rows) + " with " +
-                    std::to_string(*bomb) + " mines");
-        return;
-    }
-    banmenX_ = *cols;
-    banmenY_ = *rows;
-    bomb_ = *bomb;
+    banmenX_ = board->columns;
+    banmenY_ = board->rows;
+    bomb_ = board->bombs;
     // name and points are not needed to play: take them when they are well-formed.
     if (auto it = stage->find("name"); it != stage->end() && it->second.is<std::string>())
         name_ = it->second.get<std::string>();
@@ -68,13 +87,12 @@ Stage::Stage(int stageNo, int mode) {
         getpoint_ = jsonfile::toInt(it->second).value_or(0);
 }
 
-void Stage::useFallback(const std::string& why) {
-    ember::logFormat("stage: %s; playing a %dx%d board with %d mines instead", why.c_str(),
-                     kFallbackColumns, kFallbackRows, kFallbackBombs);
+void Stage::useFallback(int mode, const std::string& why) {
     name_.clear();
     banmenX_ = kFallbackColumns;
     banmenY_ = kFallbackRows;
-    bomb_ = kFallbackBombs;
+    bomb_ = minesFor(mode, kFallbackColumns, kFallbackRows, kFallbackBombs);
+    ember::logFormat("stage: %s; playing a %dx%d board with %d mines instead", why.c_str(), banmenX_, banmenY_, bomb_);
     getpoint_ = 0;
     fallback_ = true;
 }

@@ -1,10 +1,12 @@
+// A title table read from its JSON root, and the title rule over it (the file of the player's
+// language is chosen and loaded in TitleFile.cpp).
 #include "data/Title.h"
 
 #include <climits>
+#include <utility>
 
 #include "data/JsonFile.h"
 #include "engine/base/Log.h"
-#include "platform/LocalizedText.h"
 
 namespace {
 
@@ -19,31 +21,30 @@ std::vector<std::string> stringList(const picojson::array* list) {
 
 }  // namespace
 
-const char* Title::fileName() { return isJapaneseText() ? "title.json" : "title_en.json"; }
+Title::Title(std::vector<std::string> titles, std::vector<std::string> subs, std::vector<int> points)
+    : titles_(std::move(titles)), subs_(std::move(subs)), points_(std::move(points)) {}
 
-Title::Title(int tableNo) {
-    const char* file = fileName();
-    auto root = jsonfile::loadObject(file);
-    if (!root) return;
-    const picojson::object* table = jsonfile::objectMember(*root, std::to_string(tableNo));
+Title Title::fromRoot(const picojson::object& root, int tableNo, std::vector<std::string>& faults) {
+    const picojson::object* table = jsonfile::objectMember(root, std::to_string(tableNo));
     const picojson::array* points = table ? jsonfile::arrayMember(*table, "point") : nullptr;
     if (!points) {
-        ember::logFormat("title: %s has no table \"%d\" with a \"point\" list; no titles", file, tableNo);
-        return;
+        faults.push_back("has no table \"" + std::to_string(tableNo) + "\" with a \"point\" list; no titles");
+        return Title({}, {}, {});
     }
-    titles_ = stringList(jsonfile::arrayMember(*table, "title"));
-    subs_ = stringList(jsonfile::arrayMember(*table, "title_sub"));
-    points_.reserve(points->size());
+    Title t(stringList(jsonfile::arrayMember(*table, "title")), stringList(jsonfile::arrayMember(*table, "title_sub")), {});
+    t.points_.reserve(points->size());
     bool allNumbers = true;
     for (const auto& v : *points) {
         auto n = jsonfile::toInt(v);
         allNumbers = allNumbers && n.has_value();
-        points_.push_back(n.value_or(0));
+        t.points_.push_back(n.value_or(0));
     }
-    if (!allNumbers) ember::logFormat("title: %s has a point value that is not a number; read as 0", file);
-    if (titles_.size() != points_.size() || subs_.size() != points_.size())
-        ember::logFormat("title: %s lists %zu titles, %zu sub-lines and %zu point values", file,
-                         titles_.size(), subs_.size(), points_.size());
+    if (!allNumbers) faults.push_back("has a point value that is not a number; read as 0");
+    if (t.titles_.size() != t.points_.size() || t.subs_.size() != t.points_.size())
+        faults.push_back("arrays \"title\", \"title_sub\" and \"point\" differ in length (" +
+                         std::to_string(t.titles_.size()) + " titles, " + std::to_string(t.subs_.size()) + " sub-lines, " +
+                         std::to_string(t.points_.size()) + " point values)");
+    return t;
 }
 
 std::string Title::entry(const std::vector<std::string>& list, const char* what, int n) const {

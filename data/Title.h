@@ -6,9 +6,16 @@
 #include <string>
 #include <vector>
 
+#include <picojson.h>
+
 class Title {
 public:
     explicit Title(int tableNo = 1);
+
+    // Table tableNo of a title file's root object, read as the game reads it. What the game puts up
+    // with (it logs each and reads on: a missing table, a point value that is not a number, lists
+    // of unequal length) is added to `faults`, one line each; the asset checks report the same lines.
+    static Title fromRoot(const picojson::object& root, int tableNo, std::vector<std::string>& faults);
 
     // The file for the current language ("KEYLANGUAGE" text "JA" → Japanese).
     static const char* fileName();
@@ -26,6 +33,7 @@ public:
     int pointOf(int n) const;
 
 private:
+    Title(std::vector<std::string> titles, std::vector<std::string> subs, std::vector<int> points);
     std::string entry(const std::vector<std::string>& list, const char* what, int n) const;
 
     std::vector<std::string> titles_;

@@ -12,6 +12,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "game/RecordLayer.h"
+#include "game/ScreenScene.h"
 #include "game/Top.h"
 #include "game/rules/Layout.h"
 #include "game/rules/PopupTexts.h"
@@ -36,17 +37,8 @@ GScene* GScene::sharedGameManager() {
     return m_mySingleton;
 }
 
-std::shared_ptr<GScene> GScene::create() {
-    auto screen = std::make_shared<GScene>();
-    if (!screen->init()) return nullptr;
-    return screen;
-}
-
-std::shared_ptr<ember::Scene> GScene::scene() {
-    auto scene = ember::Scene::create();
-    if (auto layer = create()) scene->addChild(layer);
-    return scene;
-}
+std::shared_ptr<GScene> GScene::create() { return screen::createInitialised<GScene>(); }
+std::shared_ptr<ember::Scene> GScene::scene() { return screen::sceneWith<GScene>(); }
 
 int GScene::gettimeofday_sec() {
     // The settings store's clock: the system's second, or the one a host or test installed.
@@ -95,10 +87,8 @@ void GScene::loadStage() {
     m_rows = std::max(0, m_stage->getBanmenY());
     m_smallBoard = board::isSmallBoard(grid());
     const int cells = m_cols * m_rows;
-    m_bombCount = m_stage->getBomb();
-    if (mode < 1 || mode > 3) m_bombCount = cells / 2;  // CRAZY: half the board, whatever the table says
-    // A table asking for more mines than panels (or fewer than none) cannot be placed.
-    m_bombCount = std::clamp(m_bombCount, 0, cells);
+    // The stage rule has already held the count to what the board has room for (CRAZY: half of it).
+    m_bombCount = std::clamp(m_stage->getBomb(), 0, cells);
     m_panelNumber.assign(static_cast<size_t>(cells), 0);
     m_panelMark.assign(static_cast<size_t>(cells), 0);
     m_bombTable.assign(static_cast<size_t>(cells), 0);

@@ -8,6 +8,7 @@
 #include "engine/scene/Transition.h"
 #include "game/RecordLayer.h"
 #include "game/ScreenParts.h"
+#include "game/ScreenScene.h"
 #include "game/Top.h"
 #include "game/rules/HowToPages.h"
 #include "platform/LocalizedText.h"
@@ -17,17 +18,8 @@ namespace {
 constexpr const char* kButtonSound = "button.mp3";
 }
 
-std::shared_ptr<HelpLayer> HelpLayer::create() {
-    auto layer = std::make_shared<HelpLayer>();
-    if (!layer->init()) return nullptr;
-    return layer;
-}
-
-std::shared_ptr<ember::Scene> HelpLayer::scene() {
-    auto scene = ember::Scene::create();
-    if (auto layer = create()) scene->addChild(layer);
-    return scene;
-}
+std::shared_ptr<HelpLayer> HelpLayer::create() { return screen::createInitialised<HelpLayer>(); }
+std::shared_ptr<ember::Scene> HelpLayer::scene() { return screen::sceneWith<HelpLayer>(); }
 
 bool HelpLayer::init() {
     if (!Layer::init()) return false;

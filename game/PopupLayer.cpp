@@ -6,13 +6,10 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "game/GScene.h"
+#include "game/ScreenScene.h"
 #include "settings/Init.h"
 
-std::shared_ptr<PopupLayer> PopupLayer::create() {
-    auto layer = std::make_shared<PopupLayer>();
-    if (!layer->init()) return nullptr;
-    return layer;
-}
+std::shared_ptr<PopupLayer> PopupLayer::create() { return screen::createInitialised<PopupLayer>(); }
 
 PopupLayer::~PopupLayer() = default;
 

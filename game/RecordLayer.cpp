@@ -10,6 +10,7 @@
 #include "engine/scene/Transition.h"
 #include "game/GScene.h"
 #include "game/ScreenParts.h"
+#include "game/ScreenScene.h"
 #include "game/Top.h"
 #include "game/rules/RecordPages.h"
 #include "platform/InterfaceJNI.h"
@@ -38,17 +39,8 @@ void turnTo(record::Page page, bool fromRight) {
 }
 }  // namespace
 
-std::shared_ptr<RecordLayer> RecordLayer::create() {
-    auto layer = std::make_shared<RecordLayer>();
-    if (!layer->init()) return nullptr;
-    return layer;
-}
-
-std::shared_ptr<ember::Scene> RecordLayer::scene() {
-    auto scene = ember::Scene::create();
-    if (auto layer = create()) scene->addChild(layer);
-    return scene;
-}
+std::shared_ptr<RecordLayer> RecordLayer::create() { return screen::createInitialised<RecordLayer>(); }
+std::shared_ptr<ember::Scene> RecordLayer::scene() { return screen::sceneWith<RecordLayer>(); }
 
 int RecordLayer::getAdOffsetY() { return InterfaceJNI::getDensity(); }
 

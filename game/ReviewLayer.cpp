@@ -5,6 +5,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Transition.h"
 #include "game/ScreenParts.h"
+#include "game/ScreenScene.h"
 #include "game/Top.h"
 #include "game/rules/StoreLink.h"
 #include "platform/InterfaceJNI.h"
@@ -20,11 +21,7 @@ constexpr int kAnsweredCount = 21;
 
 ReviewLayer::~ReviewLayer() = default;
 
-std::shared_ptr<ReviewLayer> ReviewLayer::create() {
-    auto layer = std::make_shared<ReviewLayer>();
-    if (!layer->init()) return nullptr;
-    return layer;
-}
+std::shared_ptr<ReviewLayer> ReviewLayer::create() { return screen::createInitialised<ReviewLayer>(); }
 
 bool ReviewLayer::init() {
     if (!Layer::init()) return false;

@@ -4,23 +4,15 @@
 #include "engine/scene/Transition.h"
 #include "game/GScene.h"
 #include "game/ScreenParts.h"
+#include "game/ScreenScene.h"
 #include "game/Top.h"
 #include "settings/AdRatioService.h"
 #include "settings/Init.h"
 
 SplashScene::~SplashScene() = default;
 
-std::shared_ptr<SplashScene> SplashScene::create() {
-    auto layer = std::make_shared<SplashScene>();
-    if (!layer->init()) return nullptr;
-    return layer;
-}
-
-std::shared_ptr<ember::Scene> SplashScene::scene() {
-    auto scene = ember::Scene::create();
-    if (auto layer = create()) scene->addChild(layer);
-    return scene;
-}
+std::shared_ptr<SplashScene> SplashScene::create() { return screen::createInitialised<SplashScene>(); }
+std::shared_ptr<ember::Scene> SplashScene::scene() { return screen::sceneWith<SplashScene>(); }
 
 bool SplashScene::init() {
     if (!Layer::init()) return false;

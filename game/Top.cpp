@@ -12,6 +12,7 @@
 #include "game/RecordLayer.h"
 #include "game/ReviewLayer.h"
 #include "game/ScreenParts.h"
+#include "game/ScreenScene.h"
 #include "platform/InterfaceJNI.h"
 #include "settings/Init.h"
 
@@ -26,17 +27,8 @@ void replaceWith(std::shared_ptr<ember::Scene> next) {
 
 Top::~Top() = default;
 
-std::shared_ptr<Top> Top::create() {
-    auto layer = std::make_shared<Top>();
-    if (!layer->init()) return nullptr;
-    return layer;
-}
-
-std::shared_ptr<ember::Scene> Top::scene() {
-    auto scene = ember::Scene::create();
-    if (auto layer = create()) scene->addChild(layer);
-    return scene;
-}
+std::shared_ptr<Top> Top::create() { return screen::createInitialised<Top>(); }
+std::shared_ptr<ember::Scene> Top::scene() { return screen::sceneWith<Top>(); }
 
 bool Top::init() {
     if (!Layer::init()) return false;

@@ -218,6 +218,22 @@ private:
     int numbered_ = 0;
 };
 
+// Times one frame an iteration, waiting for the GPU outside the timing; the draw calls it made.
+double timeFrames(benchmark::State& state, Director& director, GlRenderer& r) {
+    glFinish();
+    double drawCalls = 0;
+    director.setDrawEveryFrame(true);  // each frame its picture, changed or not
+    for (auto _ : state) {
+        director.mainLoop(kFrame);
+        state.PauseTiming();
+        drawCalls += r.drawCallsLastFrame();
+        glFinish();
+        state.ResumeTiming();
+    }
+    director.setDrawEveryFrame(false);
+    return drawCalls;
+}
+
 // Arg: 1 the texture atlas on (as the game runs), 0 one texture per image.
 void BM_BusiestPlayScreenFrame(benchmark::State& state) {
     setLogEcho(false);
@@ -240,17 +256,7 @@ void BM_BusiestPlayScreenFrame(benchmark::State& state) {
         if (!screen.why().empty()) {
             state.SkipWithError(screen.why().c_str());
         } else {
-            glFinish();
-            double drawCalls = 0;
-            director.setDrawEveryFrame(true);  // each frame its picture, changed or not
-            for (auto _ : state) {
-                director.mainLoop(kFrame);
-                state.PauseTiming();
-                drawCalls += r.drawCallsLastFrame();
-                glFinish();
-                state.ResumeTiming();
-            }
-            director.setDrawEveryFrame(false);
+            const double drawCalls = timeFrames(state, director, r);
             state.counters["draw_calls_per_frame"] = benchmark::Counter(drawCalls, benchmark::Counter::kAvgIterations);
             state.counters["particles"] = screen.particles();
             state.counters["numbered_panels"] = screen.numberedPanels();
@@ -288,17 +294,7 @@ void BM_EndOfStageFrame(benchmark::State& state) {
         if (!screen.why().empty()) {
             state.SkipWithError(screen.why().c_str());
         } else {
-            glFinish();
-            double drawCalls = 0;
-            director.setDrawEveryFrame(true);  // each frame its picture, changed or not
-            for (auto _ : state) {
-                director.mainLoop(kFrame);
-                state.PauseTiming();
-                drawCalls += r.drawCallsLastFrame();
-                glFinish();
-                state.ResumeTiming();
-            }
-            director.setDrawEveryFrame(false);
+            const double drawCalls = timeFrames(state, director, r);
             static const char* const kMoment[] = {"clear", "popup", "result screen"};
             state.counters["draw_calls_per_frame"] = benchmark::Counter(drawCalls, benchmark::Counter::kAvgIterations);
             state.counters["particles"] = screen.particles();

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace ember {
 
@@ -25,5 +26,9 @@ private:
     uint32_t framebuffer_ = 0, texture_ = 0;
     int width_ = 0, height_ = 0;
 };
+
+// The RGBA pixels of a framebuffer (0: the window's back buffer) in the current context, top row
+// first as pictures run (GL's rows run bottom-up).
+std::vector<uint8_t> readPixelsTopDown(uint32_t framebuffer, int width, int height);
 
 }  // namespace ember

@@ -14,6 +14,7 @@
 #include <mutex>
 
 #include "engine/base/Log.h"
+#include "engine/gl/Framebuffer.h"
 #include "engine/gl/GlProgram.h"
 #include "engine/render/TextureCache.h"
 
@@ -603,22 +604,8 @@ void GlRenderer::popTarget() {
 }
 
 std::vector<uint8_t> GlRenderer::readPixels() const {
-    std::vector<uint8_t> pixels(static_cast<size_t>(frameW_) * frameH_ * 4);
     if (program_ == 0) return {};
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, frameW_, frameH_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    // GL's rows run bottom-up; images run top-down.
-    size_t row = static_cast<size_t>(frameW_) * 4;
-    std::vector<uint8_t> line(row);
-    for (int y = 0; y < frameH_ / 2; ++y) {
-        uint8_t* a = &pixels[static_cast<size_t>(y) * row];
-        uint8_t* b = &pixels[static_cast<size_t>(frameH_ - 1 - y) * row];
-        std::memcpy(line.data(), a, row);
-        std::memcpy(a, b, row);
-        std::memcpy(b, line.data(), row);
-    }
-    return pixels;
+    return readPixelsTopDown(framebuffer_, frameW_, frameH_);
 }
 
 }  // namespace ember

@@ -26,15 +26,6 @@ Arrows arrowsFor(Page page, bool crazyUnlocked) {
     return {true, true};
 }
 
-const char* modeName(int mode) {
-    switch (mode) {
-        case 1: return "EASY";
-        case 2: return "NORMAL";
-        case 3: return "HARD";
-        default: return "CRAZY";
-    }
-}
-
 float winRatio(int plays, int clears) {
     if (plays == 0) return 0.f;
     return static_cast<float>(clears) / static_cast<float>(plays) * 100.f;

@@ -5,6 +5,8 @@
 #pragma once
 #include <string>
 
+#include "game/rules/PopupTexts.h"
+
 namespace record {
 
 constexpr int kStatisticsPage = 0;
@@ -30,8 +32,8 @@ Page previous(Page page);
 // (a locked CRAZY page reached some other way), which keeps both.
 Arrows arrowsFor(Page page, bool crazyUnlocked);
 
-// Mode names of the headings.
-const char* modeName(int mode);
+// Mode names of the headings: the same words as the play screen's.
+using popuptext::modeName;
 // Clears per game in percent: 0 without games; computed in single precision.
 float winRatio(int plays, int clears);
 // "%.2f" of the ratio.

@@ -2,7 +2,6 @@
 
 #include <GLES2/gl2.h>
 
-#include <cstring>
 
 #include "engine/gl/EglContext.h"
 #include "engine/gl/Framebuffer.h"
@@ -42,21 +41,7 @@ bool OffscreenSurface::recreate() {
 
 std::vector<uint8_t> OffscreenSurface::readPixels() const {
     if (!frame_) return {};
-    std::vector<uint8_t> pixels(static_cast<size_t>(width_) * height_ * 4);
-    glBindFramebuffer(GL_FRAMEBUFFER, frame_->name());
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    // GL's rows run bottom-up; pictures run top-down.
-    const size_t row = static_cast<size_t>(width_) * 4;
-    std::vector<uint8_t> line(row);
-    for (int y = 0; y < height_ / 2; ++y) {
-        uint8_t* a = &pixels[static_cast<size_t>(y) * row];
-        uint8_t* b = &pixels[static_cast<size_t>(height_ - 1 - y) * row];
-        std::memcpy(line.data(), a, row);
-        std::memcpy(a, b, row);
-        std::memcpy(b, line.data(), row);
-    }
-    return pixels;
+    return ember::readPixelsTopDown(frame_->name(), width_, height_);
 }
 
 bool OffscreenSurface::screenshot(const std::string& path) const {

@@ -128,7 +128,30 @@ const Damage kDamages[] = {
              r["5"].get<picojson::object>()["banmen_y"] = picojson::value("sixteen");
          });
      },
-     "stage_normal.json stage \"5\": \"banmen_y\" must be a number"},
+     "stage_normal.json stage \"5\": \"banmen_y\" is not a number"},
+    // Regression: a number beyond the int range was once converted straight to an int (undefined
+    // behaviour); the game's reading clamps it, and the board it asks for is refused.
+    {"StageSideNear1e300",
+     [](BuiltAssetsCopy& t) {
+         static_cast<D&>(t).editJson("stage_easy.json", [](picojson::object& r) {
+             r["2"].get<picojson::object>()["banmen_x"] = picojson::value(1e300);
+         });
+     },
+     "stage_easy.json stage \"2\": has an impossible board 2147483647x"},
+    {"TitlePointNear1e300",
+     [](BuiltAssetsCopy& t) {
+         static_cast<D&>(t).editJson("title_en.json", [](picojson::object& r) {
+             D::array(D::member1(r), "point")[2] = picojson::value(1e300);
+         });
+     },
+     "title_en.json: points must ascend, but title 3 needs"},
+    {"AchievementPointsNear1e300",
+     [](BuiltAssetsCopy& t) {
+         static_cast<D&>(t).editJson("performance_easy.json", [](picojson::object& r) {
+             D::array(D::member1(r), "getpt")[1] = picojson::value(1e300);
+         });
+     },
+     "achievement tables: performance_easy.json and performance_easy_en.json differ in count or points"},
     {"UnequalTitleArrays",
      [](BuiltAssetsCopy& t) {
          static_cast<D&>(t).editJson("title.json", [](picojson::object& r) { D::array(D::member1(r), "title_sub").pop_back(); });

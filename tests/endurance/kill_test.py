@@ -147,23 +147,13 @@ def run_kills(args):
         md.games_started(kv), sum(md.mode_values(kv, m)["clear"] for m in md.MODES), len(md.unlocked(kv))))
     print("  kills at a game's end after its records were written: %d, before: %d; lost or torn: %d" % (
         ends_written, kills["at a game's end"] - ends_written, len(faults)))
-    for fault in faults:
-        print("FAULT: " + fault)
-    if not faults and not args.workdir:
-        shutil.rmtree(work, ignore_errors=True)
+    md.report_faults(faults, work, args)
     return 1 if faults else 0
 
 
 def main():
-    p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    p.add_argument("--mine", required=True, help="the mine host binary")
-    p.add_argument("--assets", required=True, help="the built assets directory")
-    p.add_argument("--runs", type=int, default=50, help="runs, each ended by a kill (default 50)")
-    p.add_argument("--seconds", type=float, default=float("inf"), help="stop after this long")
-    p.add_argument("--seed", type=int, default=1)
-    p.add_argument("--lang", default="en", choices=("en", "ja"))
-    p.add_argument("--workdir", help="keep the store and host output here")
-    p.add_argument("--progress", action="store_true")
+    p = md.harness_arguments(__doc__, "--runs", 50, "runs, each ended by a kill (default 50)",
+                             "keep the store and host output here")
     return run_kills(p.parse_args())
 
 

@@ -4,9 +4,11 @@ The host runs with `--script -`: every line written to its standard input is ans
 on its standard output, "ok" or "error ...", once the line has run (a dump file is complete by
 then). Its other output lines begin with "host:"; only answers are taken here.
 """
+import argparse
 import json
 import os
 import random
+import shutil
 import signal
 import sqlite3
 import subprocess
@@ -406,3 +408,25 @@ def growth_faults(kv, earlier):
 
 def seeded(seed):
     return random.Random(seed)
+
+
+def harness_arguments(doc, count_option, count_default, count_help, workdir_help):
+    """The options both harnesses take, with the count of what one round plays (runs, games)."""
+    p = argparse.ArgumentParser(description=doc.split("\n\n")[0])
+    p.add_argument("--mine", required=True, help="the mine host binary")
+    p.add_argument("--assets", required=True, help="the built assets directory")
+    p.add_argument(count_option, type=int, default=count_default, help=count_help)
+    p.add_argument("--seconds", type=float, default=float("inf"), help="stop after this long")
+    p.add_argument("--seed", type=int, default=1)
+    p.add_argument("--lang", default="en", choices=("en", "ja"))
+    p.add_argument("--workdir", help=workdir_help)
+    p.add_argument("--progress", action="store_true")
+    return p
+
+
+def report_faults(faults, work, args):
+    """Prints every fault; a round without one leaves nothing behind unless --workdir kept it."""
+    for fault in faults:
+        print("FAULT: " + fault)
+    if not faults and not args.workdir:
+        shutil.rmtree(work, ignore_errors=True)

@@ -9,9 +9,7 @@ whole (a clear or a game over with every record it writes).
     player_bot.py --mine BUILD/hosts/mine/mine --assets BUILD/assets --games 2000
 
 Exit status 0 when nothing was broken, 1 otherwise (each fault is printed)."""
-import argparse
 import os
-import shutil
 import sys
 import tempfile
 import time
@@ -99,10 +97,7 @@ def play(args):
     print("  points %s, title %s, achievements unlocked %d; screens seen: %s" % (
         kv.get("KEY_TOTAL_POINT", 0), kv.get("KEY_TITLE_NO", 1), len(md.unlocked(kv)), ", ".join(sorted(screens))))
     print("  taps: " + ", ".join("%s %d" % (k, v) for k, v in sorted(player.counts.items())))
-    for fault in faults:
-        print("FAULT: " + fault)
-    if not faults and not args.workdir:
-        shutil.rmtree(work, ignore_errors=True)
+    md.report_faults(faults, work, args)
     if games < args.min_games:
         print("FAULT: only %d games were finished (at least %d expected)" % (games, args.min_games))
         return 1
@@ -110,17 +105,10 @@ def play(args):
 
 
 def main():
-    p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    p.add_argument("--mine", required=True, help="the mine host binary")
-    p.add_argument("--assets", required=True, help="the built assets directory")
-    p.add_argument("--games", type=int, default=100, help="games to finish (default 100)")
-    p.add_argument("--seconds", type=float, default=float("inf"), help="stop after this long")
+    p = md.harness_arguments(__doc__, "--games", 100, "games to finish (default 100)",
+                             "keep the store, dumps and host output here")
     p.add_argument("--min-games", type=int, default=1, help="fail when fewer games were finished")
-    p.add_argument("--seed", type=int, default=1)
-    p.add_argument("--lang", default="en", choices=("en", "ja"))
-    p.add_argument("--workdir", help="keep the store, dumps and host output here")
     p.add_argument("--keep-store", action="store_true", help="go on from the store already in --workdir")
-    p.add_argument("--progress", action="store_true")
     return play(p.parse_args())
 
 

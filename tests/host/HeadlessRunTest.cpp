@@ -2,7 +2,6 @@
 // sees it, the saved progress a tap leaves in the store, and the bad inputs that must end in a message or a fallback, never a
 // crash.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 
@@ -14,8 +13,6 @@ using namespace hosttest;
 
 namespace {
 
-const std::string kAssets = MINE_ASSET_DIR;
-
 // The closed panels of a dumped scene, in dump order.
 std::vector<const picojson::object*> closedPanels(const picojson::object& dump) {
     std::vector<const picojson::object*> panels;
@@ -24,28 +21,8 @@ std::vector<const picojson::object*> closedPanels(const picojson::object& dump) 
     return panels;
 }
 
-int storedInt(const std::string& storePath, const std::string& key) {
-    sqlite3* db = nullptr;
-    int value = -1;
-    if (sqlite3_open_v2(storePath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "select value from kv where key = ?", -1, &st, nullptr);
-        sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-        if (st && sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return value;
-}
-
-class HeadlessRun : public ::testing::Test {
+class HeadlessRun : public BuiltAssetsTest {
 protected:
-    void SetUp() override {
-        if (std::filesystem::exists(kAssets + "/stage_easy.json")) return;
-        // A build that makes the assets must have them; one that leaves them out skips.
-        if (MINE_ASSETS_BUILT) FAIL() << "no assets in " << kAssets;
-        GTEST_SKIP() << "assets not built in " << kAssets;
-    }
     TempDir dir;
     std::vector<std::string> base() { return {"--data", kAssets, "--store", dir.file("store.sqlite"), "--lang", "en", "--seed", "7"}; }
 };

@@ -146,15 +146,8 @@ private:
     std::FILE* out_ = nullptr;
 };
 
-const std::string kAssets = MINE_ASSET_DIR;
-
-class LineHostRun : public ::testing::Test {
+class LineHostRun : public BuiltAssetsTest {
 protected:
-    void SetUp() override {
-        if (std::filesystem::exists(kAssets + "/stage_easy.json")) return;
-        if (MINE_ASSETS_BUILT) FAIL() << "no assets in " << kAssets;
-        GTEST_SKIP() << "assets not built in " << kAssets;
-    }
     TempDir dir;
     std::vector<std::string> base(const std::string& store) {
         return {"--data", kAssets, "--store", dir.file(store), "--lang", "en", "--seed", "7"};

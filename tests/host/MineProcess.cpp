@@ -1,7 +1,8 @@
 #include "MineProcess.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -112,6 +113,49 @@ std::string str(const picojson::object& node, const char* member) {
 double num(const picojson::object& node, const char* member) {
     auto it = node.find(member);
     return it != node.end() && it->second.is<double>() ? it->second.get<double>() : -9999;
+}
+
+int storedInt(const std::string& storePath, const std::string& key, int absent) {
+    sqlite3* db = nullptr;
+    int value = absent;
+    if (sqlite3_open_v2(storePath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (st && sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+void writeStore(const std::string& storePath, const std::map<std::string, std::string>& values) {
+    std::filesystem::create_directories(std::filesystem::path(storePath).parent_path());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(storePath.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value)", nullptr, nullptr, nullptr);
+    for (const auto& [key, value] : values) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        const bool quoted = value.size() >= 2 && value.front() == '"' && value.back() == '"';
+        const bool number = !value.empty() && value.size() < 10 && value.find_first_not_of("-0123456789") == std::string::npos;
+        if (quoted)
+            sqlite3_bind_text(st, 2, value.substr(1, value.size() - 2).c_str(), -1, SQLITE_TRANSIENT);
+        else if (number)
+            sqlite3_bind_int(st, 2, std::stoi(value));
+        else
+            sqlite3_bind_text(st, 2, value.c_str(), -1, SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(st), SQLITE_DONE) << key;
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+}
+
+void BuiltAssetsTest::SetUp() {
+    if (std::filesystem::exists(kAssets + "/stage_easy.json")) return;
+    if (MINE_ASSETS_BUILT) FAIL() << "no assets in " << kAssets;
+    GTEST_SKIP() << "assets not built in " << kAssets;
 }
 
 }  // namespace hosttest

@@ -1,8 +1,10 @@
 // Runs the `mine` host as its own process on a script, as a person or CI would, and reads back
-// what it wrote: exit status, standard error and the JSON dumps.
+// what it wrote: exit status, standard error, the JSON dumps and the store it leaves.
 #pragma once
+#include <gtest/gtest.h>
 #include <picojson.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,22 @@ double num(const picojson::object& node, const char* member);
 
 void writeText(const std::string& path, const std::string& text);
 std::string readText(const std::string& path);
+
+// The store's integer under `key`, or `absent` when the key (or the store) is not there.
+int storedInt(const std::string& storePath, const std::string& key, int absent = -1);
+// Puts values into a store file (and its folder) before a run: a short integer as a number, the
+// way the game writes one; a value in double quotes (without them), or any other, as text.
+void writeStore(const std::string& storePath, const std::map<std::string, std::string>& values);
+
+// The built assets the whole-run tests play on.
+inline const std::string kAssets = MINE_ASSET_DIR;
+
+// A whole-run test: skipped when the build leaves the assets out, failed when it should have made
+// them and they are not there.
+class BuiltAssetsTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+};
 
 // An ad-value server address where nothing listens.
 constexpr const char* kNoAdServer = "http://127.0.0.1:9/";

@@ -2,7 +2,6 @@
 // taps them: the hint with its consent and the simulated reward video, the hint popups, pause,
 // the way back to the title, and drags on a large board.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,8 +14,6 @@
 using namespace hosttest;
 
 namespace {
-
-const std::string kAssets = MINE_ASSET_DIR;
 
 // Where the buttons stand once they have slid in (the host keeps 120 units for its banner).
 const std::string kTapHint = "tap 405 1258\n";
@@ -83,28 +80,8 @@ int calls(const picojson::object& dump, const std::string& name) {
     }));
 }
 
-// A stored integer, or -1 when the key is absent.
-int storedInt(const std::string& storePath, const std::string& key) {
-    sqlite3* db = nullptr;
-    int value = -1;
-    if (sqlite3_open_v2(storePath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "select value from kv where key = ?", -1, &st, nullptr);
-        sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-        if (st && sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return value;
-}
-
-class PlayFlow : public ::testing::Test {
+class PlayFlow : public BuiltAssetsTest {
 protected:
-    void SetUp() override {
-        if (std::filesystem::exists(kAssets + "/stage_easy.json")) return;
-        if (MINE_ASSETS_BUILT) FAIL() << "no assets in " << kAssets;
-        GTEST_SKIP() << "assets not built in " << kAssets;
-    }
 
     // Plays the script from the launch (after the lines that reach EASY's play screen) and
     // returns the dump it ends with; on a fresh store unless one is named. The frame is small:

@@ -3,7 +3,6 @@
 // review prompt, with the store before and after each run.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -18,8 +17,6 @@ using namespace hosttest;
 using ember::test::LoopbackHttpServer;
 
 namespace {
-
-const std::string kAssets = MINE_ASSET_DIR;
 
 // Taps on the title menu (design units; the host keeps 120 units free for the banner).
 const std::string kTapRecord = "tap 405 389\nframes 1\n";
@@ -36,40 +33,6 @@ const std::string kTapReturn = "tap 105 170\nframes 1\n";
 const std::string kTapWrite = "tap 405 549\nframes 1\n";
 const std::string kTapNever = "tap 405 383\nframes 1\n";
 const std::string kTapLater = "tap 405 207\nframes 1\n";
-
-void writeStore(const std::string& path, const std::map<std::string, std::string>& values) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value)", nullptr, nullptr, nullptr);
-    for (const auto& [key, value] : values) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO kv VALUES (?, ?)", -1, &st, nullptr);
-        sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-        // Numbers as numbers, the way the store writes them.
-        if (!value.empty() && value.size() < 10 && value.find_first_not_of("-0123456789") == std::string::npos)
-            sqlite3_bind_int(st, 2, std::stoi(value));
-        else
-            sqlite3_bind_text(st, 2, value.c_str(), -1, SQLITE_TRANSIENT);
-        EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-}
-
-// The stored integer, or `absent` when the key is not there.
-int storedInt(const std::string& path, const std::string& key, int absent = -999) {
-    sqlite3* db = nullptr;
-    int value = absent;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?", -1, &st, nullptr);
-        sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-        if (st && sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return value;
-}
 
 // What one dump shows, read the way the tests ask.
 struct Screen {
@@ -117,13 +80,8 @@ struct Screen {
     }
 };
 
-class ScreensFlow : public ::testing::Test {
+class ScreensFlow : public BuiltAssetsTest {
 protected:
-    void SetUp() override {
-        if (std::filesystem::exists(kAssets + "/mine_button_easy.png")) return;
-        if (MINE_ASSETS_BUILT) FAIL() << "no assets in " << kAssets;
-        GTEST_SKIP() << "assets not built in " << kAssets;
-    }
 
     // Runs the script (dump lines written as "dump NAME" get this run's files) and checks its
     // status; `extra` adds options.

@@ -6,7 +6,6 @@
 // seeded game, and the taps that open every safe panel are worked out from them.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -21,21 +20,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kAssets = MINE_ASSET_DIR;
-
 std::string englishAchievement(int id) {
     picojson::value table;
     picojson::parse(table, readText(kAssets + "/performance_easy_en.json"));
     return table.get("1").get("performancename").get<picojson::array>()[static_cast<size_t>(id) + 1].get<std::string>();
 }
 
-class StageEnd : public ::testing::Test {
+class StageEnd : public BuiltAssetsTest {
 protected:
     void SetUp() override {
-        if (!fs::exists(kAssets + "/stage_easy.json")) {
-            if (MINE_ASSETS_BUILT) FAIL() << "no assets in " << kAssets;
-            GTEST_SKIP() << "assets not built in " << kAssets;
-        }
+        BuiltAssetsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         // The built assets, with the test's own stage table in place of EASY's.
         fs::create_directory(data());
         for (const auto& e : fs::directory_iterator(kAssets))
@@ -58,38 +53,9 @@ protected:
     // Values the store holds before the game starts (integers, or strings when quoted).
     void preset(const std::string& key, const std::string& value) { presets_[key] = value; }
 
-    void writeStore(const std::string& path) {
-        fs::create_directories(fs::path(path).parent_path());
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-        sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value)", nullptr, nullptr, nullptr);
-        for (const auto& [key, value] : presets_) {
-            sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)", -1, &st, nullptr);
-            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-            if (!value.empty() && value.front() == '"')
-                sqlite3_bind_text(st, 2, value.substr(1, value.size() - 2).c_str(), -1, SQLITE_TRANSIENT);
-            else
-                sqlite3_bind_int(st, 2, std::stoi(value));
-            sqlite3_step(st);
-            sqlite3_finalize(st);
-        }
-        sqlite3_close(db);
-    }
+    void writeStore(const std::string& path) { hosttest::writeStore(path, presets_); }
 
-    int stored(const std::string& key) {
-        sqlite3* db = nullptr;
-        int value = -1;
-        if (sqlite3_open_v2(store().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(db, "select value from kv where key = ?", -1, &st, nullptr);
-            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-            if (st && sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int(st, 0);
-            sqlite3_finalize(st);
-        }
-        sqlite3_close(db);
-        return value;
-    }
+    int stored(const std::string& key) { return storedInt(store(), key); }
 
     std::vector<std::string> args(const std::string& storePath) const {
         std::vector<std::string> a = {"--data", data(), "--store", storePath, "--lang", lang, "--seed", "7"};

@@ -2,7 +2,6 @@
 // through the title menu to the board, whose first open tap is saved; the game ending the
 // application closes the window.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -30,14 +29,7 @@ TEST(Window, ScriptedTapReachesThePlayScreen) {
         opened += str(*n, "image") == "front_panel.png";
     EXPECT_GT(opened, 0) << "the tap opened no panel";
 
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "select value from kv where key = 'KEY_PLAY_COUNT_EASY'", -1, &st, nullptr);
-    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int(st, 0), 1);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
+    EXPECT_EQ(storedInt(store, "KEY_PLAY_COUNT_EASY"), 1);
 }
 
 TEST(Window, TheGameEndingTheApplicationClosesTheWindow) {
@@ -46,11 +38,7 @@ TEST(Window, TheGameEndingTheApplicationClosesTheWindow) {
     TempDir dir;
     std::string store = dir.file("store.sqlite");
     // The review prompt is due; writing a review on the Amazon build ends the application.
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
-    sqlite3_exec(db, "CREATE TABLE kv(key TEXT PRIMARY KEY, value); INSERT INTO kv VALUES ('GameOverCnt', 20)", nullptr,
-                 nullptr, nullptr);
-    sqlite3_close(db);
+    writeStore(store, {{"GameOverCnt", "20"}});
     writeText(dir.file("s.txt"), testflow::toTitleMenu() + "tap 405 549\nwait 3\ndump " + dir.file("d.json") + "\nquit\n");
     auto run = runMineArgs(
         {"--data", MINE_ASSET_DIR, "--store", store, "--lang", "en", "--build", "amazon", "--script", dir.file("s.txt")},

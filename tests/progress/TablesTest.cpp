@@ -19,7 +19,8 @@ const char* kEasyTable = R"({
   "8": "not an object",
   "9": {"banmen_x": 5, "banmen_y": 5, "bomb": 3},
   "10": {"name": "too wide", "banmen_x": 101, "banmen_y": 9, "bomb": 1},
-  "12": {"name": "largest", "banmen_x": 100, "banmen_y": 100, "bomb": 2000}
+  "12": {"name": "largest", "banmen_x": 100, "banmen_y": 100, "bomb": 2000},
+  "13": {"name": "no room for a safe start", "banmen_x": 8, "banmen_y": 8, "bomb": 56}
 })";
 
 void expectFallback(const Stage& s) {
@@ -66,7 +67,7 @@ TEST_F(Tables, DamagedStagesFallBackWithOneLogLine) {
         const char* why;
     } cases[] = {{3, "\"bomb\" is not a number"}, {4, "lacks \"banmen_y\""}, {5, "impossible board"},
                  {6, "impossible board"}, {7, "impossible board"}, {8, "has no stage \"8\""},
-                 {10, "impossible board"},
+                 {10, "impossible board"}, {13, "bomb 56 + 9 exceeds its 64 panels"},
                  {11, "has no stage \"11\""}, {-1, "has no stage \"-1\""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stage);
@@ -76,6 +77,21 @@ TEST_F(Tables, DamagedStagesFallBackWithOneLogLine) {
         ASSERT_EQ(lines.size(), before + 1);
         EXPECT_NE(lines.back().find(c.why), std::string::npos) << lines.back();
     }
+}
+
+// CRAZY boards are half mines whatever the table says, so the room a safe first tap needs is
+// judged on that half; its fallback board is half mines too.
+TEST_F(Tables, CrazyBoardsAreHalfMinesAndNeedRoomForASafeStart) {
+    writeFile("stage_crazy.json", R"({"1": {"banmen_x": 16, "banmen_y": 16, "bomb": 1},
+                                      "2": {"banmen_x": 4, "banmen_y": 4, "bomb": 0},
+                                      "3": {"banmen_x": 6, "banmen_y": 3, "bomb": 0}})");
+    EXPECT_EQ(Stage(1, 4).getBomb(), 128);
+    const Stage cramped(2, 4);  // 8 mines and 9 safe panels do not fit in 16
+    EXPECT_TRUE(cramped.isFallback());
+    EXPECT_EQ(cramped.getBomb(), 40);
+    const Stage justFits(3, 4);  // 9 mines beside 9 safe panels
+    EXPECT_FALSE(justFits.isFallback());
+    EXPECT_EQ(justFits.getBomb(), 9);
 }
 
 TEST_F(Tables, MissingOrMalformedStageFileFallsBack) {

@@ -4,6 +4,8 @@
 
 #include "check/AssetChecks.h"
 #include "data/JsonFile.h"
+#include "data/Stage.h"
+#include "data/Title.h"
 #include "kit/AssetNames.h"
 #include "kit/JsonFile.h"
 #include "kit/PlistFile.h"
@@ -50,18 +52,16 @@ bool allStrings(const Array& a) {
 }  // namespace
 
 void checkStageTables(const std::string& dir, Problems& out) {
+    // Every stage must be one the game plays as the table asks, not its fallback board: the rule
+    // is the game's own (Stage::readBoard), so a table passes here exactly when the game takes it.
     const auto names = stageTableNames();
     for (size_t m = 0; m < names.size(); ++m) {
         const std::string& name = names[m];
-        const bool crazy = m == 3;
+        const int mode = static_cast<int>(m) + 1;  // EASY, NORMAL, HARD, CRAZY
         std::string error;
         auto value = readJson(dir + "/" + name, error);
         if (!value) {
             out.push_back(error);
-            continue;
-        }
-        if (!value->is<Object>()) {
-            out.push_back(name + ": top level is not an object");
             continue;
         }
         const Object& root = value->get<Object>();
@@ -73,82 +73,42 @@ void checkStageTables(const std::string& dir, Problems& out) {
                 out.push_back(where + ": missing or not an object");
                 continue;
             }
-            auto nameIt = entry->find("name");
-            if (nameIt == entry->end() || !nameIt->second.is<std::string>())
-                out.push_back(where + ": \"name\" must be a string");
-            int field[4] = {0, 0, 0, 0};
-            const char* keys[4] = {"banmen_x", "banmen_y", "bomb", "getpoint"};
-            bool numeric = true;
-            for (int k = 0; k < 4; ++k) {
-                auto it = entry->find(keys[k]);
-                if (it == entry->end() || !it->second.is<double>()) {
-                    out.push_back(where + ": \"" + keys[k] + "\" must be a number");
-                    numeric = false;
-                } else {
-                    field[k] = static_cast<int>(std::trunc(it->second.get<double>()));
-                }
-            }
-            if (!numeric) continue;
-            const int cols = field[0], rows = field[1], panels = cols * rows;
-            if (cols < 3 || rows < 3) {
-                out.push_back(where + ": a board needs at least 3 x 3 panels");
-                continue;
-            }
-            // CRAZY boards are half mines whatever the table says.
-            const int mines = crazy ? panels / 2 : field[2];
-            if (mines < 1) out.push_back(where + ": needs at least one mine");
-            if (mines + 9 > panels)
-                out.push_back(where + ": bomb " + std::to_string(mines) + " + 9 exceeds its " + std::to_string(panels) +
-                              " panels (the first tap could not be kept safe)");
-        }
-        for (const auto& [key, v] : root) {
-            bool known = false;
-            for (int stage = 1; stage <= 10; ++stage) known = known || key == std::to_string(stage);
-            if (!known) out.push_back(name + ": unexpected stage key \"" + key + "\"");
+            std::string why;
+            if (!Stage::readBoard(*entry, mode, why)) out.push_back(where + ": " + why);
         }
     }
 }
 
 void checkTitleTables(const std::string& dir, Problems& out) {
+    // The table is read by the game's own reader (Title::fromRoot), which reports what the game
+    // would log; the ladder itself must then start at 0 points for a new player and climb, the
+    // same in both languages, so that a total earns the same title whatever the language.
     const auto names = titleTableNames();
-    picojson::value jaHolder, enHolder;
-    const Object* ja = tableOne(dir, names.japanese, jaHolder, out);
-    const Object* en = tableOne(dir, names.english, enHolder, out);
-    std::vector<int> points[2];
-    const Object* tables[2] = {ja, en};
     const std::string files[2] = {names.japanese, names.english};
+    std::vector<int> points[2];
     for (int t = 0; t < 2; ++t) {
-        if (!tables[t]) continue;
-        const Array* title = arrayMember(*tables[t], "title");
-        const Array* sub = arrayMember(*tables[t], "title_sub");
-        const Array* point = arrayMember(*tables[t], "point");
-        if (!title || !sub || !point) {
-            out.push_back(files[t] + ": needs the arrays \"title\", \"title_sub\" and \"point\"");
+        std::string error;
+        auto value = readJson(dir + "/" + files[t], error);
+        if (!value) {
+            out.push_back(error);
             continue;
         }
-        if (title->size() != sub->size() || title->size() != point->size()) {
-            out.push_back(files[t] + ": arrays \"title\", \"title_sub\" and \"point\" differ in length (" +
-                          std::to_string(title->size()) + ", " + std::to_string(sub->size()) + ", " +
-                          std::to_string(point->size()) + ")");
-            continue;
-        }
-        if (!allStrings(*title) || !allStrings(*sub) || !allNumbers(*point)) {
-            out.push_back(files[t] + ": titles must be strings and points numbers");
-            continue;
-        }
-        if (point->size() < 3) {
+        std::vector<std::string> faults;
+        const Title title = Title::fromRoot(value->get<Object>(), 1, faults);
+        for (const auto& fault : faults) out.push_back(files[t] + ": " + fault);
+        if (!faults.empty()) continue;
+        if (title.count() < 3) {
             out.push_back(files[t] + ": needs entry 0 and at least two titles");
             continue;
         }
-        for (const auto& v : *point) points[t].push_back(static_cast<int>(std::trunc(v.get<double>())));
+        for (int i = 0; i < title.count(); ++i) points[t].push_back(title.pointOf(i));
         if (points[t][1] != 0) out.push_back(files[t] + ": title 1 (a new player's) must be held from 0 points");
         for (size_t i = 2; i < points[t].size(); ++i)
             if (points[t][i] <= points[t][i - 1])
                 out.push_back(files[t] + ": points must ascend, but title " + std::to_string(i) + " needs " +
                               std::to_string(points[t][i]) + " after " + std::to_string(points[t][i - 1]));
-        for (size_t i = 1; i < title->size(); ++i)
-            if ((*title)[i].get<std::string>().empty())
-                out.push_back(files[t] + ": title " + std::to_string(i) + " has no name");
+        for (int i = 1; i < title.count(); ++i)
+            if (title.getTitle(i).empty()) out.push_back(files[t] + ": title " + std::to_string(i) + " has no name");
     }
     if (!points[0].empty() && !points[1].empty()) {
         if (points[0].size() != points[1].size())
@@ -196,7 +156,7 @@ void checkAchievementTables(const std::string& dir, Problems& out) {
                 if ((*pts)[i].get<double>() < 0)
                     out.push_back(files[t] + ": achievement id " + std::to_string(i - 1) + " pays negative points");
             }
-            for (const auto& v : *pts) points[t].push_back(static_cast<int>(std::trunc(v.get<double>())));
+            for (const auto& v : *pts) points[t].push_back(jsonfile::toInt(v).value_or(0));
         }
         if (!points[0].empty() && !points[1].empty() && points[0] != points[1])
             out.push_back("achievement tables: " + files[0] + " and " + files[1] + " differ in count or points");

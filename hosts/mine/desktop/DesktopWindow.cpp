@@ -4,9 +4,9 @@
 #include <SDL.h>
 
 #include <chrono>
-#include <cstring>
 #include <thread>
 
+#include "engine/gl/Framebuffer.h"
 #include "engine/gl/ImageFile.h"
 #include "engine/sdl/SdlGlWindow.h"
 
@@ -148,21 +148,9 @@ std::vector<uint8_t> DesktopWindow::drawAndRead() {
     client_->setDrawEveryFrame(true);
     client_->drawFrame();
     client_->setDrawEveryFrame(false);
-    std::vector<uint8_t> pixels(static_cast<size_t>(frameW_) * frameH_ * 4);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, frameW_, frameH_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    auto pixels = ember::readPixelsTopDown(0, frameW_, frameH_);
     window_->swap();
     ++framesSwapped_;
-    const size_t row = static_cast<size_t>(frameW_) * 4;
-    std::vector<uint8_t> line(row);
-    for (int y = 0; y < frameH_ / 2; ++y) {
-        uint8_t* a = &pixels[static_cast<size_t>(y) * row];
-        uint8_t* b = &pixels[static_cast<size_t>(frameH_ - 1 - y) * row];
-        std::memcpy(line.data(), a, row);
-        std::memcpy(a, b, row);
-        std::memcpy(b, line.data(), row);
-    }
     return pixels;
 }
 
