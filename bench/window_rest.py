@@ -4,7 +4,7 @@
 For each window size and each screen at rest, several runs of the Release `mine` (each a first
 launch on a fresh store, offline, one seed) through `window_probe`, which records:
   exec -> map -> first painted frame (and the blank time between the two),
-  RSS and private memory at 3 s,
+  RSS, private and private dirty memory at 3 s,
   CPU of the game and of the X server over 10 s at rest (3 s to 13 s after exec),
   frames the game ran, drew and swapped a second over the same stretch,
 and prints a table of min / median / max.
@@ -34,6 +34,9 @@ COLUMNS = [
     ("blank_ms", "mapped but blank (ms)", 1),
     ("rss_mib", "RSS at 3 s (MiB)", 1),
     ("private_mib", "private at 3 s (MiB)", 1),
+    # Private counts shared libraries' code that no other process happens to map (it varies with
+    # what else runs); private dirty is what the game itself has written, and holds steady.
+    ("private_dirty_mib", "private dirty at 3 s (MiB)", 1),
     ("cpu_pct", "CPU at rest (% of a core)", 2),
     ("xserver_cpu_pct", "X server CPU (%)", 2),
     ("run_per_s", "frames run /s", 1),

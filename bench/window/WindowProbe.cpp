@@ -1,10 +1,10 @@
 // One run of the game's window, measured from outside on the X display in DISPLAY:
 //   exec -> the window mapped -> its first painted frame (the first time pixels in the middle of
-//   the window are not black), the resident and private memory at --memory-at seconds, the CPU
-//   used by the game (all its threads) and by the X server between --rest-from and --rest-to
-//   seconds, and, from the game's --frame-stats file, the frames run, drawn and swapped a second
-//   over the same stretch. Prints one line of name=value pairs; exit status 1 when the window
-//   never showed.
+//   the window are not black), the resident, private and private dirty memory at --memory-at
+//   seconds, the CPU used by the game (all its threads) and by the X server between --rest-from
+//   and --rest-to seconds, and, from the game's --frame-stats file, the frames run, drawn and
+//   swapped a second over the same stretch. Prints one line of name=value pairs; exit status 1
+//   when the window never showed.
 //
 //   window_probe [--xserver-pid PID] [--memory-at S] [--rest-from S] [--rest-to S] -- MINE ARGS...
 //   window_probe --board-script    prints the script lines that take a fresh launch to the EASY
@@ -175,7 +175,11 @@ int main(int argc, char** argv) {
     const std::string status = "/proc/" + std::to_string(pid) + "/status";
     double rss = procKib(status, "VmRSS"), anon = procKib(status, "RssAnon");
     const std::string rollup = "/proc/" + std::to_string(pid) + "/smaps_rollup";
-    double priv = procKib(rollup, "Private_Clean") + procKib(rollup, "Private_Dirty");
+    // Private_Clean holds the pages of shared libraries that no other process maps at this moment
+    // (libLLVM's code under the software GL driver is about 10 MiB of it): the figure rises and
+    // falls with what else runs on the machine. The dirty part is the game's own either way.
+    double privDirty = procKib(rollup, "Private_Dirty");
+    double priv = procKib(rollup, "Private_Clean") + privDirty;
 
     sleepUntil(t0, restFrom);
     double cpu0 = cpuSeconds(pid), x0 = xserver ? cpuSeconds(xserver) : 0;
@@ -190,9 +194,9 @@ int main(int argc, char** argv) {
     std::remove(stats.c_str());
     double dt = b.at - a.at > 0 ? b.at - a.at : 1;
 
-    std::printf("map_ms=%.1f paint_ms=%.1f blank_ms=%.1f rss_mib=%.1f private_mib=%.1f anon_mib=%.1f cpu_pct=%.2f "
+    std::printf("map_ms=%.1f paint_ms=%.1f blank_ms=%.1f rss_mib=%.1f private_mib=%.1f private_dirty_mib=%.1f anon_mib=%.1f cpu_pct=%.2f "
                 "xserver_cpu_pct=%.2f run_per_s=%.1f drawn_per_s=%.2f swapped_per_s=%.2f\n",
-                mapMs, paintMs, paintMs >= 0 && mapMs >= 0 ? paintMs - mapMs : -1, rss, priv, anon,
+                mapMs, paintMs, paintMs >= 0 && mapMs >= 0 ? paintMs - mapMs : -1, rss, priv, privDirty, anon,
                 100 * (cpu1 - cpu0) / span, 100 * (x1 - x0) / span, (b.run - a.run) / dt, (b.drawn - a.drawn) / dt,
                 (b.swapped - a.swapped) / dt);
     XCloseDisplay(d);

@@ -276,6 +276,7 @@ const GlRenderer::GpuSlot* GlRenderer::slotFor(const Texture& constTexture) {
     std::shared_ptr<GpuSlot> slot = atlasEnabled_ ? packIntoAtlas(texture.width, texture.height, pixels) : nullptr;
     if (!slot) slot = uploadStandalone(texture.width, texture.height, pixels);
     if (letGo) std::vector<uint8_t>().swap(texture.rgba);
+    texture.onSharedPage = slot->page != nullptr;
     texture.gpuHandle = slot->name();
     texture.gpuGeneration = generation_;
     texture.gpuRelease = slot;

@@ -81,6 +81,16 @@ void TextureCache::removeAll() {
     missing_.clear();
 }
 
+void TextureCache::removeUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        const TexturePtr& tex = it->second;
+        if (tex.use_count() == 1 && !tex->sourcePath.empty() && !tex->onSharedPage)
+            it = textures_.erase(it);
+        else
+            ++it;
+    }
+}
+
 std::vector<TexturePtr> TextureCache::allTextures() const {
     std::vector<TexturePtr> all;
     all.reserve(textures_.size());

@@ -22,6 +22,10 @@ public:
     TexturePtr textureForKey(const std::string& fileName) const;
     void removeTextureForKey(const std::string& fileName);
     void removeAll();
+    // Lets go of the images read from a file that nothing but the cache holds and that have a GPU
+    // copy of their own (a screen's background once its screen has gone); a later request decodes
+    // the file again. Images on a shared atlas page and images made in memory stay.
+    void removeUnusedTextures();
     // Every texture held, e.g. to upload them again after the GL context was lost.
     std::vector<TexturePtr> allTextures() const;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/ShowAll.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/FrameRequest.h"
 #include "engine/scene/Transition.h"
 
@@ -123,6 +124,10 @@ void Director::setNextScene() {
         running_->onEnter();
         running_->onEnterTransitionDidFinish();
     }
+    // Once a screen has gone for good, the images only it showed leave memory (the driver's copy
+    // with them); going back to it decodes them again.
+    old.reset();
+    if (!dynamic_cast<TransitionScene*>(running_.get())) TextureCache::shared().removeUnusedTextures();
 }
 
 // ---- Running ----

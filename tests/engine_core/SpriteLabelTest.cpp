@@ -27,6 +27,36 @@ TEST_F(Images, ASpriteTakesItsImageSizeAndTheCacheLoadsEachNameOnce) {
     EXPECT_EQ(TextureCache::shared().allTextures().size(), 1u);
 }
 
+TEST_F(Images, AScreenThatHasGoneTakesItsOwnImagesWithItButNotThoseStillShownOrOnAnAtlasPage) {
+    writePng("backdrop.png", 40, 60, {1, 2, 3, 255});
+    writePng("shared.png", 20, 20, {4, 5, 6, 255});
+    writePng("small.png", 8, 8, {7, 8, 9, 255});
+    auto first = runScene();
+    first->addChild(Sprite::create("backdrop.png"));
+    first->addChild(Sprite::create("shared.png"));
+    auto small = Sprite::create("small.png");
+    small->getTexture()->onSharedPage = true;
+    first->addChild(small);
+    small.reset();
+    auto made = std::make_shared<Texture>();
+    TextureCache::shared().addTexture("made", made);
+    made.reset();
+    auto second = Scene::create();
+    second->addChild(Sprite::create("shared.png"));
+    director().replaceScene(second);
+    first.reset();
+    frames(1);
+    ASSERT_EQ(director().getRunningScene(), second.get());
+    EXPECT_FALSE(TextureCache::shared().textureForKey("backdrop.png"));
+    EXPECT_TRUE(TextureCache::shared().textureForKey("shared.png"));
+    EXPECT_TRUE(TextureCache::shared().textureForKey("small.png"));
+    EXPECT_TRUE(TextureCache::shared().textureForKey("made"));
+    // Shown again, it is decoded anew from its file.
+    auto again = Sprite::create("backdrop.png");
+    ASSERT_EQ(again->getTexture()->rgba.size(), 40u * 60 * 4);
+    EXPECT_EQ(again->getTexture()->rgba[2], 3);
+}
+
 TEST_F(Images, AMissingImageLogsOneLineAndGivesAnEmptySpriteThatDrawsNothing) {
     auto a = Sprite::create("nothere.png");
     auto b = Sprite::create("nothere.png");
