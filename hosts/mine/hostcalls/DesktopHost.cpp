@@ -172,8 +172,8 @@ bool DesktopHost::checkOverride(const std::string& name, const std::string& valu
     if (!m) return fail("unknown host method '" + name + "'");
     if (value == "missing" || value == "default") return true;
     if (!m->answersInt()) return fail("host method '" + name + "' answers nothing; use missing or default");
-    if (name == "isMovieShow" && value != "0" && value != "1")
-        return fail("isMovieShow takes 1 (a watched video's reward waits), 0, missing or default, not '" + value + "'");
+    if (name == hm::kIsMovieShow.name && value != "0" && value != "1")
+        return fail(name + " takes 1 (a watched video's reward waits), 0, missing or default, not '" + value + "'");
     int v = 0;
     auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
     if (ec != std::errc() || end != value.data() + value.size())
@@ -203,7 +203,7 @@ bool DesktopHost::overrideHostAnswer(const std::string& name, const std::string&
     int v = 0;
     std::from_chars(value.data(), value.data() + value.size(), v);
     std::lock_guard lock(mutex_);
-    if (name == "isMovieShow") {  // the reward's state, which collecting it clears
+    if (name == hm::kIsMovieShow.name) {  // the reward's state, which collecting it clears
         ads_.videoWatched = v == 1;
         return true;
     }
@@ -238,7 +238,7 @@ bool DesktopHost::online() {
         // A script that sets the network answer sets the simulated device's network: the
         // video stock and the banner follow it.
         for (const auto& [n, v] : overrides_)
-            if (n == "isNetConneted") return v == 1;
+            if (n == hm::kIsNetConnected.name) return v == 1;
         if (config_.offline) return false;
     }
     return machineHasNetwork();
