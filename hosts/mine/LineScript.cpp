@@ -31,7 +31,7 @@ std::string failure(const ScriptCommand& c) {
         case Kind::Dump: return "cannot write " + c.file;
         case Kind::Screenshot: return "cannot write the screenshot " + c.file;
         case Kind::Host: return "cannot override the host answer '" + c.name + "'";
-        case Kind::Clock: return "clock needs the simulated clock (--headless --sim-clock)";
+        case Kind::Clock: return kClockNeedsSimClock;
         default: return "the line could not be run (see the standard error)";
     }
 }

@@ -59,7 +59,7 @@ int runScript(const std::vector<ScriptCommand>& commands, ScriptTarget& target) 
                 break;
             case Kind::Clock:
                 if (!target.advanceClock(c.seconds))
-                    return fail(c, "clock needs the simulated clock (--headless --sim-clock)", 2);
+                    return fail(c, kClockNeedsSimClock, 2);
                 break;
             case Kind::Background: target.background(); break;
             case Kind::Foreground: target.foreground(); break;

@@ -33,6 +33,8 @@ public:
 
 constexpr double kFramesPerSecond = 60.0;
 constexpr const char* kEndedLine = "mine: the game ended the application";
+// Why a clock line cannot run: the game reads the real clock.
+constexpr const char* kClockNeedsSimClock = "clock needs the simulated clock (--headless --sim-clock)";
 
 // Runs every command in order; returns the exit status: 0; 1 when a dump or screenshot could not
 // be written; 2 when a host answer cannot be overridden or a clock line has no simulated clock

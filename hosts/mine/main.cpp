@@ -49,8 +49,7 @@ bool readScript(const std::string& path, bool simClock, std::vector<minehost::Sc
             return false;
         }
         if (c.kind == minehost::ScriptCommand::Kind::Clock && !simClock) {
-            std::fprintf(stderr, "mine: %s: line %d: clock needs the simulated clock (--headless --sim-clock)\n",
-                         path.c_str(), c.line);
+            std::fprintf(stderr, "mine: %s: line %d: %s\n", path.c_str(), c.line, minehost::kClockNeedsSimClock);
             return false;
         }
     }
