@@ -11,7 +11,12 @@
 namespace minehost {
 namespace {
 constexpr int kFingerId = 0;
+
+double nowSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
+}  // namespace
 
 void NativesClient::surfaceCreated(int w, int h) { natives::init(w, h); }
 void NativesClient::surfaceChanged(int w, int h) { natives::surfaceChanged(w, h); }
@@ -24,13 +29,6 @@ void NativesClient::touchMove(ember::Vec2 px) { natives::touchMove(kFingerId, px
 void NativesClient::touchEnd(ember::Vec2 px) { natives::touchEnd(kFingerId, px); }
 
 WindowHost::WindowHost(const Options& options) : options_(options) {}
-
-namespace {
-double nowSeconds() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-}  // namespace
 
 WindowHost::~WindowHost() {
     if (frameStats_) std::fclose(frameStats_);
@@ -69,7 +67,7 @@ int WindowHost::run(const std::vector<ScriptCommand>& commands) {
 
 void WindowHost::runFrame() {
     if (!open_) return;
-    open_ = window_->pollEvents() && !DesktopHost::shared().applicationEnded();
+    open_ = window_->pollEvents() && !ended();
     if (open_) window_->runFrame();
     if (!soundOpen_) {
         // Real sound in a window, behind the Java side's sound calls, opened once the first
