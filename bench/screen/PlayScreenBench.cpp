@@ -218,6 +218,28 @@ private:
     int numbered_ = 0;
 };
 
+// An off-screen GL context whose renderer the director draws with while it lives; the textures
+// go with it. ok() is false where EGL surfaceless is not available.
+class DirectorGl {
+public:
+    DirectorGl() : gl_(HeadlessGl::create(810, 1438)) {
+        if (gl_) Director::shared().setRenderer(std::shared_ptr<Renderer>(&gl_->renderer(), [](Renderer*) {}));
+    }
+    ~DirectorGl() {
+        if (!gl_) return;
+        Director::shared().setRenderer(nullptr);
+        TextureCache::shared().removeAll();
+    }
+    DirectorGl(const DirectorGl&) = delete;
+    DirectorGl& operator=(const DirectorGl&) = delete;
+
+    bool ok() const { return gl_ != nullptr; }
+    GlRenderer& renderer() { return gl_->renderer(); }
+
+private:
+    std::unique_ptr<HeadlessGl> gl_;
+};
+
 // Times one frame an iteration, waiting for the GPU outside the timing; the draw calls it made.
 double timeFrames(benchmark::State& state, Director& director, GlRenderer& r) {
     glFinish();
@@ -242,15 +264,14 @@ void BM_BusiestPlayScreenFrame(benchmark::State& state) {
         state.SkipWithError("the built assets are missing (build the assets target)");
         return;
     }
-    auto gl = HeadlessGl::create(810, 1438);
-    if (!gl) {
+    DirectorGl gl;
+    if (!gl.ok()) {
         state.SkipWithError("EGL surfaceless is not available");
         return;
     }
-    GlRenderer& r = gl->renderer();
+    GlRenderer& r = gl.renderer();
     r.setAtlasEnabled(state.range(0) != 0);
     auto& director = Director::shared();
-    director.setRenderer(std::shared_ptr<Renderer>(&r, [](Renderer*) {}));
     {
         BusiestScreen screen;
         if (!screen.why().empty()) {
@@ -263,8 +284,6 @@ void BM_BusiestPlayScreenFrame(benchmark::State& state) {
             state.SetLabel(state.range(0) ? "atlas" : "one texture per image");
         }
     }
-    director.setRenderer(nullptr);
-    TextureCache::shared().removeAll();
 }
 // A fixed 4 s of game time: each frame also waits for llvmpipe (untimed), which dominates the run.
 BENCHMARK(BM_BusiestPlayScreenFrame)->Arg(1)->Arg(0)->Iterations(240)->Unit(benchmark::kMicrosecond);
@@ -279,14 +298,13 @@ void BM_EndOfStageFrame(benchmark::State& state) {
         state.SkipWithError("the built assets are missing (build the assets target)");
         return;
     }
-    auto gl = HeadlessGl::create(810, 1438);
-    if (!gl) {
+    DirectorGl gl;
+    if (!gl.ok()) {
         state.SkipWithError("EGL surfaceless is not available");
         return;
     }
-    GlRenderer& r = gl->renderer();
+    GlRenderer& r = gl.renderer();
     auto& director = Director::shared();
-    director.setRenderer(std::shared_ptr<Renderer>(&r, [](Renderer*) {}));
     {
         BusiestScreen screen;
         if (state.range(0) == 1) screen.openFirstPopup();
@@ -302,8 +320,6 @@ void BM_EndOfStageFrame(benchmark::State& state) {
             state.SetLabel(std::string(kMoment[state.range(0)]) + (state.range(1) ? ", six fireworks" : ", shipped fireworks"));
         }
     }
-    director.setRenderer(nullptr);
-    TextureCache::shared().removeAll();
 }
 BENCHMARK(BM_EndOfStageFrame)
     ->ArgsProduct({{0, 1, 2}, {0, kAllSlots}})
@@ -321,13 +337,12 @@ void BM_OpenedBoardScrolledFrame(benchmark::State& state) {
         state.SkipWithError("the built assets are missing (build the assets target)");
         return;
     }
-    auto gl = HeadlessGl::create(810, 1438);
-    if (!gl) {
+    DirectorGl gl;
+    if (!gl.ok()) {
         state.SkipWithError("EGL surfaceless is not available");
         return;
     }
     auto& director = Director::shared();
-    director.setRenderer(std::shared_ptr<Renderer>(&gl->renderer(), [](Renderer*) {}));
     director.setDesignResolutionSize(810, 1438, ResolutionPolicy::ShowAll);
     GScene::sharedGameManager()->m_mode = 1;
     auto scene = GScene::scene();
@@ -355,7 +370,7 @@ void BM_OpenedBoardScrolledFrame(benchmark::State& state) {
         for (auto _ : state) {
             director.mainLoop(kFrame);
             glFinish();
-            drawCalls += gl->renderer().drawCallsLastFrame();
+            drawCalls += gl.renderer().drawCallsLastFrame();
         }
         director.setDrawEveryFrame(false);
         state.counters["panels"] = static_cast<double>(screen->m_panels.size());
@@ -364,8 +379,6 @@ void BM_OpenedBoardScrolledFrame(benchmark::State& state) {
     }
     director.replaceScene(Scene::create());
     frames(1);
-    director.setRenderer(nullptr);
-    TextureCache::shared().removeAll();
 }
 BENCHMARK(BM_OpenedBoardScrolledFrame)->Args({30, 16})->Args({100, 100})->Iterations(120)->Unit(benchmark::kMicrosecond);
 
