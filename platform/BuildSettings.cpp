@@ -4,10 +4,6 @@ namespace mine {
 
 const char* defaultAdServerBase() { return MINE_AD_SERVER; }
 
-}  // namespace mine
-
-namespace mine {
-
 const char* gamePageLink(bool googlePlayBuild) {
     return googlePlayBuild ? "https://vellumo.jp/apps/mine/" : "https://vellumo.jp/apps/mine/amazon/";
 }

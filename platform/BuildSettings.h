@@ -6,10 +6,6 @@ namespace mine {
 // Base address of the maker's web server for the ad values (ends with '/'); a run may override it.
 const char* defaultAdServerBase();
 
-}  // namespace mine
-
-namespace mine {
-
 // The maker's page for the game, linked from a shared post: the Google Play build's page, or
 // the Amazon Appstore build's.
 const char* gamePageLink(bool googlePlayBuild);
