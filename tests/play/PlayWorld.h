@@ -17,6 +17,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/GScene.h"
@@ -116,6 +117,13 @@ public:
         }
         d.touchesEnded(1, to);
         frames(1);
+    }
+
+    // The centre of a menu item on the screen, in design units: where a finger taps it.
+    static ember::Vec2 centreOf(ember::MenuItem& item) {
+        const ember::Rect box = item.boundingBox();
+        return item.getParent()->convertToWorldSpace(
+            {box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2});
     }
 
     // Where panel i lies on the screen, in design units.

@@ -21,12 +21,6 @@ bool hasPopup(GScene& s) {
     return false;
 }
 
-ember::Vec2 centreOf(ember::MenuItem& item) {
-    const ember::Rect box = item.boundingBox();
-    return item.getParent()->convertToWorldSpace(
-        {box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2});
-}
-
 // The popup buttons, sized as the game's: the pause popup's back-to-game button then stands at
 // (405, 809) and the consent popup's yes at (555, 519).
 void writePopupButtons(PlayWorld& world) {
@@ -68,15 +62,15 @@ TEST(PlayScreenTimer, StandsStillWhilePausedOrWhileAHintPopupIsOpen) {
     GScene* s = world.openScreen(1, 9, 9, 10);
     PlayWorld::frames(30);  // the buttons slide in
     // Before the first open tap the hint does nothing and the pause works.
-    PlayWorld::tap(centreOf(*s->m_hintToggle));
+    PlayWorld::tap(PlayWorld::centreOf(*s->m_hintToggle));
     EXPECT_FALSE(hasPopup(*s));
-    PlayWorld::tap(centreOf(*s->m_pauseToggle));
+    PlayWorld::tap(PlayWorld::centreOf(*s->m_pauseToggle));
     ASSERT_TRUE(hasPopup(*s));
     PlayWorld::tap({405, 809});
     ASSERT_FALSE(hasPopup(*s));
     s->tapPanel(s->m_panels[40].get(), 40);
     PlayWorld::frames(744);  // 12.4 s
-    PlayWorld::tap(centreOf(*s->m_pauseToggle));
+    PlayWorld::tap(PlayWorld::centreOf(*s->m_pauseToggle));
     ASSERT_TRUE(hasPopup(*s));
     PlayWorld::frames(1800);  // 30 s paused
     EXPECT_EQ(playTime(*s), "00:12");
@@ -87,7 +81,7 @@ TEST(PlayScreenTimer, StandsStillWhilePausedOrWhileAHintPopupIsOpen) {
     PlayWorld::frames(60);
     EXPECT_EQ(playTime(*s), "00:13");
 
-    PlayWorld::tap(centreOf(*s->m_hintToggle));  // a new player: the consent popup
+    PlayWorld::tap(PlayWorld::centreOf(*s->m_hintToggle));  // a new player: the consent popup
     ASSERT_TRUE(hasPopup(*s));
     const float before = s->m_playTime;
     PlayWorld::frames(600);
@@ -103,7 +97,7 @@ TEST(PlayScreenHint, NothingFollowsTheEndOfAStage) {
     GScene* s = world.openScreen(1, 9, 9, 10);
     PlayWorld::frames(30);
     s->tapPanel(s->m_panels[40].get(), 40);
-    PlayWorld::tap(centreOf(*s->m_hintToggle));
+    PlayWorld::tap(PlayWorld::centreOf(*s->m_hintToggle));
     ASSERT_TRUE(s->isScheduled("HintOnceEXE"));
     PlayWorld::tap({555, 519});  // yes
     ASSERT_EQ(Init::getMovieYesFlg(), true);
@@ -174,12 +168,12 @@ TEST(PlayScreenTouch, TheOverviewStopsARunningGlide) {
     PlayWorld::frames(30);  // the zoom toggle slides in
     PlayWorld::drag({400, 500}, {300, 700}, 5);  // a flick: it glides on after the lift
     ASSERT_TRUE(s->m_scrollView->isGliding());
-    PlayWorld::tap(centreOf(*s->m_zoomToggle));
+    PlayWorld::tap(PlayWorld::centreOf(*s->m_zoomToggle));
     ASSERT_TRUE(s->m_zoomedOut);
     const ember::Vec2 saved = s->m_savedContainerPos;
     PlayWorld::frames(60);
     EXPECT_EQ(s->m_container->getPosition(), ember::Vec2(0, 0)) << "the overview stays in its place";
-    PlayWorld::tap(centreOf(*s->m_zoomToggle));
+    PlayWorld::tap(PlayWorld::centreOf(*s->m_zoomToggle));
     PlayWorld::frames(10);
     EXPECT_EQ(s->m_scrollView->getContentOffset(), saved) << "and the board comes back where the glide stopped";
 }

@@ -26,9 +26,7 @@ int flaggedBy(GScene& s, ember::Vec2 point) {
 
 void tapToggle(GScene& s, ember::MenuItemToggle& toggle) {
     PlayWorld::frames(30);  // buttons slide in
-    const ember::Rect box = toggle.boundingBox();
-    PlayWorld::tap(toggle.getParent()->convertToWorldSpace({box.origin.x + box.size.width / 2,
-                                                            box.origin.y + box.size.height / 2}));
+    PlayWorld::tap(PlayWorld::centreOf(toggle));
     PlayWorld::frames(1);
     (void)s;
 }
