@@ -12,14 +12,13 @@
 namespace {
 
 constexpr int kPopupZ = 3000;
-// At this many game overs the title menu shows the review prompt instead of an interstitial.
-constexpr int kReviewDue = 20;
 
 // Both ways back to the title leave the advertisements as the title menu expects them.
 void adsForTheTitle() {
     Top::changeBanner();
     Init::setAdRectHidden();
-    if (Init::getGameOverCnt() != kReviewDue) Top::InterSDisp();
+    // At the review prompt's count the title menu shows the prompt instead of an interstitial.
+    if (Init::getGameOverCnt() != Top::kReviewDueCount) Top::InterSDisp();
 }
 
 void showAtOnce(std::shared_ptr<ember::Scene> scene) {
