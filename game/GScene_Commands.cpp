@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kPopupZ = 3000;
-
 // Both ways back to the title leave the advertisements as the title menu expects them.
 void adsForTheTitle() {
     Top::changeBanner();
@@ -37,7 +35,7 @@ void GScene::PauseCallback(ember::Node* /*sender*/) {
     manager->m_cleared = m_cleared;
     manager->m_started = m_started;
     manager->m_smallBoard = m_smallBoard;
-    if (auto popup = PopupLayer::create()) addChild(popup, kPopupZ);
+    if (auto popup = PopupLayer::create()) addChild(popup, PopupLayer::kSceneZ);
 }
 
 void GScene::AndroidTopCallback() {

@@ -18,6 +18,8 @@
 
 class PopupLayer : public ember::Layer {
 public:
+    // The z at which the play screen adds a popup layer, above everything of its own.
+    static constexpr int kSceneZ = 3000;
     static constexpr int kTouchPriority = -129;
     static constexpr int kMenuPriority = -130;
     static constexpr int kZ = 40;
