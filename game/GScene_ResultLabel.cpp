@@ -4,6 +4,7 @@
 
 #include "engine/scene/Label.h"
 #include "game/GScene.h"
+#include "game/ScreenParts.h"
 #include "platform/LocalizedText.h"
 #include "progress/Statistics.h"
 
@@ -55,13 +56,7 @@ void GScene::showResultLabel() {
         auto t5 = makeLabel(LocalizedText("KEYGAMEOVER1"), kBlue);
         std::snprintf(buffer, sizeof buffer, "%d%s", streak, LocalizedText("KEYCLEAR2").c_str());
         auto t6 = makeLabel(buffer, kBlack);
-        const float cx = ox + w / 2;
-        const float y = oy + h - 200 - t5->getContentSize().height;
-        const float w5 = t5->getContentSize().width, w6 = t6->getContentSize().width;
-        // The pair, 20 units apart, centred on cx.
-        const float half = static_cast<float>(static_cast<int>(static_cast<int>(w5 + w6) / 2));
-        t5->setPosition(cx - (half - w5 / 2) - 10, y);
-        t6->setPosition(cx + (w5 - half) + w6 / 2 + 10, y);
+        screen::placePairCentred(*t5, *t6, ox + w / 2, oy + h - 200 - t5->getContentSize().height);
         addChild(t5, kLabelZ);
         addChild(t6, kLabelZ);
     }
