@@ -5,6 +5,7 @@
 #include "engine/scene/Label.h"
 #include "game/GScene.h"
 #include "game/ScreenParts.h"
+#include "game/rules/RecordPages.h"
 #include "platform/LocalizedText.h"
 #include "progress/Statistics.h"
 
@@ -36,9 +37,10 @@ void GScene::showResultLabel() {
         auto t2 = makeLabel(buffer, kBlack);
         // The English minutes unit is long: from ten minutes on, one space less keeps the line in.
         auto t3 = makeLabel(!japanese && m_playTime >= 600.f ? " Time " : "  Time ", kBlue);
-        std::snprintf(buffer, sizeof buffer, "%d%s%d%s", secs / 60, LocalizedText("KEYRECORDB5").c_str(), secs % 60,
-                      LocalizedText("KEYRECORDB6").c_str());
-        auto t4 = makeLabel(buffer, kBlack);
+        // Minutes and seconds as the record screen writes a best time (the clear time is never
+        // negative, so never its "no time" reading).
+        auto t4 = makeLabel(record::bestTimeText(secs, LocalizedText("KEYRECORDB5"), LocalizedText("KEYRECORDB6")),
+                            kBlack);
 
         const float cx = ox + w / 2 - (japanese ? 50.f : 0.f);
         const float y = oy + h - 200 - t1->getContentSize().height;
