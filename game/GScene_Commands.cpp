@@ -11,15 +11,12 @@
 
 namespace {
 
-constexpr int kPopupZ = 3000;
-// At this many game overs the title menu shows the review prompt instead of an interstitial.
-constexpr int kReviewDue = 20;
-
 // Both ways back to the title leave the advertisements as the title menu expects them.
 void adsForTheTitle() {
     Top::changeBanner();
     Init::setAdRectHidden();
-    if (Init::getGameOverCnt() != kReviewDue) Top::InterSDisp();
+    // At the review prompt's count the title menu shows the prompt instead of an interstitial.
+    if (Init::getGameOverCnt() != Top::kReviewDueCount) Top::InterSDisp();
 }
 
 void showAtOnce(std::shared_ptr<ember::Scene> scene) {
@@ -38,7 +35,7 @@ void GScene::PauseCallback(ember::Node* /*sender*/) {
     manager->m_cleared = m_cleared;
     manager->m_started = m_started;
     manager->m_smallBoard = m_smallBoard;
-    if (auto popup = PopupLayer::create()) addChild(popup, kPopupZ);
+    if (auto popup = PopupLayer::create()) addChild(popup, PopupLayer::kSceneZ);
 }
 
 void GScene::AndroidTopCallback() {

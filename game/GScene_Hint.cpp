@@ -7,7 +7,6 @@
 #include "settings/Init.h"
 
 namespace {
-constexpr int kPopupZ = 3000;
 constexpr const char* kConsentPoll = "HintOnceEXE";
 constexpr const char* kVideoPoll = "showMovieEndProcess";
 }  // namespace
@@ -21,7 +20,7 @@ void GScene::HintCallback(ember::Node* /*sender*/) {
         manager->m_hintOpen = true;
         manager->m_hintKind = 1;
         Init::playSEButton("button.mp3");
-        if (auto popup = PopupLayer::create()) addChild(popup, kPopupZ);
+        if (auto popup = PopupLayer::create()) addChild(popup, PopupLayer::kSceneZ);
         return;
     }
     HintEXE();
@@ -42,7 +41,7 @@ void GScene::HintEXE() {
     auto showPopup = [&](int kind) {
         manager->m_hintOpen = true;
         manager->m_hintKind = kind;
-        if (auto popup = PopupLayer::create()) addChild(popup, kPopupZ);
+        if (auto popup = PopupLayer::create()) addChild(popup, PopupLayer::kSceneZ);
     };
     if (!chkFlagPresent()) {
         Init::playSEButton("button.mp3");

@@ -12,7 +12,6 @@
 namespace {
 constexpr int kResultScreenZ = 4;
 constexpr int kResultButtonZ = 5;
-constexpr int kPopupZ = 3000;
 }  // namespace
 
 ember::Sprite* GScene::endBanner() const {
@@ -76,7 +75,7 @@ void GScene::showResultPopup() {
         sharedGameManager()->m_popupClosed = true;
         return;
     }
-    addChild(popup, kPopupZ);
+    addChild(popup, PopupLayer::kSceneZ);
     popup->runAction(ember::Sequence::create({ember::ScaleBy::create(0, 1.5f), ember::ScaleTo::create(0.1f, 1.0f)}));
 }
 

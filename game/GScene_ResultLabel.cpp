@@ -4,6 +4,8 @@
 
 #include "engine/scene/Label.h"
 #include "game/GScene.h"
+#include "game/ScreenParts.h"
+#include "game/rules/RecordPages.h"
 #include "platform/LocalizedText.h"
 #include "progress/Statistics.h"
 
@@ -35,9 +37,10 @@ void GScene::showResultLabel() {
         auto t2 = makeLabel(buffer, kBlack);
         // The English minutes unit is long: from ten minutes on, one space less keeps the line in.
         auto t3 = makeLabel(!japanese && m_playTime >= 600.f ? " Time " : "  Time ", kBlue);
-        std::snprintf(buffer, sizeof buffer, "%d%s%d%s", secs / 60, LocalizedText("KEYRECORDB5").c_str(), secs % 60,
-                      LocalizedText("KEYRECORDB6").c_str());
-        auto t4 = makeLabel(buffer, kBlack);
+        // Minutes and seconds as the record screen writes a best time (the clear time is never
+        // negative, so never its "no time" reading).
+        auto t4 = makeLabel(record::bestTimeText(secs, LocalizedText("KEYRECORDB5"), LocalizedText("KEYRECORDB6")),
+                            kBlack);
 
         const float cx = ox + w / 2 - (japanese ? 50.f : 0.f);
         const float y = oy + h - 200 - t1->getContentSize().height;
@@ -55,13 +58,7 @@ void GScene::showResultLabel() {
         auto t5 = makeLabel(LocalizedText("KEYGAMEOVER1"), kBlue);
         std::snprintf(buffer, sizeof buffer, "%d%s", streak, LocalizedText("KEYCLEAR2").c_str());
         auto t6 = makeLabel(buffer, kBlack);
-        const float cx = ox + w / 2;
-        const float y = oy + h - 200 - t5->getContentSize().height;
-        const float w5 = t5->getContentSize().width, w6 = t6->getContentSize().width;
-        // The pair, 20 units apart, centred on cx.
-        const float half = static_cast<float>(static_cast<int>(static_cast<int>(w5 + w6) / 2));
-        t5->setPosition(cx - (half - w5 / 2) - 10, y);
-        t6->setPosition(cx + (w5 - half) + w6 / 2 + 10, y);
+        screen::placePairCentred(*t5, *t6, ox + w / 2, oy + h - 200 - t5->getContentSize().height);
         addChild(t5, kLabelZ);
         addChild(t6, kLabelZ);
     }

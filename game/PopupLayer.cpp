@@ -64,15 +64,17 @@ void PopupLayer::addWindow() {
     m_window = window;
 }
 
-float PopupLayer::lineHeight(const std::string& text, const char* font) {
-    return ember::Label::createWithBMFont(text, font)->getContentSize().height;
+std::vector<std::shared_ptr<ember::Label>> PopupLayer::makeLines(const std::vector<std::string>& texts,
+                                                                  const char* font) {
+    std::vector<std::shared_ptr<ember::Label>> lines;
+    lines.reserve(texts.size());
+    for (const std::string& text : texts) lines.push_back(ember::Label::createWithBMFont(text, font));
+    return lines;
 }
 
-float PopupLayer::addLine(const std::string& text, const char* font, float x, float y) {
-    auto label = ember::Label::createWithBMFont(text, font);
-    label->setPosition(x, y);
-    addChild(label, kZ, kTagText);
-    return label->getContentSize().height;
+void PopupLayer::addLine(const std::shared_ptr<ember::Label>& line, float x, float y) {
+    line->setPosition(x, y);
+    addChild(line, kZ, kTagText);
 }
 
 void PopupLayer::showPauseDisp() {

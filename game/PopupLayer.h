@@ -12,12 +12,20 @@
 // PopupLayer_Result.cpp; the texts they show are composed in game/rules/PopupTexts.
 #pragma once
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
 
+namespace ember {
+class Label;
+}
+
 class PopupLayer : public ember::Layer {
 public:
+    // The z at which the play screen adds a popup layer, above everything of its own.
+    static constexpr int kSceneZ = 3000;
     static constexpr int kTouchPriority = -129;
     static constexpr int kMenuPriority = -130;
     static constexpr int kZ = 40;
@@ -48,10 +56,12 @@ public:
 private:
     // The window of the hint and result popups, added once.
     void addWindow();
-    // A centred text line at (x, y) in the popup's font, z 40, tag 41; returns its height.
-    float addLine(const std::string& text, const char* font, float x, float y);
-    // The label a line would make, to measure a popup's first line before placing the rest.
-    static float lineHeight(const std::string& text, const char* font);
+    // The centred labels of a popup's text lines in its font, made once: the first is measured
+    // before any is placed.
+    static std::vector<std::shared_ptr<ember::Label>> makeLines(const std::vector<std::string>& texts,
+                                                                const char* font);
+    // Puts a line at (x, y), z 40, tag 41.
+    void addLine(const std::shared_ptr<ember::Label>& line, float x, float y);
     // Takes the layer off the screen; safe inside one of its own button callbacks.
     void close();
 

@@ -1,4 +1,5 @@
 // The hint popups: the consent request with its two buttons, and the three that a tap closes.
+#include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "game/GScene.h"
 #include "game/PopupLayer.h"
@@ -12,18 +13,18 @@ void PopupLayer::showHintDisp() {
     const char* font = japanese ? "mine_hintmovie.fnt" : "mine_hintmovie_english.fnt";
     const int kind = GScene::sharedGameManager()->m_hintKind;
     const int secondsLeft = kind == 3 ? Init::getMoviePlayOKZanTime() : 0;
-    const auto lines = popuptext::hintLines(kind, japanese, secondsLeft, LocalizedText);
+    const auto lines = makeLines(popuptext::hintLines(kind, japanese, secondsLeft, LocalizedText), font);
     if (lines.empty()) return;
 
     const float x = m_visibleOrigin.x + m_visibleSize.width / 2;
     const float base = m_visibleOrigin.y + m_visibleSize.height / 2;
-    const float h1 = lineHeight(lines[0], font);
+    const float h1 = lines[0]->getContentSize().height;
     if (lines.size() == 4) {
         const float ys[] = {base + 2 * h1 + 5, base + h1 / 2 + 8, base - h1 / 2 - 8, base - 2 * h1 - 5};
-        for (size_t i = 0; i < 4; ++i) addLine(lines[i], font, x, ys[i]);
+        for (size_t i = 0; i < 4; ++i) addLine(lines[i], x, ys[i]);
     } else {
-        addLine(lines[0], font, x, base + h1);
-        if (lines.size() > 1) addLine(lines[1], font, x, base - h1 / 2);
+        addLine(lines[0], x, base + h1);
+        if (lines.size() > 1) addLine(lines[1], x, base - h1 / 2);
     }
     if (kind != 1) return;
 

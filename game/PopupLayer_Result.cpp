@@ -1,6 +1,7 @@
 // The result popups after a stage: an unlocked achievement, the points summary, a title gained.
 #include "game/GScene.h"
 #include "game/PopupLayer.h"
+#include "engine/scene/Label.h"
 #include "game/rules/PopupTexts.h"
 #include "platform/LocalizedText.h"
 
@@ -18,9 +19,10 @@ void PopupLayer::showPerformanceDisp() {
     const float base = m_visibleOrigin.y + m_visibleSize.height / 2;
 
     auto twoLines = [&](const std::string& a, const std::string& b) {
-        const float hA = lineHeight(a, font);
-        addLine(a, font, x, base + hA);
-        addLine(b, font, x, base - hA);
+        const auto lines = makeLines({a, b}, font);
+        const float hA = lines[0]->getContentSize().height;
+        addLine(lines[0], x, base + hA);
+        addLine(lines[1], x, base - hA);
     };
     if (manager->m_popupKind == 1) {
         twoLines(LocalizedText("KEYGETTITLE"), manager->m_popupText);
@@ -30,10 +32,11 @@ void PopupLayer::showPerformanceDisp() {
         twoLines(manager->m_popupText, std::to_string(manager->m_popupTotal));
         return;
     }
-    const auto lines = popuptext::achievementLines(manager->m_mode, japanese, manager->m_popupText,
-                                                   manager->m_popupPoint, LocalizedText);
-    const float h1 = lineHeight(lines[0], font);
+    const auto lines = makeLines(popuptext::achievementLines(manager->m_mode, japanese, manager->m_popupText,
+                                                             manager->m_popupPoint, LocalizedText),
+                                 font);
+    const float h1 = lines[0]->getContentSize().height;
     const float ja[] = {base + 2 * h1, base + h1, base, base - 2 * h1};
     const float other[] = {base + 2 * h1, base + h1, base - h1, base - 3 * h1};
-    for (size_t i = 0; i < lines.size(); ++i) addLine(lines[i], font, x, japanese ? ja[i] : other[i]);
+    for (size_t i = 0; i < lines.size(); ++i) addLine(lines[i], x, japanese ? ja[i] : other[i]);
 }

@@ -86,10 +86,7 @@ void RecordLayer::addTitleLines() {
     auto name = ember::Label::createWithBMFont(titles.getTitle(titleNo), "mine_record_title.fnt");
     auto sub = ember::Label::createWithBMFont(titles.getTitleSub(titleNo), "mine_record_title.fnt");
     name->setColor({240, 255, 77});
-    const float w1 = name->getContentSize().width, w2 = sub->getContentSize().width;
-    const float half = static_cast<float>(static_cast<int>(w1 + w2) / 2);
-    name->setPosition(cx - (half - w1 / 2) - 10, top - 70);
-    sub->setPosition(cx + (w1 - half) + w2 / 2 + 10, top - 70);
+    screen::placePairCentred(*name, *sub, cx, top - 70);
     addText(name);
     addText(sub);
 

@@ -19,4 +19,11 @@ void placeRightAligned(ember::Label& label, float x, float y) {
     label.setPosition(x - label.getContentSize().width / 2, y);
 }
 
+void placePairCentred(ember::Node& first, ember::Node& second, float cx, float y) {
+    const float w1 = first.getContentSize().width, w2 = second.getContentSize().width;
+    const float half = static_cast<float>(static_cast<int>(w1 + w2) / 2);
+    first.setPosition(cx - (half - w1 / 2) - 10, y);
+    second.setPosition(cx + (w1 - half) + w2 / 2 + 10, y);
+}
+
 }  // namespace screen

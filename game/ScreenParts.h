@@ -1,5 +1,5 @@
-// Small pieces the screens around the play screen share: pictures that never fail to exist, and
-// labels placed by their left or right edge.
+// Small pieces the screens share: pictures that never fail to exist, labels placed by their left
+// or right edge, and a pair of labels on one line.
 #pragma once
 #include <memory>
 #include <string>
@@ -18,5 +18,8 @@ std::shared_ptr<ember::MenuItemImage> button(const std::string& fileName, ember:
 // A label whose left (right) edge is at x and whose centre is at y.
 void placeLeftAligned(ember::Label& label, float x, float y);
 void placeRightAligned(ember::Label& label, float x, float y);
+// Two nodes side by side on the line y, 20 apart, the pair centred on cx (its half width taken
+// in whole units): the title and its subtitle, a streak's caption and its count.
+void placePairCentred(ember::Node& first, ember::Node& second, float cx, float y);
 
 }  // namespace screen

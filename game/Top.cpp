@@ -69,11 +69,7 @@ void Top::addTitleLabels(float cx, float cy) {
     auto sub = ember::Label::createWithBMFont(titles.getTitleSub(titleNo), kTitleFont);
     name->setColor({0, 100, 204});
     sub->setColor({51, 51, 51});
-    // Side by side, 20 apart, the pair centred.
-    const float w1 = name->getContentSize().width, w2 = sub->getContentSize().width;
-    const int t = static_cast<int>(w1 + w2) / 2;
-    name->setPosition(cx - (static_cast<float>(t) - w1 / 2) - 10, cy + 100);
-    sub->setPosition(cx + (w1 - static_cast<float>(t)) + w2 / 2 + 10, cy + 100);
+    screen::placePairCentred(*name, *sub, cx, cy + 100);
     addChild(name, 1, kTagTitleName);
     addChild(sub, 1, kTagTitleSub);
 }

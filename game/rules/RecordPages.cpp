@@ -40,7 +40,7 @@ std::string winRatioText(int plays, int clears) {
 std::string bestTimeText(int bestSeconds, const std::string& minuteUnit, const std::string& secondUnit) {
     int minutes = bestSeconds / 60;
     int seconds = bestSeconds % 60;
-    if (!(minutes == 0 && seconds == 0) && seconds == -1) minutes = seconds = 99;
+    if (seconds == -1) minutes = seconds = 99;  // no best time stored
     return std::to_string(minutes) + minuteUnit + std::to_string(seconds) + secondUnit;
 }
 
