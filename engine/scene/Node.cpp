@@ -30,14 +30,6 @@ void Node::changed() { requestFrame(); }
 
 namespace {
 const Rect* g_visibleRect = nullptr;  // drawing happens on one thread, one tree at a time
-
-// Stores value in field; true when that changed it.
-template <class T>
-bool setIfChanged(T& field, const T& value) {
-    if (field == value) return false;
-    field = value;
-    return true;
-}
 }  // namespace
 
 const Rect* Node::visibleRect() { return g_visibleRect; }
