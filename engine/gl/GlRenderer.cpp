@@ -308,22 +308,22 @@ std::shared_ptr<GlRenderer::GpuSlot> GlRenderer::packIntoAtlas(int w, int h, con
     int pw = w + 2 * kAtlasGutter, ph = h + 2 * kAtlasGutter;
     if (pw > kAtlasMaxImage || ph > kAtlasMaxImage) return nullptr;
     int x = 0, y = 0;
+    // A page grows while the image does not fit, as far as it may.
+    auto placeOn = [&](AtlasPage& p) {
+        while (!p.place(pw, ph, p.size, x, y))
+            if (!growAtlasPage(p)) return false;
+        return true;
+    };
     std::shared_ptr<AtlasPage> page;
-    for (const auto& p : atlases_) {
-        // A page grows while the image does not fit, as far as it may.
-        while (!p->place(pw, ph, p->size, x, y))
-            if (!growAtlasPage(*p)) break;
-        if (p->place(pw, ph, p->size, x, y)) {
+    for (const auto& p : atlases_)
+        if (placeOn(*p)) {
             page = p;
             break;
         }
-    }
     if (!page) {
         if (atlases_.size() >= kAtlasMaxPages) return nullptr;
         page = addAtlasPage();
-        if (!page) return nullptr;
-        while (!page->place(pw, ph, page->size, x, y))
-            if (!growAtlasPage(*page)) return nullptr;
+        if (!page || !placeOn(*page)) return nullptr;
     }
     // The image with its edge pixels repeated into the gutter: filtering at its border samples
     // its own colours, never the neighbour's.

@@ -47,8 +47,7 @@ public:
     void setDuration(float seconds) { config_.duration = seconds; }
     float getDuration() const { return config_.duration; }
     void setPositionType(ParticlePositionType t) {
-        if (t != positionType_) changed();
-        positionType_ = t;
+        if (setIfChanged(positionType_, t)) changed();
     }
     ParticlePositionType getPositionType() const { return positionType_; }
     // When on, the node removes itself once it has stopped and its last particle is gone.

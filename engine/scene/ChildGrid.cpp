@@ -71,12 +71,6 @@ void ChildGrid::rebuild(const std::vector<std::shared_ptr<Node>>& children) {
     cellW_ = area_.size.width / static_cast<float>(cols_);
     cellH_ = area_.size.height / static_cast<float>(rows_);
 
-    auto cellRange = [&](const Rect& r, int& c0, int& c1, int& r0, int& r1) {
-        c0 = std::clamp(static_cast<int>((r.minX() - area_.minX()) / cellW_), 0, cols_ - 1);
-        c1 = std::clamp(static_cast<int>((r.maxX() - area_.minX()) / cellW_), 0, cols_ - 1);
-        r0 = std::clamp(static_cast<int>((r.minY() - area_.minY()) / cellH_), 0, rows_ - 1);
-        r1 = std::clamp(static_cast<int>((r.maxY() - area_.minY()) / cellH_), 0, rows_ - 1);
-    };
     // Two passes: count per cell, then place (one array for all cells).
     cellStart_.assign(static_cast<size_t>(cols_ * rows_) + 1, 0);
     for (uint32_t i : binned) {
@@ -98,6 +92,13 @@ void ChildGrid::rebuild(const std::vector<std::shared_ptr<Node>>& children) {
     bounds_ = std::move(bounds);
 }
 
+void ChildGrid::cellRange(const Rect& r, int& c0, int& c1, int& r0, int& r1) const {
+    c0 = std::clamp(static_cast<int>((r.minX() - area_.minX()) / cellW_), 0, cols_ - 1);
+    c1 = std::clamp(static_cast<int>((r.maxX() - area_.minX()) / cellW_), 0, cols_ - 1);
+    r0 = std::clamp(static_cast<int>((r.minY() - area_.minY()) / cellH_), 0, rows_ - 1);
+    r1 = std::clamp(static_cast<int>((r.maxY() - area_.minY()) / cellH_), 0, rows_ - 1);
+}
+
 const std::vector<uint32_t>& ChildGrid::query(const std::vector<std::shared_ptr<Node>>& children, const Rect& view) {
     if (!valid_ || seen_.size() != children.size()) rebuild(children);
     result_.clear();
@@ -113,10 +114,8 @@ const std::vector<uint32_t>& ChildGrid::query(const std::vector<std::shared_ptr<
     for (uint32_t i : always_) take(i);
     for (uint32_t i : loose_) take(i);
     if (binned_ > 0 && overlaps(view, area_)) {
-        int c0 = std::clamp(static_cast<int>((view.minX() - area_.minX()) / cellW_), 0, cols_ - 1);
-        int c1 = std::clamp(static_cast<int>((view.maxX() - area_.minX()) / cellW_), 0, cols_ - 1);
-        int r0 = std::clamp(static_cast<int>((view.minY() - area_.minY()) / cellH_), 0, rows_ - 1);
-        int r1 = std::clamp(static_cast<int>((view.maxY() - area_.minY()) / cellH_), 0, rows_ - 1);
+        int c0, c1, r0, r1;
+        cellRange(view, c0, c1, r0, r1);
         for (int r = r0; r <= r1; ++r)
             for (int c = c0; c <= c1; ++c) {
                 const size_t k = static_cast<size_t>(r * cols_ + c);

@@ -34,6 +34,8 @@ public:
 
 private:
     void rebuild(const std::vector<std::shared_ptr<Node>>& children);
+    // The cells a rectangle (parent space) covers, clamped to the grid: columns c0..c1, rows r0..r1.
+    void cellRange(const Rect& r, int& c0, int& c1, int& r0, int& r1) const;
 
     bool valid_ = false;
     Rect area_;

@@ -34,15 +34,11 @@ void Label::setString(const std::string& text) {
 }
 
 void Label::setAlignment(TextAlignment a) {
-    if (a == alignment_) return;
-    alignment_ = a;
-    layout();
+    if (setIfChanged(alignment_, a)) layout();
 }
 
 void Label::setWidth(float width) {
-    if (width == width_) return;
-    width_ = width;
-    layout();
+    if (setIfChanged(width_, width)) layout();
 }
 
 size_t Label::glyphCount() const { return placed_.size(); }

@@ -29,9 +29,7 @@ public:
     virtual void unselected() { setSelectedState(false); }
     bool isSelected() const { return selected_; }
     virtual void setEnabled(bool on) {
-        if (on == enabled_) return;
-        enabled_ = on;
-        changed();
+        if (setIfChanged(enabled_, on)) changed();
     }
     bool isEnabled() const { return enabled_; }
     // The image shown now (scene dumps); empty for items without images.
@@ -42,9 +40,7 @@ public:
 protected:
     MenuCallback callback_;
     void setSelectedState(bool on) {
-        if (on == selected_) return;
-        selected_ = on;
-        changed();
+        if (setIfChanged(selected_, on)) changed();
     }
     bool selected_ = false;
     bool enabled_ = true;

@@ -30,7 +30,7 @@ void Node::changed() { requestFrame(); }
 
 namespace {
 const Rect* g_visibleRect = nullptr;  // drawing happens on one thread, one tree at a time
-}
+}  // namespace
 
 const Rect* Node::visibleRect() { return g_visibleRect; }
 void Node::setVisibleRect(const Rect* rect) { g_visibleRect = rect; }
@@ -154,15 +154,11 @@ void Node::reorderChild(Node* child, int z) {
 // ---- Geometry ----
 
 void Node::setPosition(Vec2 p) {
-    if (p == position_) return;
-    position_ = p;
-    markTransformDirty();
+    if (setIfChanged(position_, p)) markTransformDirty();
 }
 
 void Node::setAnchorPoint(Vec2 a) {
-    if (a == anchor_) return;
-    anchor_ = a;
-    markTransformDirty();
+    if (setIfChanged(anchor_, a)) markTransformDirty();
 }
 
 Vec2 Node::getAnchorPointInPoints() const {
@@ -171,15 +167,11 @@ Vec2 Node::getAnchorPointInPoints() const {
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
-    if (ignore == ignoreAnchor_) return;
-    ignoreAnchor_ = ignore;
-    markTransformDirty();
+    if (setIfChanged(ignoreAnchor_, ignore)) markTransformDirty();
 }
 
 void Node::setContentSize(Size s) {
-    if (s == contentSize_) return;
-    contentSize_ = s;
-    markTransformDirty();
+    if (setIfChanged(contentSize_, s)) markTransformDirty();
 }
 
 void Node::setScale(float s) { setScale(s, s); }
@@ -193,41 +185,25 @@ void Node::setScaleX(float s) { setScale(s, scaleY_); }
 void Node::setScaleY(float s) { setScale(scaleX_, s); }
 
 void Node::setRotation(float degrees) {
-    if (degrees == rotation_) return;
-    rotation_ = degrees;
-    markTransformDirty();
+    if (setIfChanged(rotation_, degrees)) markTransformDirty();
 }
 
 // ---- Appearance ----
 
 void Node::setVisible(bool v) {
-    if (v == visible_) return;
-    visible_ = v;
-    changed();
+    if (setIfChanged(visible_, v)) changed();
 }
-
 void Node::setOpacity(uint8_t o) {
-    if (o == opacity_) return;
-    opacity_ = o;
-    changed();
+    if (setIfChanged(opacity_, o)) changed();
 }
-
 void Node::setColor(Color3B c) {
-    if (c == color_) return;
-    color_ = c;
-    changed();
+    if (setIfChanged(color_, c)) changed();
 }
-
 void Node::setCascadeOpacityEnabled(bool on) {
-    if (on == cascadeOpacity_) return;
-    cascadeOpacity_ = on;
-    changed();
+    if (setIfChanged(cascadeOpacity_, on)) changed();
 }
-
 void Node::setCascadeColorEnabled(bool on) {
-    if (on == cascadeColor_) return;
-    cascadeColor_ = on;
-    changed();
+    if (setIfChanged(cascadeColor_, on)) changed();
 }
 
 // ---- Transforms ----

@@ -190,6 +190,13 @@ protected:
     // frame is drawn. Setters call it only when a value really changes, so code that sets the
     // same value every frame keeps the screen at rest.
     static void changed();
+    // Stores value in field; true when that changed it (setters then ask for a frame).
+    template <class T>
+    static bool setIfChanged(T& field, const T& value) {
+        if (field == value) return false;
+        field = value;
+        return true;
+    }
 
     Size contentSize_;
     Vec2 position_;

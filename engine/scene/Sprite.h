@@ -35,9 +35,7 @@ public:
     const std::string& imageName() const { return imageName_; }
 
     void setBlend(Blend b) {
-        if (b == blend_) return;
-        blend_ = b;
-        changed();
+        if (setIfChanged(blend_, b)) changed();
     }
     Blend getBlend() const { return blend_; }
 
