@@ -27,6 +27,7 @@ void NativesClient::resume() { natives::resume(); }
 void NativesClient::touchBegin(ember::Vec2 px) { natives::touchBegin(kFingerId, px); }
 void NativesClient::touchMove(ember::Vec2 px) { natives::touchMove(kFingerId, px); }
 void NativesClient::touchEnd(ember::Vec2 px) { natives::touchEnd(kFingerId, px); }
+void NativesClient::touchCancel(ember::Vec2 px) { natives::touchCancel(kFingerId, px); }
 
 WindowHost::WindowHost(const Options& options) : options_(options) {}
 

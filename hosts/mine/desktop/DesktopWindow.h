@@ -46,6 +46,8 @@ public:
     virtual void touchBegin(ember::Vec2 px) = 0;
     virtual void touchMove(ember::Vec2 px) = 0;
     virtual void touchEnd(ember::Vec2 px) = 0;
+    // The finger is gone without a lift where it was (the pointer left the window while held).
+    virtual void touchCancel(ember::Vec2 px) = 0;
 };
 
 class DesktopWindow {
@@ -85,12 +87,15 @@ private:
     DesktopWindow() = default;
     void updateFrameSize();
     void handleMouse(ember::Vec2 mouse, int kind);
+    // The held button's touch ends as cancelled (never a tap) at the last point it moved to.
+    void cancelMouse();
 
     std::unique_ptr<ember::SdlGlWindow> window_;
     SurfaceClient* client_ = nullptr;
     int frameW_ = 0, frameH_ = 0;
     bool open_ = true;
     bool buttonDown_ = false;
+    ember::Vec2 lastMouse_;   // frame pixels of the held button's last press or move
     bool shown_ = false;       // made hidden; shown with its first picture
     bool mustDraw_ = false;    // uncovered or resized: the next frame draws whatever changed
     double nextFrameDue_ = 0;
