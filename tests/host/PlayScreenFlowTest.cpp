@@ -1,9 +1,11 @@
 // The play screen's commands played through the headless host on the built assets, as a player
 // taps them: the hint with its consent and the simulated reward video, the hint popups, pause,
 // the way back to the title, and drags on a large board.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -519,4 +521,27 @@ TEST_F(PlayFlow, ATouchThatLeavesThePictureTapsNothing) {
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(str(sceneOf(readDump(onTitle)).at("children").get<picojson::array>().at(0).get<picojson::object>(), "class"),
               "Top");
+}
+
+// The reward video leaves the picture the moment it ends: a few frames after its end the board
+// shows again, not the video's last frame.
+TEST_F(PlayFlow, TheEndedVideoLeavesThePictureAtOnce) {
+    // The video starts 0.3 s after the hint button (16 frames after the yes) and runs 5 s.
+    const std::string during = dir.file("during.png"), after = dir.file("after.png");
+    play(kFirstTap + "host isNetConneted 1\n" + kTapHint + "frames 2\n" + kTapYes + "frames 100\nscreenshot " + during +
+         "\nframes 220\nscreenshot " + after + "\n");
+    auto pixel = [](const std::string& path) {
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        EXPECT_NE(loaded, nullptr) << path;
+        if (!loaded) return std::array<int, 3>{-1, -1, -1};
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        // Design (100, 1138): above the board, clear of the video's captions.
+        const auto* p = static_cast<const uint8_t*>(rgba->pixels) + 30 * rgba->pitch + 4 * 10;
+        std::array<int, 3> rgb{p[0], p[1], p[2]};
+        SDL_FreeSurface(rgba);
+        return rgb;
+    };
+    EXPECT_EQ(pixel(during), (std::array<int, 3>{0, 0, 0})) << "the video covers the game";
+    EXPECT_NE(pixel(after), (std::array<int, 3>{0, 0, 0})) << "the ended video stayed on screen";
 }
