@@ -3,7 +3,9 @@
 // drew a new picture; the window appears with its first picture in it. The window owns the context and
 // hands everything else to its client, the way a phone's surface view talks to its renderer:
 // the surface's creation (with the context current), its size, each frame, pause and resume,
-// and fingers in frame pixels. The `mine` host's client is the library's renderer natives.
+// and fingers in frame pixels (a press the pointer takes out of the window, or that the window
+// loses with its focus, is cancelled: never a tap). The `mine` host's client is the library's
+// renderer natives.
 //
 //   auto window = DesktopWindow::open(options, client);  // null: no display; fall back to headless
 //   window->start();
