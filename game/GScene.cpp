@@ -67,7 +67,9 @@ void GScene::resetBoardState() {
     m_flagMode = false;
     m_zoomedOut = false;
     m_zoomScale = 1.f;
-    m_touching = m_scrolled = false;
+    m_touching = 0;
+    m_fingersDown.clear();
+    m_scrolled = false;
     m_playTime = 0.f;
     m_playClock = 0.0;
     m_gameOver = m_cleared = false;

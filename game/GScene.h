@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/Magic.h"
@@ -115,6 +116,7 @@ public:
     void update(float dt) override;
     bool onTouchBegan(ember::Touch& touch) override;
     void onTouchEnded(ember::Touch& touch) override;
+    void onTouchCancelled(ember::Touch& touch) override;
     void scrollViewDidScroll(ember::ScrollView* view) override;
     void scrollViewDidZoom(ember::ScrollView* view) override;
     std::string className() const override { return "GScene"; }
@@ -252,7 +254,10 @@ public:
     bool m_zoomedOut = false;
     float m_zoomScale = 1.f;
     ember::Vec2 m_savedContainerPos;
-    bool m_touching = false, m_scrolled = false;
+    int m_touching = 0;             // fingers down on the screen
+    bool m_scrolled = false;
+    // Each finger down (touch id) with the popups opened before it came down.
+    std::vector<std::pair<int, unsigned>> m_fingersDown;
 
     // ==== play screen: surroundings =============================================================
     ember::Size m_visibleSize;

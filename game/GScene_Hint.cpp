@@ -23,12 +23,18 @@ void GScene::HintCallback(ember::Node* /*sender*/) {
         if (auto popup = PopupLayer::create()) addChild(popup, PopupLayer::kSceneZ);
         return;
     }
+    // Consent is stored: this run is the hint, and a poll left from an earlier request must not
+    // run it a second time.
+    unschedule(kConsentPoll);
     HintEXE();
 }
 
 void GScene::HintOnceEXE(float /*dt*/) {
     // A "no" leaves the poll running: a later yes still leads straight to the video.
     if (!Init::getMovieYesFlg()) return;
+    // A popup opened in the gap after the yes (the pause): the hint waits until it is closed,
+    // so no popup stacks on another.
+    if (PopupLayer::isOpenOn(*this)) return;
     unschedule(kConsentPoll);
     HintEXE();
 }

@@ -1,12 +1,31 @@
 // Touches on the board: a tap is a touch whose finger stayed within the touch slop and whose
-// board did not scroll, hit-tested to one panel.
+// board did not scroll, hit-tested to one panel. Every finger down is counted, so one finger's
+// lift does not end another's drag; a finger that was already down when a popup opened (the
+// pause pressed with another finger, a hint popup after the consent) never taps the board.
+#include <algorithm>
 #include <cmath>
 
 #include "game/GScene.h"
+#include "game/PopupLayer.h"
 #include "game/rules/Layout.h"
 
-bool GScene::onTouchBegan(ember::Touch& /*touch*/) {
-    m_touching = true;
+namespace {
+
+// Forgets the finger; true when it came down after the last popup opened.
+bool liftFinger(std::vector<std::pair<int, unsigned>>& fingers, int id) {
+    auto it = std::find_if(fingers.begin(), fingers.end(), [id](const auto& f) { return f.first == id; });
+    if (it == fingers.end()) return false;
+    const bool sawNoPopup = it->second == PopupLayer::openedSoFar();
+    fingers.erase(it);
+    return sawNoPopup;
+}
+
+}  // namespace
+
+bool GScene::onTouchBegan(ember::Touch& touch) {
+    liftFinger(m_fingersDown, touch.getId());  // an id that came down again is a new finger
+    m_fingersDown.emplace_back(touch.getId(), PopupLayer::openedSoFar());
+    m_touching = static_cast<int>(m_fingersDown.size());
     if ((m_cleared || m_gameOver) && !m_popupScheduled) {
         schedule([this](float dt) { popupControl(dt); }, 0.01f, "popupControl");
         m_popupScheduled = true;
@@ -14,8 +33,15 @@ bool GScene::onTouchBegan(ember::Touch& /*touch*/) {
     return true;
 }
 
+void GScene::onTouchCancelled(ember::Touch& touch) {
+    liftFinger(m_fingersDown, touch.getId());
+    m_touching = static_cast<int>(m_fingersDown.size());
+}
+
 void GScene::onTouchEnded(ember::Touch& touch) {
-    m_touching = false;
+    const bool sawNoPopup = liftFinger(m_fingersDown, touch.getId());
+    m_touching = static_cast<int>(m_fingersDown.size());
+    if (!sawNoPopup) return;
     // A drag is never a tap, also where the board could not move (a fresh board dragged toward
     // its shown corner, or any drag on a small board).
     if (touch.isBeyondSlop()) return;
@@ -53,5 +79,5 @@ void GScene::scrollViewDidScroll(ember::ScrollView* /*view*/) { m_scrolled = tru
 void GScene::scrollViewDidZoom(ember::ScrollView* /*view*/) {}
 
 void GScene::scrollControl(float /*dt*/) {
-    if (!m_touching) m_scrolled = false;
+    if (m_touching == 0) m_scrolled = false;
 }

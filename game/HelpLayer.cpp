@@ -16,6 +16,9 @@
 
 namespace {
 constexpr const char* kButtonSound = "button.mp3";
+// A text line keeps this far from each side of its card, inside the card's frame and in line
+// with the picture above it; a longer line is drawn smaller.
+constexpr float kCardMargin = 40.f;
 }
 
 std::shared_ptr<HelpLayer> HelpLayer::create() { return screen::createInitialised<HelpLayer>(); }
@@ -71,7 +74,12 @@ void HelpLayer::showHowTo() {
     if (const howto::Lines* lines = howto::linesOf(m_page, japanese)) {
         const char* font = japanese ? "mine_howto.fnt" : "mine_howto_english.fnt";
         std::shared_ptr<ember::Label> labels[howto::kLinesPerPage];
-        for (int i = 0; i < howto::kLinesPerPage; ++i) labels[i] = ember::Label::createWithBMFont((*lines)[i], font);
+        const float room = panel->getContentSize().width - 2 * kCardMargin;
+        for (int i = 0; i < howto::kLinesPerPage; ++i) {
+            labels[i] = ember::Label::createWithBMFont((*lines)[i], font);
+            const float width = labels[i]->getContentSize().width;
+            if (width > room && room > 0) labels[i]->setScale(room / width);
+        }
         const float h = labels[0]->getContentSize().height;
         labels[0]->setPosition(cx, cy + 2 * h + 5 - 340);
         labels[1]->setPosition(cx, cy + h / 2 + 8 - 340);

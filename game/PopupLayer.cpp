@@ -11,10 +11,23 @@
 
 std::shared_ptr<PopupLayer> PopupLayer::create() { return screen::createInitialised<PopupLayer>(); }
 
+namespace {
+unsigned g_popupsOpened = 0;  // GL thread only, like every screen
+}  // namespace
+
+unsigned PopupLayer::openedSoFar() { return g_popupsOpened; }
+
+bool PopupLayer::isOpenOn(const ember::Node& screen) {
+    for (const auto& child : screen.getChildren())
+        if (dynamic_cast<const PopupLayer*>(child.get())) return true;
+    return false;
+}
+
 PopupLayer::~PopupLayer() = default;
 
 bool PopupLayer::init() {
     if (!Layer::init()) return false;
+    ++g_popupsOpened;
     setTouchPriority(kTouchPriority);
     setSwallowsTouches(true);
     setTouchMode(ember::TouchMode::OneByOne);

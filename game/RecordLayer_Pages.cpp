@@ -1,5 +1,7 @@
 // The record screen's two page kinds: a mode's statistics and its achievement list.
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "data/Performance.h"
 #include "engine/scene/Label.h"
@@ -13,6 +15,17 @@
 namespace {
 constexpr const char* kRowFont = "mine_record_recordachivement.fnt";
 constexpr const char* kRowFontEnglish = "mine_record_recordachivement_english.fnt";
+// The least room between an achievement's name and its status: a word space of the row font.
+constexpr float kRowGap = 10.f;
+
+// The room an achievement's name has left of its status: the same in every row, whether it is
+// locked or unlocked, so the rows stay aligned and a change of status never moves a name.
+float nameRoom(const std::string& locked, const std::string& unlocked, const char* font, float left, float right) {
+    float widest = 0;
+    for (const std::string* text : {&locked, &unlocked})
+        if (auto label = ember::Label::createWithBMFont(*text, font)) widest = std::max(widest, label->getContentSize().width);
+    return right - widest - kRowGap - left;
+}
 }  // namespace
 
 void RecordLayer::showRecord() {
@@ -56,6 +69,7 @@ void RecordLayer::showPerformance() {
     const std::string locked = LocalizedText("KEYLOCKED"), unlocked = LocalizedText("KEYUNLOCKED");
     const char* font = isJapaneseText() ? kRowFont : kRowFontEnglish;
     const float cx = m_visibleOrigin.x + m_visibleSize.width / 2, oy = m_visibleOrigin.y;
+    const float room = nameRoom(locked, unlocked, font, cx - 385, cx + 230);
     for (int id = 0; id < table.getAllCount(); ++id) {
         const int row = id + 1;
         char text[512];
@@ -68,7 +82,15 @@ void RecordLayer::showPerformance() {
             return oy + kListContentHeight - static_cast<float>(row) * label.getContentSize().height -
                    5.f * static_cast<float>(row - 1);
         };
-        screen::placeLeftAligned(*name, cx - 385, rowY(*name));
+        // A name longer than its room (a text of a later table) is drawn smaller, never over its
+        // status.
+        const float width = name->getContentSize().width;
+        if (width > room && room > 0) {
+            name->setScale(room / width);
+            name->setPosition(cx - 385 + room / 2, rowY(*name));
+        } else {
+            screen::placeLeftAligned(*name, cx - 385, rowY(*name));
+        }
         screen::placeRightAligned(*state, cx + 230, rowY(*state));
         container->addChild(name, 3);
         container->addChild(state, 3);

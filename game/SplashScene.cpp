@@ -19,7 +19,12 @@ bool SplashScene::init() {
     auto& director = ember::Director::shared();
     const ember::Size size = director.getVisibleSize();
     const ember::Vec2 origin = director.getVisibleOrigin();
-    // The logo stands on the white clear colour the settings store set at start-up.
+    // The logo stands on a white ground of its own: the title menu built for the fade sets the
+    // clear colour to black, and the splash drawn in the fade's first half must stay white.
+    if (auto ground = ember::ColorLayer::create({255, 255, 255, 255}, size.width, size.height)) {
+        ground->setPosition(origin);
+        addChild(ground, -1);
+    }
     auto logo = screen::picture("vellumoLogo.png");
     logo->setPosition(origin.x + size.width / 2, origin.y + size.height / 2);
     addChild(logo, 0);

@@ -124,7 +124,14 @@ void GlView::fingerMove(int id, float x, float y) {
     auto it = fingers_.find(id);
     if (it == fingers_.end()) return;
     std::optional<Vec2> p = designPoint(x, y);
-    if (!p) return;  // in the bars: the finger stays where it last was inside
+    if (!p) {
+        // Off the picture (into a bar, out of the window): the touch is over and was no tap;
+        // whatever it held lets go where the finger last was inside.
+        const Vec2 last = it->second;
+        fingers_.erase(it);
+        Director::shared().touchesCancelled(id, last);
+        return;
+    }
     it->second = *p;
     Director::shared().touchesMoved(id, *p);
 }
@@ -135,9 +142,11 @@ void GlView::fingerCancel(int id, float x, float y) { fingerLifted(id, x, y, tru
 void GlView::fingerLifted(int id, float x, float y, bool cancelled) {
     auto it = fingers_.find(id);
     if (it == fingers_.end()) return;
-    const Vec2 p = designPoint(x, y).value_or(it->second);
+    const std::optional<Vec2> inside = designPoint(x, y);
+    const Vec2 p = inside.value_or(it->second);
     fingers_.erase(it);
-    if (cancelled)
+    // A finger lifted off the picture never taps what it last was over.
+    if (cancelled || !inside)
         Director::shared().touchesCancelled(id, p);
     else
         Director::shared().touchesEnded(id, p);

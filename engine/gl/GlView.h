@@ -37,8 +37,9 @@ public:
     static constexpr double kMaxFrameSeconds = 0.25;
 
     // Fingers, in surface pixels. A press in the letterbox bars (or at a point that is not a
-    // number) reaches nothing; a finger that slides into a bar stays where it last was inside,
-    // and still lifts there.
+    // number) reaches nothing; a finger that slides off the picture (into a bar, out of the
+    // surface) or lifts there is cancelled at the last point it had inside: never a tap. Its
+    // later moves and lift reach nothing.
     void fingerDown(int id, float x, float y);
     void fingerMove(int id, float x, float y);
     void fingerUp(int id, float x, float y);

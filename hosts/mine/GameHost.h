@@ -21,6 +21,10 @@ public:
     bool overrideHostAnswer(const std::string& name, const std::string& value) override;
     DumpExtras dumpExtras() override;
     bool ended() const override;
+    void chooseFinger(int id) override { finger_ = id; }
+
+protected:
+    int finger_ = 0;  // the touch id of the script's touches
 };
 
 }  // namespace minehost

@@ -11,9 +11,6 @@
 #include "settings/Init.h"
 
 namespace minehost {
-namespace {
-constexpr int kFingerId = 0;
-}
 
 HeadlessHost::HeadlessHost(const Options& options) : options_(options) {}
 
@@ -49,9 +46,9 @@ bool HeadlessHost::advanceClock(double seconds) {
     return true;
 }
 
-void HeadlessHost::touchDown(ember::Vec2 p) { natives::touchBegin(kFingerId, framePixel(p, options_.frameWidth, options_.frameHeight)); }
-void HeadlessHost::touchMove(ember::Vec2 p) { natives::touchMove(kFingerId, framePixel(p, options_.frameWidth, options_.frameHeight)); }
-void HeadlessHost::touchUp(ember::Vec2 p) { natives::touchEnd(kFingerId, framePixel(p, options_.frameWidth, options_.frameHeight)); }
+void HeadlessHost::touchDown(ember::Vec2 p) { natives::touchBegin(finger_, framePixel(p, options_.frameWidth, options_.frameHeight)); }
+void HeadlessHost::touchMove(ember::Vec2 p) { natives::touchMove(finger_, framePixel(p, options_.frameWidth, options_.frameHeight)); }
+void HeadlessHost::touchUp(ember::Vec2 p) { natives::touchEnd(finger_, framePixel(p, options_.frameWidth, options_.frameHeight)); }
 
 void HeadlessHost::drawing(bool on) {
     // The library keeps its GL renderer; without drawing the director holds the one that draws

@@ -13,6 +13,8 @@ using Kind = ScriptCommand::Kind;
 // One line plays at most an hour of game time, so a typing slip cannot keep a run busy for days.
 constexpr double kMaxWaitSeconds = 3600;
 constexpr double kMaxFrames = 216000;
+// Touch ids a script plays, as a phone numbers the fingers down at once.
+constexpr double kMaxFinger = 9;
 // The game's wall clock moves on by at most a year a line.
 constexpr double kMaxClockSeconds = 31622400;
 
@@ -57,6 +59,13 @@ std::string parseLine(const std::vector<std::string>& w, ScriptCommand& cmd) {
         cmd.kind = verb == "tap" ? Kind::Tap : verb == "down" ? Kind::Down : verb == "move" ? Kind::Move : Kind::Up;
         cmd.x = static_cast<float>(x);
         cmd.y = static_cast<float>(y);
+    } else if (verb == "finger") {
+        if (auto e = want(1, "finger N"); !e.empty()) return e;
+        double n;
+        if (!parseNumber(w[1], n) || n < 0 || n > kMaxFinger || n != std::floor(n))
+            return "finger takes a whole number from 0 to 9";
+        cmd.kind = Kind::Finger;
+        cmd.finger = static_cast<int>(n);
     } else if (verb == "dump" || verb == "screenshot") {
         if (auto e = want(1, (verb + " FILE").c_str()); !e.empty()) return e;
         cmd.kind = verb == "dump" ? Kind::Dump : Kind::Screenshot;

@@ -27,6 +27,7 @@ void NativesClient::resume() { natives::resume(); }
 void NativesClient::touchBegin(ember::Vec2 px) { natives::touchBegin(kFingerId, px); }
 void NativesClient::touchMove(ember::Vec2 px) { natives::touchMove(kFingerId, px); }
 void NativesClient::touchEnd(ember::Vec2 px) { natives::touchEnd(kFingerId, px); }
+void NativesClient::touchCancel(ember::Vec2 px) { natives::touchCancel(kFingerId, px); }
 
 WindowHost::WindowHost(const Options& options) : options_(options) {}
 
@@ -90,9 +91,10 @@ void WindowHost::writeFrameStats() {
     std::fflush(frameStats_);
 }
 
-void WindowHost::touchDown(ember::Vec2 p) { natives_.touchBegin(framePixel(p, window_->frameWidth(), window_->frameHeight())); }
-void WindowHost::touchMove(ember::Vec2 p) { natives_.touchMove(framePixel(p, window_->frameWidth(), window_->frameHeight())); }
-void WindowHost::touchUp(ember::Vec2 p) { natives_.touchEnd(framePixel(p, window_->frameWidth(), window_->frameHeight())); }
+// The script's touches play its chosen finger (0, the mouse's, unless it chose another).
+void WindowHost::touchDown(ember::Vec2 p) { natives::touchBegin(finger_, framePixel(p, window_->frameWidth(), window_->frameHeight())); }
+void WindowHost::touchMove(ember::Vec2 p) { natives::touchMove(finger_, framePixel(p, window_->frameWidth(), window_->frameHeight())); }
+void WindowHost::touchUp(ember::Vec2 p) { natives::touchEnd(finger_, framePixel(p, window_->frameWidth(), window_->frameHeight())); }
 bool WindowHost::screenshot(const std::string& path) { return window_->screenshot(path); }
 
 void WindowHost::surfaceLost() { window_->loseSurface(); }

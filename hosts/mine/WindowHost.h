@@ -25,6 +25,7 @@ public:
     void touchBegin(ember::Vec2 px) override;
     void touchMove(ember::Vec2 px) override;
     void touchEnd(ember::Vec2 px) override;
+    void touchCancel(ember::Vec2 px) override;
 };
 
 class WindowHost : public GameHost {

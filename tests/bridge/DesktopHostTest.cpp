@@ -223,6 +223,19 @@ TEST_F(DesktopHostTest, MessagesAreRecordedAndCommandsUnderstood) {
     EXPECT_EQ(std::string::npos, line.find('\x1b'));
     EXPECT_EQ(std::string::npos, line.find('\x07'));
     EXPECT_NE(std::string::npos, line.find("b\nc"));
+
+    // The clipboard gets the post alone: a link pasted from it must not run on into "@" and the
+    // picture's path (a store folder may itself hold an "@").
+    struct Clip {
+        const char *argument, *post;
+    };
+    const Clip clips[] = {
+        {"Clear in 12s! #Minesweeper\nhttps://x/mine/@/home/p@q/store/screenshot.jpg", "Clear in 12s! #Minesweeper\nhttps://x/mine/"},
+        {"just a post", "just a post"},
+        {"@/tmp/screenshot.jpg", ""},
+        {"", ""},
+    };
+    for (const auto& c : clips) EXPECT_EQ(c.post, minehost::clipboardPost(c.argument)) << c.argument;
 }
 
 }  // namespace

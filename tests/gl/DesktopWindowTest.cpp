@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <thread>
 
 #include "engine/gl/GlView.h"
@@ -48,6 +50,12 @@ public:
     }
     void onTouchMoved(ember::Touch& t) override { events.push_back({'m', t.getLocation()}); }
     void onTouchEnded(ember::Touch& t) override { events.push_back({'e', t.getLocation()}); }
+    void onTouchCancelled(ember::Touch& t) override { events.push_back({'c', t.getLocation()}); }
+    std::string kinds() const {
+        std::string out;
+        for (const Event& e : events) out += e.kind;
+        return out;
+    }
     std::vector<Event> events;
 };
 
@@ -63,6 +71,7 @@ public:
     void touchBegin(Vec2 px) override { ember::GlView::shared().fingerDown(0, px.x, px.y); }
     void touchMove(Vec2 px) override { ember::GlView::shared().fingerMove(0, px.x, px.y); }
     void touchEnd(Vec2 px) override { ember::GlView::shared().fingerUp(0, px.x, px.y); }
+    void touchCancel(Vec2 px) override { ember::GlView::shared().fingerCancel(0, px.x, px.y); }
 };
 
 class DesktopWindowOnXvfb : public ::testing::Test {
@@ -157,6 +166,12 @@ protected:
         }
         SDL_PushEvent(&e);
     }
+    static void windowEvent(SDL_WindowEventID what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = static_cast<Uint8>(what);
+        SDL_PushEvent(&e);
+    }
     std::vector<uint8_t> frameNow() { return window->drawAndRead(); }
 
     pid_t xvfb_ = -1;
@@ -201,6 +216,41 @@ TEST_F(DesktopWindowOnXvfb, ResizeLetterboxesAndBarsTakeNoTouches) {
     auto at = [&](int x, int y) { return &px[(static_cast<size_t>(y) * 805 + x) * 4]; };
     EXPECT_EQ(at(100, 360)[0], 0);    // bar: black
     EXPECT_EQ(at(402, 360)[0], 255);  // the design area: the red layer
+}
+
+// A press that leaves the picture is no tap: it is cancelled where it last was inside, and its
+// release (outside, or back inside after the pointer left the window) reaches nothing.
+TEST_F(DesktopWindowOnXvfb, APressThatLeavesThePictureIsCancelledNeverATap) {
+    struct Case {
+        const char* name;
+        std::function<void()> leave;
+        Vec2 release;
+    };
+    const Case cases[] = {
+        {"dragged past the right edge", [] { mouse(SDL_MOUSEMOTION, 460, 359); }, {470, 359}},
+        {"dragged above the top edge", [] { mouse(SDL_MOUSEMOTION, 212, -30); }, {212, -40}},
+        {"the pointer left the window", [] { windowEvent(SDL_WINDOWEVENT_LEAVE); }, {212, 359}},
+        {"the window lost the focus", [] { windowEvent(SDL_WINDOWEVENT_FOCUS_LOST); }, {212, 359}},
+    };
+    for (const Case& c : cases) {
+        touches->events.clear();
+        mouse(SDL_MOUSEBUTTONDOWN, 202, 359);
+        mouse(SDL_MOUSEMOTION, 212, 359);
+        c.leave();
+        mouse(SDL_MOUSEMOTION, 222, 359);  // back over the picture, the button still held
+        mouse(SDL_MOUSEBUTTONUP, static_cast<int>(c.release.x), static_cast<int>(c.release.y));
+        frames(1);
+        EXPECT_EQ(touches->kinds(), "bmc") << c.name;
+        if (touches->events.size() == 3) {
+            EXPECT_NEAR(touches->events[2].at.x, 424, 2) << c.name << ": at the last point inside";
+        }
+    }
+    // The next press is a tap again.
+    touches->events.clear();
+    mouse(SDL_MOUSEBUTTONDOWN, 202, 359);
+    mouse(SDL_MOUSEBUTTONUP, 202, 359);
+    frames(1);
+    EXPECT_EQ(touches->kinds(), "be");
 }
 
 TEST_F(DesktopWindowOnXvfb, LostContextGivesTheSamePicture) {

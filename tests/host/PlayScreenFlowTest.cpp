@@ -1,9 +1,11 @@
 // The play screen's commands played through the headless host on the built assets, as a player
 // taps them: the hint with its consent and the simulated reward video, the hint popups, pause,
 // the way back to the title, and drags on a large board.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -383,4 +385,163 @@ TEST_F(PlayFlow, DragsOnALargeBoardAreNeverTaps) {
     auto overview = play(towardTheCorner + drag({500, 500}, {300, 700}) + "tap 105 182\nframes 60\n", large);
     EXPECT_EQ(container(overview), (Point{0, 0}));
     EXPECT_EQ(spritesOf(overview, "back_panel_s.png").size(), 256u);
+}
+
+// The consent poll runs the hint 0.3 s after the yes at the latest. What happens in that gap
+// must not stack popups: a pause opened in it keeps the hint waiting until it is closed, and the
+// hint button tapped again in it runs the hint once, in place of the poll.
+TEST_F(PlayFlow, TheHintAfterAYesWaitsForThePauseAndRunsOnce) {
+    const std::string noVideo = kFirstTap + "host isNetConneted 1\nhost isZaiko 0\n" + kTapHint + "frames 2\n" + kTapYes;
+    const std::vector<std::string> cannot{"The video cannot", "be played right now.", "Please check your network",
+                                          "and try again later."};
+    {
+        SCOPED_TRACE("pause in the gap");
+        auto paused = play(noVideo + kTapPause + "wait 1\n");
+        EXPECT_EQ(popupCount(paused), 1);
+        EXPECT_EQ(spritesOf(paused, "pause_button_game.png").size(), 1u) << "the pause popup alone";
+        EXPECT_TRUE(popupLines(paused).empty());
+        // Back to the game: now the hint runs, and its popup closes on a tap like any other.
+        const std::string resumed = noVideo + kTapPause + "wait 1\n" + kTapBackToGame + "wait 0.5\n";
+        auto hint = play(resumed);
+        EXPECT_EQ(popupCount(hint), 1);
+        EXPECT_EQ(popupLines(hint), cannot);
+        // Closed, the timer runs on: two seconds later it shows two seconds more.
+        auto soon = play(resumed + "tap 405 719\nwait 1.1\n");
+        auto later = play(resumed + "tap 405 719\nwait 3.1\n");
+        EXPECT_EQ(popupCount(later), 0);
+        const std::string t1 = labelText(soon, 153), t2 = labelText(later, 153);
+        ASSERT_EQ(t1.size(), 5u);
+        ASSERT_EQ(t2.size(), 5u);
+        EXPECT_EQ(std::stoi(t2.substr(3)) - std::stoi(t1.substr(3)), 2) << t1 << " then " << t2;
+    }
+    {
+        SCOPED_TRACE("the hint button again in the gap, no video");
+        auto again = play(noVideo + kTapHint + "wait 1\n");
+        EXPECT_EQ(popupCount(again), 1);
+        EXPECT_EQ(popupLines(again), cannot);
+    }
+    {
+        SCOPED_TRACE("the hint button again in the gap, a video in stock");
+        const std::string video = kFirstTap + "host isNetConneted 1\n" + kTapHint + "frames 2\n" + kTapYes + kTapHint;
+        auto playing = play(video + "wait 1\n");
+        EXPECT_EQ(calls(playing, "showMovieAd"), 1);
+        EXPECT_EQ(popupCount(playing), 0) << "no popup waits behind the video";
+        auto ended = play(video + "wait 7\n");
+        EXPECT_EQ(popupCount(ended), 0);
+        EXPECT_EQ(spritesOf(ended, "flag_red.png").size(), 1u) << "the watched video's flag";
+    }
+}
+
+// A finger already down when a popup opens never reaches the board when it lifts: one finger put
+// on a panel in the gap after a yes, and one finger resting on a mine while another presses pause.
+TEST_F(PlayFlow, AFingerDownBeforeAPopupOpenedNeverTapsTheBoard) {
+    const auto closed = safeClosed();
+    const auto hidden = mines();
+    ASSERT_FALSE(closed.empty());
+    ASSERT_FALSE(hidden.empty());
+    auto at = [](const char* verb, Point p) { return std::string(verb) + " " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n"; };
+    {
+        SCOPED_TRACE("one finger in the consent gap");
+        const std::string yes = kFirstTap + "host isNetConneted 1\nhost isZaiko 0\n" + kTapHint + "frames 2\n" + kTapYes;
+        auto dump = play(yes + at("down", closed.front()) + "wait 0.35\n" + at("up", closed.front()) + "frames 2\n");
+        EXPECT_EQ(popupCount(dump), 1) << "the hint popup opened while the finger was down";
+        EXPECT_EQ(panels(dump, 1).size(), closed.size()) << "the lift opened nothing under it";
+        // The same finger after the popup closed taps again.
+        auto after = play(yes + at("down", closed.front()) + "wait 0.35\n" + at("up", closed.front()) +
+                          "tap 405 1000\nframes 2\n" + tapAt(closed.front()) + "frames 2\n");
+        EXPECT_EQ(popupCount(after), 0);
+        EXPECT_LT(panels(after, 1).size(), closed.size());
+    }
+    {
+        SCOPED_TRACE("two fingers: one on a mine, the other on pause");
+        const std::string twoFingers =
+            kFirstTap + "finger 1\n" + at("down", hidden.front()) + "finger 0\n" + kTapPause + "frames 2\nfinger 1\n" +
+            at("up", hidden.front()) + "frames 30\n";
+        auto dump = play(twoFingers);
+        EXPECT_TRUE(spritesOf(dump, "sorvik_gameover.png").empty()) << "no game over under the pause";
+        EXPECT_EQ(panels(dump, 3).size(), hidden.size());
+        EXPECT_EQ(popupCount(dump), 1);
+        EXPECT_EQ(storedInt(store(), "GameOverCnt"), -1);
+        EXPECT_EQ(storedInt(store(), "KEY_DEFEAT_COUNT_EASY"), -1);
+        // Back in the game, finger 1 taps again as it should.
+        auto back = play(twoFingers + kTapBackToGame + "wait 0.5\n" + tapAt(closed.front()) + "frames 2\n");
+        EXPECT_EQ(popupCount(back), 0);
+        EXPECT_LT(panels(back, 1).size(), closed.size());
+    }
+}
+
+// The board counts the fingers that are down: one finger's lift does not end another's drag, so a
+// third finger's tap while the board is dragged is no tap either.
+TEST_F(PlayFlow, AnotherFingersLiftDoesNotEndADrag) {
+    const std::string data = dir.file("data");
+    std::filesystem::copy(kAssets, data, std::filesystem::copy_options::recursive);
+    std::string table = "{";
+    for (int s = 1; s <= 10; ++s)
+        table += (s > 1 ? "," : "") + std::string("\"") + std::to_string(s) +
+                 "\":{\"name\":\"s\",\"banmen_x\":16,\"banmen_y\":16,\"bomb\":40,\"getpoint\":1}";
+    writeText(data + "/stage_easy.json", table + "}");
+    std::string drag = "frames 30\nfinger 1\ndown 500 500\n";
+    for (int i = 1; i <= 8; ++i) drag += "move " + std::to_string(500 - 25 * i) + " " + std::to_string(500 + 25 * i) + "\nframes 1\n";
+    // Finger 2 taps and lifts while finger 1 still holds the board; the board's scroll check
+    // runs every 0.1 s; then finger 3 taps a panel.
+    const std::string taps = "finger 2\ntap 600 900\nframes 12\nfinger 3\ntap 405 1000\nframes 2\n";
+    auto dump = play(drag + taps + "finger 1\nup 300 700\nframes 2\n", {"--data", data});
+    int closedPanels = 0;
+    for (auto* n : allNodes(sceneOf(dump))) closedPanels += str(*n, "image") == "back_panel.png";
+    EXPECT_EQ(closedPanels, 256) << "neither finger's tap opened a panel during the drag";
+    EXPECT_EQ(storedInt(store(), "KEY_PLAY_COUNT_EASY"), -1);
+}
+
+// A touch that leaves the picture is cancelled: lifted outside it, or moved out and lifted back
+// inside, it taps nothing, on the board or on the title menu.
+TEST_F(PlayFlow, ATouchThatLeavesThePictureTapsNothing) {
+    const auto closed = safeClosed();
+    ASSERT_FALSE(closed.empty());
+    const Point p = closed.front();
+    const std::string down = "down " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
+    const std::string upInside = "up " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
+    struct Case {
+        const char* what;
+        std::string touch;
+    };
+    const Case cases[] = {
+        {"lifted below the picture", down + "up " + std::to_string(p.x) + " -40\n"},
+        {"lifted right of the picture", down + "up 900 " + std::to_string(p.y) + "\n"},
+        {"moved above the picture and lifted back on the panel", down + "move 405 1500\n" + upInside},
+    };
+    for (const auto& c : cases) {
+        auto dump = play(kFirstTap + c.touch + "frames 2\n");
+        EXPECT_EQ(panels(dump, 1).size(), closed.size()) << c.what;
+    }
+    // On the title menu a press on EASY lifted outside starts no game.
+    const std::string onTitle = dir.file("left.json");
+    auto run = runMine({"--data", kAssets, "--store", dir.file("title.sqlite"), "--frame", "81x144"},
+                       dir.file("title.txt"),
+                       testflow::toTitleMenu() + "down 215 669\nmove 215 1460\nup 215 669\nframes 2\ndump " + onTitle + "\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(str(sceneOf(readDump(onTitle)).at("children").get<picojson::array>().at(0).get<picojson::object>(), "class"),
+              "Top");
+}
+
+// The reward video leaves the picture the moment it ends: a few frames after its end the board
+// shows again, not the video's last frame.
+TEST_F(PlayFlow, TheEndedVideoLeavesThePictureAtOnce) {
+    // The video starts 0.3 s after the hint button (16 frames after the yes) and runs 5 s.
+    const std::string during = dir.file("during.png"), after = dir.file("after.png");
+    play(kFirstTap + "host isNetConneted 1\n" + kTapHint + "frames 2\n" + kTapYes + "frames 100\nscreenshot " + during +
+         "\nframes 220\nscreenshot " + after + "\n");
+    auto pixel = [](const std::string& path) {
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        EXPECT_NE(loaded, nullptr) << path;
+        if (!loaded) return std::array<int, 3>{-1, -1, -1};
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        // Design (100, 1138): above the board, clear of the video's captions.
+        const auto* p = static_cast<const uint8_t*>(rgba->pixels) + 30 * rgba->pitch + 4 * 10;
+        std::array<int, 3> rgb{p[0], p[1], p[2]};
+        SDL_FreeSurface(rgba);
+        return rgb;
+    };
+    EXPECT_EQ(pixel(during), (std::array<int, 3>{0, 0, 0})) << "the video covers the game";
+    EXPECT_NE(pixel(after), (std::array<int, 3>{0, 0, 0})) << "the ended video stayed on screen";
 }

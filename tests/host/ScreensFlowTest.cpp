@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <map>
 
@@ -107,6 +108,33 @@ private:
     int runs_ = 0;
 };
 
+// A screenshot's pixels, RGBA, first row at the top.
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    const uint8_t* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * w + x) * 4]; }
+    // The brightest channel of a pixel: a black frame has 0 everywhere.
+    int brightness(int x, int y) const { return std::max({at(x, y)[0], at(x, y)[1], at(x, y)[2]}); }
+    bool operator==(const Picture&) const = default;
+};
+
+Picture loadPicture(const std::string& path) {
+    Picture p;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    EXPECT_NE(loaded, nullptr) << path << ": " << IMG_GetError();
+    if (!loaded) return p;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    p.w = rgba->w;
+    p.h = rgba->h;
+    for (int y = 0; y < p.h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        p.rgba.insert(p.rgba.end(), row, row + 4 * p.w);
+    }
+    SDL_FreeSurface(rgba);
+    return p;
+}
+
 const Node* itemWithImage(const Screen& s, const std::string& image) {
     auto found = s.where([&](const Node& n) {
         return (str(n, "kind") == "MenuItem" || str(n, "kind") == "Toggle") && str(n, "image") == image;
@@ -145,6 +173,33 @@ TEST_F(ScreensFlow, TheLogoThenTheTitleMenuOnTimeWhateverTheNetwork) {
         EXPECT_EQ(title.running(), "Top") << "the title menu runs 1.1 s after the launch";
         EXPECT_TRUE(title.called("imobileAdRectHidden")) << "the rectangle is asked to hide";
     }
+}
+
+// The logo's white screen fades to grey and from it to the title menu, frame by frame, with no
+// black frame in between (the title menu's black clear colour is set as it is built, while the
+// splash is still shown).
+TEST_F(ScreensFlow, TheSplashFadesWhiteToGreyToTheTitleWithNoBlackFrame) {
+    std::string shots;
+    constexpr int kFirst = 20, kLast = 75;  // frames: the fade runs from 30 to 60
+    shots += "frames " + std::to_string(kFirst) + "\n";
+    for (int f = kFirst; f <= kLast; ++f) shots += "screenshot " + dir.file("fade" + std::to_string(f) + ".png") + "\nframes 1\n";
+    play(shots, {"--offline", "--frame", "81x144"});
+    // A point of the screen away from the logo and the title's picture.
+    const int x = 4, y = 4;
+    std::vector<int> seen;
+    for (int f = kFirst; f <= kLast; ++f) seen.push_back(loadPicture(dir.file("fade" + std::to_string(f) + ".png")).brightness(x, y));
+    ASSERT_EQ(seen.size(), static_cast<size_t>(kLast - kFirst + 1));
+    EXPECT_EQ(seen.front(), 255) << "the logo's white";
+    const int title = seen.back();
+    EXPECT_GT(title, 100) << "the title menu's background";
+    bool grey = false;
+    std::string trail;
+    for (int b : seen) {
+        trail += std::to_string(b) + " ";
+        grey = grey || std::abs(b - 204) <= 4;
+    }
+    EXPECT_TRUE(grey) << "the fade passes its grey: " << trail;
+    for (int b : seen) EXPECT_GE(b, std::min(204, title) - 4) << "a frame darker than the grey and the title: " << trail;
 }
 
 TEST_F(ScreensFlow, TheEightAdValueRequestsGoOutInOrderFromTheSplash) {
@@ -238,6 +293,35 @@ TEST_F(ScreensFlow, TheRecommendationButtonCallsTheAdWallAndStays) {
     EXPECT_TRUE(title.called("imobileWallAdDisp"));
     EXPECT_EQ(title.running(), "Top");
     EXPECT_EQ(title.sounds(), std::vector<std::string>{"button.mp3"});
+}
+
+// The placeholder ads leave the screen the moment they close: the picture after the close is the
+// title menu's again, not the ad's last frame (the title menu alone changes nothing on screen).
+TEST_F(ScreensFlow, AClosedAdLeavesThePictureAtOnce) {
+    const std::vector<std::string> small{"--frame", "81x144"};
+    auto shot = [&](const std::string& name) { return "screenshot " + dir.file(name + ".png") + "\n"; };
+    // The third return from the record screen is due an interstitial on a fresh store.
+    const std::string returns = kTapRecord + kTapReturn + kTapRecord + kTapReturn + "frames 2\n" + shot("title") +
+                                kTapRecord + kTapReturn + "frames 2\n";
+    struct Case {
+        const char* what;
+        std::string open, close;
+    };
+    const Case cases[] = {
+        {"the ad wall closed by its button", "frames 2\n" + shot("title") + kTapRecommend + "frames 2\n", kCloseAdWall + "frames 2\n"},
+        {"the interstitial tapped", returns, "tap 405 719\nframes 2\n"},
+        {"the interstitial timed out", returns, "wait 4.2\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(store);
+        play(testflow::toTitleMenu() + c.open + shot("ad") + c.close + shot("closed") + dumpLine("closed"), small);
+        const Picture title = loadPicture(dir.file("title.png")), ad = loadPicture(dir.file("ad.png")),
+                      closed = loadPicture(dir.file("closed.png"));
+        EXPECT_FALSE(ad == title) << "the ad covered the title menu";
+        EXPECT_TRUE(closed == title) << "the closed ad's picture stayed on screen";
+        EXPECT_EQ(screen("closed").running(), "Top");
+    }
 }
 
 // ---- record screen -------------------------------------------------------------------------------
@@ -360,6 +444,35 @@ TEST_F(ScreensFlow, AchievementRowsCountFromOneAndUnlockedOnesAreYellow) {
     EXPECT_NE(rows[1]->at("color").serialize(), "[255,255,0]");
 }
 
+// Every achievement's name ends left of its status with a space to spare, locked or unlocked, on
+// every achievement page in both languages; the picture shows it too.
+TEST_F(ScreensFlow, AchievementNamesFitLeftOfTheirStatusOnEveryPage) {
+    const std::string toAchievements = kTapRecord + kTapRight;
+    const std::string pages = toAchievements + dumpLine("easy") + kTapRight + kTapRight + dumpLine("normal") + kTapRight +
+                              kTapRight + dumpLine("hard");
+    for (const char* lang : {"en", "ja"})
+        for (const char flag : {'0', '1'}) {
+            SCOPED_TRACE(std::string(lang) + (flag == '1' ? " unlocked" : " locked"));
+            std::filesystem::remove(store);
+            const std::string flags(33, flag);
+            writeStore(store, {{"performance_all_data_easy_key", flags},
+                               {"performance_all_data_normal_key", flags},
+                               {"performance_all_data_hard_key", flags}});
+            play(testflow::toTitleMenu() + pages, {"--lang", lang});
+            for (const char* page : {"easy", "normal", "hard"}) {
+                const Screen shown = screen(page);
+                auto rows = shown.where([](const Node& n) { return str(n, "kind") == "Label" && num(n, "z") == 3; });
+                ASSERT_EQ(rows.size(), 66u) << page;
+                for (size_t i = 0; i + 1 < rows.size(); i += 2) {
+                    const Node &name = *rows[i], &state = *rows[i + 1];
+                    const double nameRight = num(name, "wx") + num(name, "w") * num(name, "sx") / 2;
+                    const double stateLeft = num(state, "wx") - num(state, "w") * num(state, "sx") / 2;
+                    EXPECT_LE(nameRight + 10, stateLeft) << page << ": " << str(name, "text") << " | " << str(state, "text");
+                }
+            }
+        }
+}
+
 TEST_F(ScreensFlow, TheRecordScreenReturnsToTheTitleMenu) {
     const Screen title = fromTitle(kTapRecord + kTapRight + kTapReturn);
     EXPECT_EQ(title.running(), "Top");
@@ -446,6 +559,42 @@ TEST_F(ScreensFlow, HowToLinesStartBelowThePicturesCard) {
                                     static_cast<int>(num(*line, "wx") + w / 2 - left),
                                     static_cast<int>(top - num(*line, "wy") + h / 2)))
                     << "page " << p << ": " << str(*line, "text");
+            }
+        }
+    }
+}
+
+// Every how-to line keeps inside its card, 40 units from either side, in both languages: by the
+// dump, and by the picture, whose card sides beside the lines are the same as on page 5, which
+// has no text.
+TEST_F(ScreensFlow, HowToLinesFitInsideTheirCard) {
+    for (const char* lang : {"en", "ja"}) {
+        SCOPED_TRACE(lang);
+        std::string pages = kTapHowTo + "frames 1\n";
+        for (int p = 1; p <= 5; ++p)
+            pages += dumpLine("page" + std::to_string(p)) + "screenshot " + dir.file("page" + std::to_string(p) + ".png") +
+                     "\n" + kTapRight + "frames 1\n";
+        play(testflow::toTitleMenu() + pages, {"--lang", lang});
+        const Picture empty = loadPicture(dir.file("page5.png"));
+        ASSERT_EQ(empty.w, 810);
+        for (int p = 1; p <= 4; ++p) {
+            const Screen page = screen("page" + std::to_string(p));
+            const Node* card = page.withImage("record2.png");
+            ASSERT_NE(card, nullptr);
+            const double left = num(*card, "wx") - num(*card, "w") / 2, right = num(*card, "wx") + num(*card, "w") / 2;
+            const Picture shot = loadPicture(dir.file("page" + std::to_string(p) + ".png"));
+            ASSERT_EQ(shot.w, empty.w);
+            for (const Node* line : page.where([](const Node& n) { return str(n, "kind") == "Label" && !str(n, "text").empty(); })) {
+                const double half = num(*line, "w") * num(*line, "sx") / 2, halfH = num(*line, "h") * num(*line, "sy") / 2;
+                EXPECT_GE(num(*line, "wx") - half, left + 40) << "page " << p << ": " << str(*line, "text");
+                EXPECT_LE(num(*line, "wx") + half, right - 40) << "page " << p << ": " << str(*line, "text");
+                // The picture's rows of the line (first row at the top), beside the text.
+                int differ = 0;
+                for (int y = static_cast<int>(1438 - num(*line, "wy") - halfH); y < static_cast<int>(1438 - num(*line, "wy") + halfH); ++y)
+                    for (int dx = 0; dx < 38; ++dx)  // the margins, less a pixel or two of the letters' edges
+                        for (int x : {static_cast<int>(left) + dx, static_cast<int>(right) - 1 - dx})
+                            differ += std::memcmp(shot.at(x, y), empty.at(x, y), 4) != 0;
+                EXPECT_EQ(differ, 0) << "page " << p << ": the card's sides beside " << str(*line, "text");
             }
         }
     }

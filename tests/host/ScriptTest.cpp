@@ -20,13 +20,14 @@ TEST(Script, ReadsEveryCommandWithCommentsAndBlankLines) {
         "screenshot shot.png\n"
         "host isZaiko 0\n"
         "clock 59.5\n"
+        "finger 2\n"
         "background\nforeground\nsurface-lost\nquit\n");
     ASSERT_EQ(r.error, "");
     std::vector<Kind> kinds;
     for (auto& c : r.commands) kinds.push_back(c.kind);
     EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Wait, Kind::Frames, Kind::Tap, Kind::Down, Kind::Move, Kind::Up,
-                                        Kind::Dump, Kind::Screenshot, Kind::Host, Kind::Clock, Kind::Background,
-                                        Kind::Foreground, Kind::SurfaceLost, Kind::Quit}));
+                                        Kind::Dump, Kind::Screenshot, Kind::Host, Kind::Clock, Kind::Finger,
+                                        Kind::Background, Kind::Foreground, Kind::SurfaceLost, Kind::Quit}));
     EXPECT_DOUBLE_EQ(r.commands[0].seconds, 1.5);
     EXPECT_EQ(r.commands[0].line, 3);
     EXPECT_EQ(r.commands[1].frames, 3);
@@ -36,6 +37,7 @@ TEST(Script, ReadsEveryCommandWithCommentsAndBlankLines) {
     EXPECT_EQ(r.commands[8].name, "isZaiko");
     EXPECT_EQ(r.commands[8].value, "0");
     EXPECT_DOUBLE_EQ(r.commands[9].seconds, 59.5);
+    EXPECT_EQ(r.commands[10].finger, 2);
 }
 
 TEST(Script, BadLinesNameTheLineAndKeepNothing) {
@@ -58,6 +60,10 @@ TEST(Script, BadLinesNameTheLineAndKeepNothing) {
         {"clock\n", "line 1: expected 'clock SECONDS'"},
         {"clock -1\n", "line 1: clock takes seconds"},
         {"clock 1e9\n", "line 1: clock takes seconds"},
+        {"finger\n", "line 1: expected 'finger N'"},
+        {"finger 10\n", "line 1: finger takes a whole number from 0 to 9"},
+        {"finger -1\n", "line 1: finger takes a whole number"},
+        {"finger 1.5\n", "line 1: finger takes a whole number"},
     };
     for (const auto& c : cases) {
         auto r = parseScript(c.text);

@@ -47,3 +47,23 @@ TEST(Window, TheGameEndingTheApplicationClosesTheWindow) {
     EXPECT_NE(run.errors.find("mine: the game ended the application"), std::string::npos) << run.errors;
     EXPECT_FALSE(std::filesystem::exists(dir.file("d.json"))) << "the window stayed open after the game ended";
 }
+
+// In the window a press that leaves the picture is no tap: on the title menu, EASY pressed and
+// released below the window, or dragged above it and released back on the button, starts nothing.
+TEST(Window, APressThatLeavesThePictureStartsNothing) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display; the suite runs this under a virtual one";
+    if (!std::filesystem::exists(std::string(MINE_ASSET_DIR) + "/stage_easy.json")) GTEST_SKIP() << "no assets";
+    TempDir dir;
+    std::string store = dir.file("store.sqlite");
+    writeText(dir.file("s.txt"), testflow::toTitleMenu() + "down 215 669\nmove 215 400\nup 215 -60\nwait 0.2\n" +
+                                     "down 215 669\nmove 215 1500\nmove 215 669\nup 215 669\nwait 0.5\ndump " +
+                                     dir.file("d.json") + "\nquit\n");
+    auto run = runMineArgs({"--data", MINE_ASSET_DIR, "--store", store, "--lang", "en", "--script", dir.file("s.txt")},
+                           dir.file("err.txt"), /*window=*/true);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    auto dump = readDump(dir.file("d.json"));
+    const auto& children = dump.at("scene").get<picojson::object>().at("children").get<picojson::array>();
+    ASSERT_FALSE(children.empty());
+    EXPECT_EQ(str(children.front().get<picojson::object>(), "class"), "Top");
+    EXPECT_EQ(storedInt(store, "KEY_PLAY_COUNT_EASY"), -1);
+}

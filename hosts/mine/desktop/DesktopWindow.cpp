@@ -62,10 +62,13 @@ void DesktopWindow::handleMouse(ember::Vec2 mouse, int kind) {
     case kPress:
         if (buttonDown_) break;
         buttonDown_ = true;
+        lastMouse_ = px;
         client_->touchBegin(px);
         break;
     case kMotion:
-        if (buttonDown_) client_->touchMove(px);
+        if (!buttonDown_) break;
+        lastMouse_ = px;
+        client_->touchMove(px);
         break;
     case kRelease:
         if (!buttonDown_) break;
@@ -73,6 +76,12 @@ void DesktopWindow::handleMouse(ember::Vec2 mouse, int kind) {
         client_->touchEnd(px);
         break;
     }
+}
+
+void DesktopWindow::cancelMouse() {
+    if (!buttonDown_) return;
+    buttonDown_ = false;
+    client_->touchCancel(lastMouse_);
 }
 
 bool DesktopWindow::pollEvents() {
@@ -88,7 +97,12 @@ bool DesktopWindow::pollEvents() {
                 mustDraw_ = true;
             } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
                 mustDraw_ = true;  // what the window showed may be gone
+            } else if (e.window.event == SDL_WINDOWEVENT_LEAVE || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                // A press dragged out of the window (or the window taken away under it) is no
+                // tap: its release may come far away or never reach us at all.
+                cancelMouse();
             } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                cancelMouse();
                 client_->pause();
             } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
                 mustDraw_ = true;

@@ -3,7 +3,9 @@
 // drew a new picture; the window appears with its first picture in it. The window owns the context and
 // hands everything else to its client, the way a phone's surface view talks to its renderer:
 // the surface's creation (with the context current), its size, each frame, pause and resume,
-// and fingers in frame pixels. The `mine` host's client is the library's renderer natives.
+// and fingers in frame pixels (a press the pointer takes out of the window, or that the window
+// loses with its focus, is cancelled: never a tap). The `mine` host's client is the library's
+// renderer natives.
 //
 //   auto window = DesktopWindow::open(options, client);  // null: no display; fall back to headless
 //   window->start();
@@ -46,6 +48,8 @@ public:
     virtual void touchBegin(ember::Vec2 px) = 0;
     virtual void touchMove(ember::Vec2 px) = 0;
     virtual void touchEnd(ember::Vec2 px) = 0;
+    // The finger is gone without a lift where it was (the pointer left the window while held).
+    virtual void touchCancel(ember::Vec2 px) = 0;
 };
 
 class DesktopWindow {
@@ -85,12 +89,15 @@ private:
     DesktopWindow() = default;
     void updateFrameSize();
     void handleMouse(ember::Vec2 mouse, int kind);
+    // The held button's touch ends as cancelled (never a tap) at the last point it moved to.
+    void cancelMouse();
 
     std::unique_ptr<ember::SdlGlWindow> window_;
     SurfaceClient* client_ = nullptr;
     int frameW_ = 0, frameH_ = 0;
     bool open_ = true;
     bool buttonDown_ = false;
+    ember::Vec2 lastMouse_;   // frame pixels of the held button's last press or move
     bool shown_ = false;       // made hidden; shown with its first picture
     bool mustDraw_ = false;    // uncovered or resized: the next frame draws whatever changed
     double nextFrameDue_ = 0;

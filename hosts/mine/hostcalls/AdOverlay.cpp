@@ -1,5 +1,6 @@
 // The placeholder advertisements: plain, labelled boxes over the game, built once and shown or
-// hidden on each draw from the desktop host's ad state.
+// hidden on each draw from the desktop host's ad state. Only frames that draw visit it, so the
+// host asks for a frame whenever that state changes what is on screen.
 #include <cstdio>
 
 #include "engine/scene/Label.h"

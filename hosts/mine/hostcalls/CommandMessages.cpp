@@ -42,12 +42,16 @@ std::string describe(const HostAction& a, const std::string& title) {
     return "host: message [" + printable(title) + "] " + printable(a.argument);
 }
 
+std::string clipboardPost(const std::string& shareArgument) {
+    return shareArgument.substr(0, shareArgument.find('@'));
+}
+
 void actOnMessage(const std::string& title, const std::string& text) {
     HostAction a = parseMessage(title, text);
     std::printf("%s\n", describe(a, title).c_str());
     std::fflush(stdout);
     if (a.kind == HostAction::Kind::Share && SDL_WasInit(SDL_INIT_VIDEO) != 0) {
-        if (SDL_SetClipboardText(a.argument.c_str()) != 0)
+        if (SDL_SetClipboardText(clipboardPost(a.argument).c_str()) != 0)
             std::printf("host: the post could not be copied to the clipboard: %s\n", SDL_GetError());
     }
 }

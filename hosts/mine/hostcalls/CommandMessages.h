@@ -17,6 +17,9 @@ HostAction parseMessage(const std::string& title, const std::string& text);
 // The printed line: control characters (other than line breaks and tabs) are shown as '?', so
 // no message can drive the terminal.
 std::string describe(const HostAction& action, const std::string& title);
+// What a share puts on the clipboard: the post alone, without the "@" and the picture's path
+// that follow it in the command (a post holds no "@" of its own).
+std::string clipboardPost(const std::string& shareArgument);
 // Prints and, for a share, copies the post to the clipboard.
 void actOnMessage(const std::string& title, const std::string& text);
 

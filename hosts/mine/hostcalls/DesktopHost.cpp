@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/jni/InProcessHost.h"
 #include "engine/jni/JavaServices.h"
+#include "engine/scene/FrameRequest.h"
 #include "hosts/mine/hostcalls/CommandMessages.h"
 #include "hosts/mine/hostcalls/NetworkCheck.h"
 #include "platform/InterfaceJNI.h"
@@ -264,27 +265,33 @@ int DesktopHost::answerMovieShow() {
 void DesktopHost::bannerHide() {
     std::lock_guard lock(mutex_);
     ads_.banner = false;
+    ember::requestFrame();
 }
 void DesktopHost::bannerShow() {
     std::lock_guard lock(mutex_);
     ads_.banner = true;
+    ember::requestFrame();
 }
 void DesktopHost::rectHide() {
     std::lock_guard lock(mutex_);
     ads_.rectangle = false;
+    ember::requestFrame();
 }
 void DesktopHost::rectShow() {
     std::lock_guard lock(mutex_);
     ads_.rectangle = true;
+    ember::requestFrame();
 }
 void DesktopHost::interstitialShow() {
     std::lock_guard lock(mutex_);
     ads_.interstitial = true;
     ads_.interstitialLeft = kInterstitialSeconds;
+    ember::requestFrame();
 }
 void DesktopHost::wallShow() {
     std::lock_guard lock(mutex_);
     ads_.wall = true;
+    ember::requestFrame();
 }
 void DesktopHost::videoStart() {
     std::lock_guard lock(mutex_);
@@ -293,24 +300,37 @@ void DesktopHost::videoStart() {
     ads_.videoLeft = kVideoSeconds;
     ads_.videoInStock = false;  // played: the next one loads after this one ends
     ads_.videoReloadLeft = 0;
+    ember::requestFrame();
 }
 void DesktopHost::videoCollected() {
     std::lock_guard lock(mutex_);
     ads_.videoWatched = false;
 }
 
+namespace {
+// The whole seconds the video's countdown shows.
+int shownSeconds(float left) { return static_cast<int>(left + 0.999f); }
+}  // namespace
+
 void DesktopHost::update(float dt) {
     if (!(dt > 0)) return;
     bool ended = false;
+    bool changed = false;  // what the overlay shows: it is drawn only in frames that draw
     {
         std::lock_guard lock(mutex_);
         if (ads_.interstitial) {
             ads_.interstitialLeft -= dt;
-            if (ads_.interstitialLeft <= 0) ads_.interstitial = false;
+            if (ads_.interstitialLeft <= 0) {
+                ads_.interstitial = false;
+                changed = true;
+            }
         }
         if (ads_.video) {
+            const int before = shownSeconds(ads_.videoLeft);
             ads_.videoLeft -= dt;
+            changed = changed || shownSeconds(ads_.videoLeft) != before;
             if (ads_.videoLeft <= 0) {
+                changed = true;
                 ads_.video = false;
                 ads_.videoLeft = 0;
                 ads_.videoWatched = true;
@@ -325,6 +345,7 @@ void DesktopHost::update(float dt) {
             }
         }
     }
+    if (changed) ember::requestFrame();
     // The reward is reported through the game's native entry, as the Java host does.
     if (ended) Java_jp_vellumo_android_mine_Tolvarin_nativeSetGreeCnt(nullptr, nullptr);
 }
@@ -336,10 +357,14 @@ bool DesktopHost::tap(ember::Vec2 p) {
     if (ads_.video) return true;  // a reward video cannot be skipped
     if (ads_.interstitial) {
         ads_.interstitial = false;
+        ember::requestFrame();
         return true;
     }
     if (ads_.wall) {
-        if (wallCloseBox().containsPoint(p)) ads_.wall = false;
+        if (wallCloseBox().containsPoint(p)) {
+            ads_.wall = false;
+            ember::requestFrame();
+        }
         return true;
     }
     return false;
