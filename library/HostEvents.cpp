@@ -11,8 +11,15 @@ namespace {
 
 std::atomic<std::thread::id> g_glThread{};
 
-std::mutex g_mutex;
-std::deque<HostEvent> g_queue;
+// The queue lives for the process: a host thread may still post while the process exits.
+struct Queue {
+    std::mutex mutex;
+    std::deque<HostEvent> events;
+};
+Queue& queue() {
+    static Queue* q = new Queue();
+    return *q;
+}
 // Spares the frame the lock while nothing waits (the usual case).
 std::atomic<bool> g_pending{false};
 
@@ -29,8 +36,9 @@ void postHostEvent(HostEvent event) {
         event();
         return;
     }
-    std::lock_guard lock(g_mutex);
-    g_queue.push_back(std::move(event));
+    Queue& q = queue();
+    std::lock_guard lock(q.mutex);
+    q.events.push_back(std::move(event));
     g_pending = true;
 }
 
@@ -38,8 +46,9 @@ void applyHostEvents() {
     if (!g_pending.load()) return;
     std::deque<HostEvent> due;
     {
-        std::lock_guard lock(g_mutex);
-        due.swap(g_queue);
+        Queue& q = queue();
+        std::lock_guard lock(q.mutex);
+        due.swap(q.events);
         g_pending = false;
     }
     // Outside the lock: an event may take its time, and the host's threads keep posting.
@@ -56,8 +65,8 @@ bool calledOnGlThread(const char* native, std::atomic<bool>& warned) {
 }
 
 std::mutex& frameMutex() {
-    static std::mutex mutex;
-    return mutex;
+    static std::mutex* mutex = new std::mutex();  // for the process, as the queue
+    return *mutex;
 }
 
 }  // namespace mine

@@ -47,7 +47,6 @@ public final class MineJvmClear {
             secondLaunch(host, reference, files);
         for (File f : new File[] {home, xdg})
             PhoneHost.check(PhoneHost.filesUnder(f).isEmpty(), "the game wrote into " + f + ": " + PhoneHost.filesUnder(f));
-        host.stop();
         PhoneHost.finish("JVM writable-folder checks passed (" + args[4] + " launch)");
     }
 

@@ -67,7 +67,6 @@ public final class MineJvmFrames {
         PhoneHost.check(music < 0 || threads.get(music).equals(Thread.currentThread().getName()),
                 "the music started on the thread that called nativePlayBgm");
         PhoneHost.check(calls.get(calls.size() - 1).equals("effect|button.mp3"), "the button effect: " + calls);
-        host.stop();
         PhoneHost.finish("JVM frame checks passed");
     }
 

@@ -38,7 +38,6 @@ public final class MineJvmReview {
         PhoneHost.check(commands.equals(List.of("review@" + link)), "the review command, exactly: " + commands);
         PhoneHost.check(host.recording.ends() == (play ? 0 : 1), "ends of the application on the Java side: " +
                 host.recording.ends());
-        host.stop();
         PhoneHost.check(PhoneHost.storedInt(store, "GameOverCnt", -1) == 21, "the answer is stored for good");
         PhoneHost.check(PhoneHost.storedInt(store, "KEY_OPEN_LV0", -1) == 1, "CRAZY is unlocked");
         PhoneHost.finish("JVM review checks passed (" + args[3] + " build)");

@@ -59,7 +59,6 @@ public final class MineJvmTest {
             theGameRunsWhileJavaThreadsCallTheEntries(host, store);
         }
         server.stop(0);
-        host.stop();
         PhoneHost.finish("JVM bridge checks passed");
     }
 

@@ -88,7 +88,6 @@ public final class MineJvmThreads {
         gl.join();
         calling.set(false);
         for (Thread th : callers) th.join();
-        host.stop();
 
         PhoneHost.check(bad.get() == 0, bad.get() + " answers of the bridge's entries out of place");
         List<String> sounds = host.recording.sounds();

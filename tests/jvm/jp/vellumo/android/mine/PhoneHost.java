@@ -36,7 +36,7 @@ final class PhoneHost {
         if (!ok) synchronized (failures) { failures.add(what); }
     }
 
-    /** Prints the failures and exits 1, or prints the passing line. */
+    /** Prints the failures and exits 1, or prints the passing line and exits 0. */
     static void finish(String passed) {
         synchronized (failures) {
             if (!failures.isEmpty()) {
@@ -145,8 +145,6 @@ final class PhoneHost {
     }
 
     int[] readPixels() { return onGl(() -> hasContext ? JvmGl.readPixels() : new int[WIDTH * HEIGHT]); }
-
-    void stop() { gl.shutdown(); }
 
     /** Every engine call since the game started came on the GL thread. */
     void checkEngineCallsOnGlThread() {
