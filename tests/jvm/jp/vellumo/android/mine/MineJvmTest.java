@@ -1,6 +1,7 @@
 package jp.vellumo.android.mine;
 
 import com.sun.net.httpserver.HttpServer;
+import ember.lib.EmberServices;
 import java.io.File;
 import java.io.OutputStream;
 import java.net.InetAddress;
@@ -174,6 +175,13 @@ public final class MineJvmTest {
         PhoneHost.check(Arrays.equals(served, adValues()), "ad values after " + frames + " frames: " + Arrays.toString(adValues()));
         checkEq(0, bad.get(), "answers out of place during concurrent calls");
         checkEq(served[0], PhoneHost.storedInt(store, RATIO_KEYS[0], -1), "the fetched ratio in the store file");
+
+        // A second folder named once the game runs is ignored: the store stays where it is.
+        File other = new File(store.getParentFile().getParentFile(), "bridge-later");
+        PhoneHost.emptyFolder(other).delete();
+        EmberServices.nativeSetWritablePath(other.getPath());
+        host.frames(3);
+        PhoneHost.check(!other.exists(), "a writable folder named after the start was made: " + other);
 
         // The frame natives belong to the GL thread: called here they do nothing.
         PhoneHost.check(!host.renderer.nativeRender(), "nativeRender on another thread than the GL thread drew");

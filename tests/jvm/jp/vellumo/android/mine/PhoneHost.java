@@ -224,13 +224,14 @@ final class PhoneHost {
 
     // ---- folders and store files ----
 
-    /** The folder, emptied (made when missing). */
+    /** The folder, emptied (made when missing); the folder itself stays (it may be the working one). */
     static File emptyFolder(File dir) throws IOException {
         if (dir.exists())
             try (Stream<java.nio.file.Path> walk = Files.walk(dir.toPath())) {
-                walk.sorted(Comparator.reverseOrder()).forEach(p -> p.toFile().delete());
+                walk.sorted(Comparator.reverseOrder()).filter(p -> !p.equals(dir.toPath())).forEach(p -> p.toFile().delete());
             }
-        check(dir.mkdirs(), "cannot make the folder " + dir);
+        else
+            check(dir.mkdirs(), "cannot make the folder " + dir);
         return dir;
     }
 
