@@ -60,9 +60,13 @@ void rendererInit(int surfaceWidth, int surfaceHeight) {
 }  // namespace mine
 
 // The engine's renderer class calls this when its surface is created; the calling thread is the
-// GL thread from then on.
+// GL thread from then on. A later call may come on another thread (a surface view attached again
+// makes a new renderer thread): refusing it would leave the game without frames for good, so the
+// new thread takes over, said in one log line, once a frame still running on the old one is done.
 extern "C" JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeInit(JNIEnv*, jobject, jint w, jint h) {
     std::lock_guard frame(mine::frameMutex());
+    if (mine::gameStarted() && !mine::onGlThread())
+        ember::logLine("mine: nativeInit on another thread than the last one; the frames belong to this one now");
     mine::bindGlThread();
     mine::rendererInit(w, h);
 }
