@@ -5,6 +5,8 @@ import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.util.Arrays;
 import java.util.List;
+import java.util.concurrent.ExecutorService;
+import java.util.concurrent.Executors;
 
 /**
  * The game as a phone's Java host runs it: a GL thread whose EGL context is current, the library
@@ -56,6 +58,7 @@ public final class MineJvmFrames {
         PhoneHost.check(!Arrays.equals(before, new int[before.length]), "the frame before the context went is empty");
 
         measureFrames(host);
+        newRendererThreadTakesOver(host);
 
         // The host's own sound entries, from its UI thread: the looping music and the button.
         Tolvarin.nativePlayBgm();
@@ -68,6 +71,27 @@ public final class MineJvmFrames {
                 "the music started on the thread that called nativePlayBgm");
         PhoneHost.check(calls.get(calls.size() - 1).equals("effect|button.mp3"), "the button effect: " + calls);
         PhoneHost.finish("JVM frame checks passed");
+    }
+
+    /**
+     * A surface view attached again makes a new renderer thread: its nativeInit takes the frames
+     * over, with the same picture, and the old thread's nativeRender does nothing from then on.
+     */
+    static void newRendererThreadTakesOver(PhoneHost host) throws Exception {
+        host.frames(1);
+        int[] picture = host.readPixels();
+        host.onGl(JvmGl::destroy);
+        ExecutorService second = Executors.newSingleThreadExecutor(r -> new Thread(r, "GLThread2"));
+        int[] frame = second.submit(() -> {
+            PhoneHost.check(JvmGl.create(PhoneHost.WIDTH, PhoneHost.HEIGHT), "a context on the new renderer thread");
+            host.renderer.nativeInit(PhoneHost.WIDTH, PhoneHost.HEIGHT);
+            host.renderer.nativeOnSurfaceChanged(PhoneHost.WIDTH, PhoneHost.HEIGHT);
+            host.renderer.nativeRender();
+            return JvmGl.readPixels();
+        }).get();
+        PhoneHost.compare(frame, PhoneHost.toImage(picture), "the frame of the new renderer thread");
+        PhoneHost.check(!host.onGl(() -> host.renderer.nativeRender()), "the old renderer thread still drew");
+        second.submit(() -> host.renderer.nativeRender()).get();
     }
 
     /** The busiest moment of this run (the opened board) through nativeRender, frame by frame. */
