@@ -53,9 +53,11 @@ if [ "$mode" = test ]; then
   cmake --build build/fuzz -j "$jobs" --target fuzz_targets
   ctest --test-dir build/fuzz -L fuzz --output-on-failure -j "$jobs"
 
-  # The suites that run threads (store, HTTP, the Java bridge), once more under ThreadSanitizer.
-  cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DMINE_TSAN=ON -DMINE_BUILD_ASSETS=OFF
-  cmake --build build/tsan -j "$jobs" --target engine_services_tests bridge_tests libmine mine_jvm_probe jvm_test_classes
+  # The suites that run threads (store, HTTP, the Java bridge and the UI thread's touches in a
+  # real JVM), once more under ThreadSanitizer; the JVM tests start the game on the test build's assets.
+  cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DMINE_TSAN=ON -DMINE_BUILD_ASSETS=OFF \
+    -DMINE_JVM_ASSETS="$PWD/$build/assets"
+  cmake --build build/tsan -j "$jobs" --target engine_services_tests bridge_tests libmine mine_jvm_gl jvm_test_classes
   TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --test-dir build/tsan -L threads --output-on-failure -j "$jobs"
 else
   exec "$build/hosts/mine/mine" "$@"

@@ -1,6 +1,8 @@
 // The native entries the Java host calls on its class jp.vellumo.android.mine.Tolvarin, and the
 // library-load entry. They run on whatever thread the host uses and touch only the key-value
-// store (thread-safe), the audio engine (thread-safe) and the notification centre. Their JNI
+// store (thread-safe), the audio engine (thread-safe) and the notification centre. The centre
+// calls its observers on the posting thread, and those are the game's screens, so the close
+// notifications are posted on the GL thread (a host event) once the game runs. Their JNI
 // arguments are not used.
 #include <jni.h>
 
@@ -13,12 +15,21 @@
 #include "engine/jni/JniHost.h"
 #include "engine/platform/NotificationCenter.h"
 #include "engine/store/KeyValueStore.h"
+#include "library/HostEvents.h"
+#include "library/RendererInit.h"
 #include "platform/InterfaceJNI.h"
 #include "settings/Init.h"
 
 
 namespace {
-void postNotification(const char* name) { ember::NotificationCenter::shared().postNotification(name); }
+// Before the game starts no screen observes anything: posted at once.
+void postNotification(const char* name) {
+    if (!mine::gameStarted()) {
+        ember::NotificationCenter::shared().postNotification(name);
+        return;
+    }
+    mine::postHostEvent([name] { ember::NotificationCenter::shared().postNotification(name); });
+}
 }  // namespace
 
 #define MINE_ENTRY(ret, name) extern "C" JNIEXPORT ret JNICALL Java_jp_vellumo_android_mine_Tolvarin_##name(JNIEnv*, jclass)

@@ -1,27 +1,42 @@
-// The engine's renderer class calls these on its GL thread after nativeInit: one frame per
-// nativeRender (true when it drew a picture for the surface to present, false when the screen did
-// not change), nativeSetDrawEveryFrame for a surface that presents every frame anyway, the activity's pause and resume, the finger events of its view and the size of
-// its surface. Before the first nativeInit has started the game every one of them does nothing.
-// The engine's Java side adds the data folder a host may name.
+// The engine's renderer class calls these. nativeInit and nativeRender belong to the GL thread
+// (the one that called nativeInit): one frame per nativeRender, true when it drew a picture for
+// the surface to present, false when the screen did not change. The others may come from any
+// thread (a phone's UI thread sends the touches and the activity's pause and resume): they are
+// host events, applied on the GL thread in the order they came (library/HostEvents.h). Before
+// the first nativeInit has started the game, the touches, pause, resume and surface size do
+// nothing; the draw-every-frame switch waits for the first frame.
+// The engine's Java side adds the data folder a host may name (the writable folder is in
+// library/WritableFolder.cpp).
 #include <jni.h>
+
+#include <atomic>
 
 #include "engine/app/Application.h"
 #include "engine/gl/GlView.h"
 #include "engine/jni/JavaServices.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
+#include "library/HostEvents.h"
 #include "library/RendererInit.h"
 
 namespace {
-// The Java side heard of the director's end; cleared when a scene runs again.
+// The Java side heard of the director's end; cleared when a scene runs again. GL thread only.
 bool g_endReported = false;
+
+// A host event that means something only to a running game.
+void postToRunningGame(mine::HostEvent event) {
+    if (mine::gameStarted()) mine::postHostEvent(std::move(event));
+}
 }  // namespace
 
 #define EMBER_RENDERER_ENTRY(name, ...) \
     extern "C" JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_##name(JNIEnv*, jobject __VA_OPT__(, ) __VA_ARGS__)
 
 extern "C" JNIEXPORT jboolean JNICALL Java_ember_lib_EmberRenderer_nativeRender(JNIEnv*, jobject) {
-    if (!mine::gameStarted()) return JNI_FALSE;
+    static std::atomic<bool> warned{false};
+    if (!mine::gameStarted() || !mine::calledOnGlThread("nativeRender", warned)) return JNI_FALSE;
+    std::lock_guard frame(mine::frameMutex());
+    mine::applyHostEvents();
     const bool drew = ember::GlView::shared().drawFrame();
     const bool ended = ember::Director::shared().isEnded();
     if (ended && !g_endReported) ember::endApplicationOnJavaSide();
@@ -31,43 +46,47 @@ extern "C" JNIEXPORT jboolean JNICALL Java_ember_lib_EmberRenderer_nativeRender(
 
 // A surface that shows every frame it is handed (continuous rendering) needs a picture each time.
 EMBER_RENDERER_ENTRY(nativeSetDrawEveryFrame, jboolean on) {
-    ember::Director::shared().setDrawEveryFrame(on == JNI_TRUE);
+    const bool every = on == JNI_TRUE;
+    mine::postHostEvent([every] { ember::Director::shared().setDrawEveryFrame(every); });
 }
 
 EMBER_RENDERER_ENTRY(nativeOnPause) {
-    if (!mine::gameStarted()) return;
-    if (auto* app = ember::Application::shared()) app->applicationDidEnterBackground();
+    postToRunningGame([] {
+        if (auto* app = ember::Application::shared()) app->applicationDidEnterBackground();
+    });
 }
 
 EMBER_RENDERER_ENTRY(nativeOnResume) {
-    if (!mine::gameStarted()) return;
-    // The time spent in the background is no game time.
-    ember::GlView::shared().restartClock();
-    if (auto* app = ember::Application::shared()) app->applicationWillEnterForeground();
+    postToRunningGame([] {
+        // The time spent in the background is no game time.
+        ember::GlView::shared().restartClock();
+        if (auto* app = ember::Application::shared()) app->applicationWillEnterForeground();
+    });
 }
 
 EMBER_RENDERER_ENTRY(nativeOnSurfaceChanged, jint w, jint h) {
-    if (mine::gameStarted()) ember::GlView::shared().surfaceChanged(w, h);
+    // On the GL thread: the framebuffer bound there is the one drawn into.
+    postToRunningGame([w, h] { ember::GlView::shared().surfaceChanged(w, h); });
 }
 
 // Finger events: x and y are pixels of the surface, origin at its top left.
 EMBER_RENDERER_ENTRY(nativeTouchesBegin, jint id, jfloat x, jfloat y) {
-    if (mine::gameStarted()) ember::GlView::shared().fingerDown(id, x, y);
+    postToRunningGame([id, x, y] { ember::GlView::shared().fingerDown(id, x, y); });
 }
 
 EMBER_RENDERER_ENTRY(nativeTouchesMove, jint id, jfloat x, jfloat y) {
-    if (mine::gameStarted()) ember::GlView::shared().fingerMove(id, x, y);
+    postToRunningGame([id, x, y] { ember::GlView::shared().fingerMove(id, x, y); });
 }
 
 EMBER_RENDERER_ENTRY(nativeTouchesEnd, jint id, jfloat x, jfloat y) {
-    if (mine::gameStarted()) ember::GlView::shared().fingerUp(id, x, y);
+    postToRunningGame([id, x, y] { ember::GlView::shared().fingerUp(id, x, y); });
 }
 
 EMBER_RENDERER_ENTRY(nativeTouchesCancel, jint id, jfloat x, jfloat y) {
-    if (mine::gameStarted()) ember::GlView::shared().fingerCancel(id, x, y);
+    postToRunningGame([id, x, y] { ember::GlView::shared().fingerCancel(id, x, y); });
 }
 
-// The folder the data is found in, named by a host whose data is not in its working folder.
+// The folder the data is found in, named by a host whose data is not in its working folder. Any thread.
 extern "C" JNIEXPORT void JNICALL Java_ember_lib_EmberServices_nativeSetSearchPath(JNIEnv* env, jclass, jstring folder) {
     if (!env || !folder) return;
     const char* chars = env->GetStringUTFChars(folder, nullptr);

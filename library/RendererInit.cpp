@@ -2,6 +2,8 @@
 
 #include <jni.h>
 
+#include <atomic>
+
 #include "engine/base/Log.h"
 #include "engine/gl/GlView.h"
 #include "engine/jni/JavaServices.h"
@@ -10,26 +12,35 @@
 #include "engine/scene/Director.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/AppDelegate.h"
+#include "library/HostEvents.h"
+#include "library/TestHooks.h"
 
 namespace mine {
 namespace {
-bool g_started = false;
+// Read by the natives on any thread; set on the GL thread.
+std::atomic<bool> g_started{false};
 }
 
 bool gameStarted() { return g_started; }
 
 void rendererInit(int surfaceWidth, int surfaceHeight) {
     auto& view = ember::GlView::shared();
-    if (!g_started) {
-        g_started = true;
+    if (!g_started.exchange(true)) {
+        // What a test's host stand-in sets that no native gives (seed, frame time, ad server).
+        applyTestHooks();
         // Message box and sound go to the engine's Java side from here on.
         ember::useJavaServices();
         view.surfaceCreated(surfaceWidth, surfaceHeight);
         view.surfaceChanged(surfaceWidth, surfaceHeight);
-        // A device's host opens no store of its own: the saved progress lives in the writable
-        // directory. (The desktop hosts and tests open theirs before this.)
-        if (ember::KeyValueStore::shared().path().empty())
-            ember::KeyValueStore::shared().open(ember::KeyValueStore::defaultPath());
+        // A device's host opens no store of its own: the saved progress lives in the folder it
+        // named (nativeSetWritablePath); with none, in memory. (The desktop hosts open theirs
+        // before this.)
+        auto& store = ember::KeyValueStore::shared();
+        if (store.path().empty()) {
+            const std::string path = ember::KeyValueStore::defaultPath();
+            if (path.empty()) ember::logLine("mine: the host named no writable folder; progress is kept in memory only");
+            store.open(path);
+        }
         // Finished transfers reach the game on this thread, one a frame.
         ember::Director::shared().addFrameHook([] { ember::HttpClient::shared().dispatchPending(); });
         // Writes kept while another process held the store's lock are made once it is free.
@@ -48,7 +59,14 @@ void rendererInit(int surfaceWidth, int surfaceHeight) {
 
 }  // namespace mine
 
-// The engine's renderer class calls this when its surface is created.
+// The engine's renderer class calls this when its surface is created; the calling thread is the
+// GL thread from then on. A later call may come on another thread (a surface view attached again
+// makes a new renderer thread): refusing it would leave the game without frames for good, so the
+// new thread takes over, said in one log line, once a frame still running on the old one is done.
 extern "C" JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeInit(JNIEnv*, jobject, jint w, jint h) {
+    std::lock_guard frame(mine::frameMutex());
+    if (mine::gameStarted() && !mine::onGlThread())
+        ember::logLine("mine: nativeInit on another thread than the last one; the frames belong to this one now");
+    mine::bindGlThread();
     mine::rendererInit(w, h);
 }

@@ -59,7 +59,12 @@ bool RenderTexture::saveToFile(const std::string& fileName, ImageFormat format) 
         logFormat("ember: no picture to save as %s (nothing could be drawn)", fileName.c_str());
         return false;
     }
-    return writeImage(FileUtils::shared().writablePath() + fileName, width_, height_, pixels_, format);
+    const std::string path = FileUtils::shared().writableFilePath(fileName);
+    if (path.empty()) {
+        logFormat("ember: %s is not saved: no writable folder holds it", fileName.c_str());
+        return false;
+    }
+    return writeImage(path, width_, height_, pixels_, format);
 }
 
 }  // namespace ember

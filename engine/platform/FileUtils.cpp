@@ -2,6 +2,7 @@
 #include "engine/platform/FileUtils.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,16 +26,14 @@ std::string withTrailingSlash(std::string dir) {
     return dir;
 }
 
-// $XDG_DATA_HOME/vellumo-mine/, else ~/.local/share/vellumo-mine/, else a directory under /tmp.
-std::string defaultWritablePath() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return withTrailingSlash(xdg) + "vellumo-mine/";
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return withTrailingSlash(home) + ".local/share/vellumo-mine/";
+// Why the folder cannot hold the game's files; empty when it can (made first when missing).
+std::string unwritableBecause(const std::string& dir) {
     std::error_code ec;
-    fs::path tmp = fs::temp_directory_path(ec);
-    if (ec) tmp = "/tmp";
-    return withTrailingSlash(tmp.string()) + "vellumo-mine/";
+    fs::create_directories(dir, ec);
+    if (ec) return ec.message();
+    if (!fs::is_directory(dir, ec)) return "not a directory";
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) return "no permission to write in it";
+    return {};
 }
 
 }  // namespace
@@ -44,18 +43,28 @@ FileUtils& FileUtils::shared() {
     return instance;
 }
 
-void FileUtils::setSearchPaths(std::vector<std::string> dirs) { searchPaths_ = std::move(dirs); }
+void FileUtils::setSearchPaths(std::vector<std::string> dirs) {
+    std::lock_guard lock(mutex_);
+    searchPaths_ = std::move(dirs);
+}
 
-void FileUtils::addSearchPath(const std::string& dir) { searchPaths_.push_back(dir); }
+void FileUtils::addSearchPath(const std::string& dir) {
+    std::lock_guard lock(mutex_);
+    searchPaths_.push_back(dir);
+}
 
-const std::vector<std::string>& FileUtils::searchPaths() const { return searchPaths_; }
+std::vector<std::string> FileUtils::searchPaths() const {
+    std::lock_guard lock(mutex_);
+    return searchPaths_;
+}
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return {};
     if (name.front() == '/') return isRegularFile(name) ? name : std::string();
     // The game names its own asset files, so a name is joined to each directory as given.
-    if (searchPaths_.empty()) return isRegularFile(name) ? name : std::string();
-    for (const std::string& dir : searchPaths_) {
+    const std::vector<std::string> dirs = searchPaths();
+    if (dirs.empty()) return isRegularFile(name) ? name : std::string();
+    for (const std::string& dir : dirs) {
         std::string candidate = dir.empty() ? name : withTrailingSlash(dir) + name;
         if (!isRegularFile(candidate)) continue;
         // Found through a relative directory: the absolute form, so that handing the result back
@@ -96,21 +105,30 @@ std::optional<std::string> FileUtils::readFile(const std::string& path) const {
 std::string FileUtils::getStringFromFile(const std::string& path) const { return readFile(path).value_or(""); }
 
 std::string FileUtils::writablePath() const {
-    std::string dir = writablePath_.empty() ? defaultWritablePath() : writablePath_;
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec) logFormat("FileUtils: cannot create writable directory %s: %s", dir.c_str(), ec.message().c_str());
-    return dir;
+    std::lock_guard lock(mutex_);
+    return writablePath_;
 }
 
-void FileUtils::setWritablePath(const std::string& dir) { writablePath_ = withTrailingSlash(dir); }
+bool FileUtils::setWritablePath(const std::string& dir) {
+    std::string folder = dir.empty() ? std::string() : withTrailingSlash(dir);
+    std::string why = folder.empty() ? "no folder named" : unwritableBecause(folder);
+    if (!why.empty()) {
+        logFormat("FileUtils: the writable folder \"%s\" cannot be used (%s); nothing is written to disk", dir.c_str(),
+                  why.c_str());
+        folder.clear();
+    }
+    std::lock_guard lock(mutex_);
+    writablePath_ = folder;
+    return !folder.empty();
+}
 
 std::string FileUtils::writableFilePath(const std::string& name) const {
     if (name.empty() || name.front() == '/') return {};
     for (const auto& part : fs::path(name)) {
         if (part == "..") return {};
     }
-    return writablePath() + name;
+    const std::string dir = writablePath();
+    return dir.empty() ? std::string() : dir + name;
 }
 
 }  // namespace ember

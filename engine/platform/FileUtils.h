@@ -1,5 +1,7 @@
 // File utilities: the search path for assets, whole-file reads, and the writable directory.
+// Safe from any thread: a host names its folders from its own thread before the game starts.
 #pragma once
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,7 +15,7 @@ public:
     // Asset names are looked up in these directories, first match wins.
     void setSearchPaths(std::vector<std::string> dirs);
     void addSearchPath(const std::string& dir);
-    const std::vector<std::string>& searchPaths() const;
+    std::vector<std::string> searchPaths() const;
 
     // The full path of an asset name; an absolute path that exists is returned unchanged.
     // Empty when the name is found nowhere. With no search path set, names are relative to the
@@ -26,15 +28,18 @@ public:
     // The whole file as text; empty when it cannot be read.
     std::string getStringFromFile(const std::string& path) const;
 
-    // Directory for files the game writes (ends with '/'). Created on first use. Default:
-    // $XDG_DATA_HOME/vellumo-mine/, else ~/.local/share/vellumo-mine/; hosts and tests set their own.
+    // The one folder the game writes its files in (ends with '/'), as the host named it; empty
+    // while none is named: then nothing is written anywhere (no guessed home or temporary folder).
     std::string writablePath() const;
-    void setWritablePath(const std::string& dir);
-    // writablePath() + name for a plain relative name; empty when the name is absolute or has a
-    // ".." part, so no name given to a writer can land outside the writable directory.
+    // Names that folder, creating it when missing. A folder that cannot be made or written in is
+    // one log line and leaves none named (false), as does an empty name.
+    bool setWritablePath(const std::string& dir);
+    // writablePath() + name for a plain relative name; empty when no folder is named, or the name
+    // is absolute or has a ".." part, so no name given to a writer can land outside the folder.
     std::string writableFilePath(const std::string& name) const;
 
 private:
+    mutable std::mutex mutex_;
     std::vector<std::string> searchPaths_;
     std::string writablePath_;
 };

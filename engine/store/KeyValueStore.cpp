@@ -92,7 +92,7 @@ KeyValueStore& KeyValueStore::shared() {
     return instance;
 }
 
-std::string KeyValueStore::defaultPath() { return FileUtils::shared().writablePath() + "progress.sqlite"; }
+std::string KeyValueStore::defaultPath() { return FileUtils::shared().writableFilePath("progress.sqlite"); }
 
 KeyValueStore::~KeyValueStore() { closeLocked(); }
 

@@ -42,7 +42,7 @@ public:
     const std::string& path() const { return path_; }
     // False while the store runs in memory (nothing would survive the process).
     bool isPersistent();
-    // The writable directory's "progress.sqlite".
+    // The writable directory's "progress.sqlite"; empty while the host named no writable folder.
     static std::string defaultPath();
 
     int getIntegerForKey(const std::string& key, int defaultValue = 0);

@@ -1,6 +1,7 @@
 #include "hosts/mine/GameSetup.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/base/Log.h"
@@ -8,12 +9,31 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/store/KeyValueStore.h"
+#include "hosts/mine/RendererNatives.h"
 
 namespace minehost {
 
 std::string defaultAssetDir() { return MINE_DEFAULT_ASSET_DIR; }
 
-std::string defaultStorePath() { return ember::KeyValueStore::defaultPath(); }
+namespace {
+std::string withTrailingSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
+}  // namespace
+
+std::string desktopDataFolder() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return withTrailingSlash(xdg) + "vellumo-mine/";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return withTrailingSlash(home) + ".local/share/vellumo-mine/";
+    return {};
+}
+
+std::string defaultStorePath() {
+    const std::string folder = desktopDataFolder();
+    return folder.empty() ? std::string() : folder + "progress.sqlite";
+}
 
 bool prepareGame(const Options& o) {
     if (!o.lang.empty()) ember::Device::setLanguage(o.lang);
@@ -28,13 +48,20 @@ bool prepareGame(const Options& o) {
     }
     ember::FileUtils::shared().setSearchPaths({assets});
 
-    // A store that cannot be opened is logged by the store, which then keeps progress in memory.
+    // The writable folder is the store's, named as a phone host names its files directory; the
+    // game's other files (the shared screenshot) live there beside the progress, under a full
+    // path, so the messages that name them can be followed from anywhere. A folder that cannot be
+    // written in, or a store that cannot be opened, is logged, and progress is kept in memory.
     const std::string store = o.store.empty() ? defaultStorePath() : o.store;
-    ember::KeyValueStore::shared().open(store);
-    // The game's other files (the shared screenshot) live beside the progress, under a full
-    // path, so the messages that name them can be followed from anywhere.
+    if (store.empty()) {
+        std::fprintf(stderr, "mine: neither XDG_DATA_HOME nor HOME names a folder; progress is kept in memory only\n");
+        natives::setWritablePath("");
+        ember::KeyValueStore::shared().open("");
+        return true;
+    }
     const std::filesystem::path storeDir = std::filesystem::absolute(store, ec).parent_path();
-    if (!ec && !storeDir.empty()) ember::FileUtils::shared().setWritablePath(storeDir.string());
+    natives::setWritablePath(ec ? std::string() : storeDir.string());
+    ember::KeyValueStore::shared().open(store);
     return true;
 }
 

@@ -7,7 +7,10 @@ namespace minehost {
 
 // Returns false (after printing why) when the run cannot go on.
 bool prepareGame(const Options& options);
-// The store file used when --store is not given.
+// The desktop's data folder: $XDG_DATA_HOME/vellumo-mine/, else ~/.local/share/vellumo-mine/;
+// empty when neither variable names an absolute folder.
+std::string desktopDataFolder();
+// The store file used when --store is not given (in that folder); empty without one.
 std::string defaultStorePath();
 // The asset directory used when --data is not given.
 std::string defaultAssetDir();

@@ -5,7 +5,10 @@
 #pragma once
 #include <jni.h>
 
+#include <string>
+
 #include "engine/base/Geometry.h"
+#include "library/WritableFolder.h"
 
 extern "C" {
 JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeInit(JNIEnv*, jobject, jint, jint);
@@ -18,6 +21,7 @@ JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeTouchesBegin(JNIEnv*, 
 JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeTouchesMove(JNIEnv*, jobject, jint, jfloat, jfloat);
 JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeTouchesEnd(JNIEnv*, jobject, jint, jfloat, jfloat);
 JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeTouchesCancel(JNIEnv*, jobject, jint, jfloat, jfloat);
+JNIEXPORT jint JNICALL Java_jp_vellumo_android_mine_Tolvarin_nativePlayBgm(JNIEnv*, jclass);
 }
 
 namespace minehost::natives {
@@ -37,5 +41,10 @@ inline void touchBegin(int id, ember::Vec2 px) { Java_ember_lib_EmberRenderer_na
 inline void touchMove(int id, ember::Vec2 px) { Java_ember_lib_EmberRenderer_nativeTouchesMove(nullptr, nullptr, id, px.x, px.y); }
 inline void touchEnd(int id, ember::Vec2 px) { Java_ember_lib_EmberRenderer_nativeTouchesEnd(nullptr, nullptr, id, px.x, px.y); }
 inline void touchCancel(int id, ember::Vec2 px) { Java_ember_lib_EmberRenderer_nativeTouchesCancel(nullptr, nullptr, id, px.x, px.y); }
+
+// EmberServices.nativeSetWritablePath without a Java string: the same step behind it. Before init.
+inline bool setWritablePath(const std::string& folder) { return mine::setWritableFolder(folder); }
+// The music a phone host starts when its activity starts.
+inline void playBgm() { Java_jp_vellumo_android_mine_Tolvarin_nativePlayBgm(nullptr, nullptr); }
 
 }  // namespace minehost::natives

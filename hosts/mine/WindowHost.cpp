@@ -47,6 +47,9 @@ bool WindowHost::start() {
     if (!window_) return false;
     installHost(options_);
     window_->start();
+    // The music, started as a phone host starts it with its activity: it plays whatever the
+    // sound-effects switch says, at the stored music volume the game applied at its start.
+    natives::playBgm();
     if (!options_.frameStats.empty()) {
         frameStats_ = std::fopen(options_.frameStats.c_str(), "a");
         if (!frameStats_) std::fprintf(stderr, "mine: cannot write the frame stats to %s\n", options_.frameStats.c_str());

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -75,22 +77,28 @@ TEST_F(FileUtilsTest, WritablePathIsCreatedOnFirstUse) {
     EXPECT_TRUE(std::filesystem::is_directory(tmp.file("a/b")));
 }
 
-TEST_F(FileUtilsTest, DefaultWritablePathFollowsTheUsersDataDirectory) {
-    std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
-    const char* savedXdg = std::getenv("XDG_DATA_HOME");
-    std::string xdgCopy = savedXdg ? savedXdg : "";
-
+// The library guesses no folder: with none named (or one that cannot be written in) no file name
+// is handed out, whatever HOME and XDG_DATA_HOME say.
+TEST_F(FileUtilsTest, NoWritableFolderUnlessOneIsNamedThatCanBeWritten) {
     setenv("XDG_DATA_HOME", tmp.file("xdg").c_str(), 1);
-    EXPECT_EQ(files.writablePath(), tmp.file("xdg/vellumo-mine/"));
-    EXPECT_TRUE(std::filesystem::is_directory(tmp.file("xdg/vellumo-mine")));
-
+    EXPECT_EQ(files.writablePath(), "");
+    EXPECT_EQ(files.writableFilePath("screenshot.jpg"), "");
+    EXPECT_FALSE(std::filesystem::exists(tmp.file("xdg")));
     unsetenv("XDG_DATA_HOME");
-    setenv("HOME", tmp.path().c_str(), 1);
-    EXPECT_EQ(files.writablePath(), tmp.file(".local/share/vellumo-mine/"));
-    EXPECT_TRUE(std::filesystem::is_directory(tmp.file(".local/share/vellumo-mine")));
 
-    setenv("HOME", savedHome.c_str(), 1);
-    if (savedXdg) setenv("XDG_DATA_HOME", xdgCopy.c_str(), 1);
+    writeFile(tmp.file("plain"), "a file, not a folder");
+    std::filesystem::create_directories(tmp.file("locked"));
+    std::filesystem::permissions(tmp.file("locked"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const bool root = ::geteuid() == 0;  // root writes through any permission
+    for (const std::string& bad : {std::string(), tmp.file("plain"), tmp.file("plain/sub"), tmp.file("locked/sub"),
+                                   tmp.file("locked")}) {
+        if (root && bad.rfind(tmp.file("locked"), 0) == 0) continue;
+        EXPECT_TRUE(files.setWritablePath(tmp.file("good")));
+        EXPECT_FALSE(files.setWritablePath(bad)) << bad;
+        EXPECT_EQ(files.writablePath(), "") << bad;
+        EXPECT_EQ(files.writableFilePath("progress.sqlite"), "") << bad;
+    }
+    std::filesystem::permissions(tmp.file("locked"), std::filesystem::perms::owner_all);
 }
 
 TEST_F(FileUtilsTest, WritableFileNamesCannotLeaveTheWritableDirectory) {

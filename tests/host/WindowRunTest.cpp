@@ -3,9 +3,11 @@
 // application closes the window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
+#include "GameDump.h"
 #include "MineProcess.h"
 #include "tests/support/ToPlayScreen.h"
 
@@ -66,4 +68,22 @@ TEST(Window, APressThatLeavesThePictureStartsNothing) {
     ASSERT_FALSE(children.empty());
     EXPECT_EQ(str(children.front().get<picojson::object>(), "class"), "Top");
     EXPECT_EQ(storedInt(store, "KEY_PLAY_COUNT_EASY"), -1);
+}
+
+// The window host starts the music as a phone host does when its activity starts; the switch on
+// the title menu is for sound effects, so the music plays with it off too.
+TEST(Window, MusicStartsWithTheWindowWhateverTheSoundSwitch) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display; the suite runs this under a virtual one";
+    if (!std::filesystem::exists(std::string(MINE_ASSET_DIR) + "/stage_easy.json")) GTEST_SKIP() << "no assets";
+    for (const char* soundSwitch : {"1", "0"}) {
+        TempDir dir;
+        std::string store = dir.file("store.sqlite");
+        writeStore(store, {{"key_sound_onoff", soundSwitch}});
+        writeText(dir.file("s.txt"), testflow::toTitleMenu() + "dump " + dir.file("d.json") + "\nquit\n");
+        auto run = runMineArgs({"--data", MINE_ASSET_DIR, "--store", store, "--lang", "en", "--script", dir.file("s.txt")},
+                               dir.file("err.txt"), /*window=*/true);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        const auto sounds = soundsOf(readDump(dir.file("d.json")));
+        EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "seisen.mp3"), 1) << "sound switch " << soundSwitch;
+    }
 }

@@ -7,6 +7,11 @@ package ember.lib;
  * (a new context after the surface was lost) rebuilds shaders and textures. The frame is drawn
  * into the framebuffer bound at nativeOnSurfaceChanged. Touch coordinates are pixels of the
  * surface, origin at its top left.
+ *
+ * nativeInit and nativeRender belong to the GL thread (the thread that called nativeInit last);
+ * called on another thread they do nothing. Every other native may be called on any thread (the
+ * UI thread's touches, the activity's pause and resume): called on the GL thread it takes effect
+ * at once, otherwise at the start of the GL thread's next frame, in the order the calls came.
  */
 public final class EmberRenderer {
     /** The surface was created: the first time it starts the game, later times it reloads GL resources. */

@@ -28,8 +28,14 @@ public final class EmberServices {
 
     public static void setHost(Host h) { host = h; }
 
-    /** The folder the engine finds its data in (a phone host names its unpacked assets). */
+    /** The folder the engine finds its data in (a phone host names its unpacked assets). Any thread. */
     public static native void nativeSetSearchPath(String folder);
+    /**
+     * The one folder the engine writes in (a phone host names its files directory): the saved
+     * progress and the shared screenshot live there, and nothing is written anywhere else. Named
+     * before the first nativeInit; with none named, progress is kept in memory. Any thread.
+     */
+    public static native void nativeSetWritablePath(String folder);
 
     // Called by the native engine.
     public static void showMessageBox(String title, String text) {

@@ -1,0 +1,45 @@
+package jp.vellumo.android.mine;
+
+import java.io.File;
+import java.util.List;
+
+/**
+ * The review prompt's answer as the game sends it. The store is prepared as a file in the writable
+ * folder before the launch: twenty game overs, so the title menu shows the prompt. Agreeing to
+ * write a review sends the store link of the build; the Amazon build then ends the application,
+ * which reaches the Java side once. The answer is stored.
+ *
+ * Arguments: libmine.so, the built assets, a writable folder (emptied first) and "play" or
+ * "amazon" (what the host's isAndroidPackageName answers).
+ */
+public final class MineJvmReview {
+    public static void main(String[] args) throws Exception {
+        if (args.length != 4 || !(args[3].equals("play") || args[3].equals("amazon"))) {
+            System.err.println("usage: MineJvmReview LIBMINE ASSETS WRITABLE_DIR play|amazon");
+            System.exit(2);
+        }
+        boolean play = args[3].equals("play");
+        Tolvarin.netConnected = 0;
+        Tolvarin.zaiko = 0;
+        Tolvarin.adResponse = 0;
+        Tolvarin.googlePlayBuild = play ? 1 : 0;
+        File files = PhoneHost.emptyFolder(new File(args[2]));
+        File store = new File(files, "progress.sqlite");
+        PhoneHost.prepareStore(store, "GameOverCnt", 20);
+
+        PhoneHost host = new PhoneHost(args[0], args[1], files);
+        host.start(false);  // no picture is needed: the null renderer draws nothing
+        host.frames(72);    // the logo and the fade into the title menu, which shows the prompt
+        host.touch("tap", 405, 549);  // "write a review", from this thread
+        host.frames(10);
+
+        String link = play ? "market://details?id=jp.vellumo.android.mine" : "amzn://apps/android?p=jp.vellumo.amazon.mine";
+        List<String> commands = host.recording.commands();
+        PhoneHost.check(commands.equals(List.of("review@" + link)), "the review command, exactly: " + commands);
+        PhoneHost.check(host.recording.ends() == (play ? 0 : 1), "ends of the application on the Java side: " +
+                host.recording.ends());
+        PhoneHost.check(PhoneHost.storedInt(store, "GameOverCnt", -1) == 21, "the answer is stored for good");
+        PhoneHost.check(PhoneHost.storedInt(store, "KEY_OPEN_LV0", -1) == 1, "CRAZY is unlocked");
+        PhoneHost.finish("JVM review checks passed (" + args[3] + " build)");
+    }
+}
