@@ -5,8 +5,9 @@
 #include "game/GScene.h"
 #include "game/rules/Layout.h"
 
-bool GScene::onTouchBegan(ember::Touch& /*touch*/) {
+bool GScene::onTouchBegan(ember::Touch& touch) {
     m_touching = true;
+    pressPanelAt(touch.getLocation());
     if ((m_cleared || m_gameOver) && !m_popupScheduled) {
         schedule([this](float dt) { popupControl(dt); }, 0.01f, "popupControl");
         m_popupScheduled = true;
@@ -16,6 +17,7 @@ bool GScene::onTouchBegan(ember::Touch& /*touch*/) {
 
 void GScene::onTouchEnded(ember::Touch& touch) {
     m_touching = false;
+    releasePanelPress();
     // A drag is never a tap, also where the board could not move (a fresh board dragged toward
     // its shown corner, or any drag on a small board).
     if (touch.isBeyondSlop()) return;
@@ -30,6 +32,15 @@ void GScene::onTouchEnded(ember::Touch& touch) {
     if (m_gameOver || m_cleared || m_panels.empty()) return;
     const int index = panelIndexAt(point);
     if (index >= 0) tapPanel(m_panels[static_cast<size_t>(index)].get(), index);
+}
+
+void GScene::onTouchMoved(ember::Touch& touch) {
+    if (touch.isBeyondSlop() || m_scrolled) releasePanelPress();  // a drag taps nothing
+}
+
+void GScene::onTouchCancelled(ember::Touch& /*touch*/) {
+    m_touching = false;
+    releasePanelPress();
 }
 
 int GScene::panelIndexAt(ember::Vec2 point) const {
