@@ -1,9 +1,11 @@
 // The engine's renderer class calls these on its GL thread after nativeInit: one frame per
 // nativeRender (true when it drew a picture for the surface to present, false when the screen did
 // not change), nativeSetDrawEveryFrame for a surface that presents every frame anyway, the activity's pause and resume, the finger events of its view and the size of
-// its surface. Before the first nativeInit has started the game every one of them does nothing.
+// its surface, the back key and the mouse wheel. Before the first nativeInit has started the game every one of them does nothing.
 // The engine's Java side adds the data folder a host may name.
 #include <jni.h>
+
+#include <cmath>
 
 #include "engine/app/Application.h"
 #include "engine/gl/GlView.h"
@@ -65,6 +67,25 @@ EMBER_RENDERER_ENTRY(nativeTouchesEnd, jint id, jfloat x, jfloat y) {
 
 EMBER_RENDERER_ENTRY(nativeTouchesCancel, jint id, jfloat x, jfloat y) {
     if (mine::gameStarted()) ember::GlView::shared().fingerCancel(id, x, y);
+}
+
+// The back key (a phone's back button, Escape in a window): the screen in front answers it.
+EMBER_RENDERER_ENTRY(nativeKeyBack) {
+    if (mine::gameStarted()) ember::Director::shared().keyBackClicked();
+}
+
+// The mouse wheel (or a touchpad's scroll) with the pointer at x, y: the content under it moves
+// by dx, dy as a finger dragging that far would move it. All in pixels of the surface, origin
+// at its top left, y down. It is never a touch: nothing is tapped by it.
+EMBER_RENDERER_ENTRY(nativeScrollWheel, jfloat x, jfloat y, jfloat dx, jfloat dy) {
+    if (!mine::gameStarted()) return;
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(dx) || !std::isfinite(dy)) return;
+    auto& director = ember::Director::shared();
+    const auto at = director.frameToDesign({x, y});
+    if (!at) return;  // over the letterbox bars
+    const float scale = director.getFrameScale();
+    if (scale <= 0) return;
+    director.scrollWheel(*at, {dx / scale, -dy / scale});
 }
 
 // The folder the data is found in, named by a host whose data is not in its working folder.

@@ -18,6 +18,8 @@ JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeTouchesBegin(JNIEnv*, 
 JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeTouchesMove(JNIEnv*, jobject, jint, jfloat, jfloat);
 JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeTouchesEnd(JNIEnv*, jobject, jint, jfloat, jfloat);
 JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeTouchesCancel(JNIEnv*, jobject, jint, jfloat, jfloat);
+JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeKeyBack(JNIEnv*, jobject);
+JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeScrollWheel(JNIEnv*, jobject, jfloat, jfloat, jfloat, jfloat);
 }
 
 namespace minehost::natives {
@@ -37,5 +39,11 @@ inline void touchBegin(int id, ember::Vec2 px) { Java_ember_lib_EmberRenderer_na
 inline void touchMove(int id, ember::Vec2 px) { Java_ember_lib_EmberRenderer_nativeTouchesMove(nullptr, nullptr, id, px.x, px.y); }
 inline void touchEnd(int id, ember::Vec2 px) { Java_ember_lib_EmberRenderer_nativeTouchesEnd(nullptr, nullptr, id, px.x, px.y); }
 inline void touchCancel(int id, ember::Vec2 px) { Java_ember_lib_EmberRenderer_nativeTouchesCancel(nullptr, nullptr, id, px.x, px.y); }
+// The back key.
+inline void keyBack() { Java_ember_lib_EmberRenderer_nativeKeyBack(nullptr, nullptr); }
+// The wheel with the pointer at px: the content there moves by delta pixels, as a finger would drag it.
+inline void scrollWheel(ember::Vec2 px, ember::Vec2 delta) {
+    Java_ember_lib_EmberRenderer_nativeScrollWheel(nullptr, nullptr, px.x, px.y, delta.x, delta.y);
+}
 
 }  // namespace minehost::natives

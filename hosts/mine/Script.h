@@ -1,6 +1,7 @@
 // The headless host's script language: one command a line, '#' starts a comment.
 //   wait SECONDS | frames N | tap X Y | down X Y | move X Y | up X Y | dump FILE | screenshot FILE
 //   host NAME VALUE | clock SECONDS | background | foreground | surface-lost | quit
+//   back | wheel X Y DX DY
 // Coordinates are design units (810 x 1438, origin bottom left).
 #pragma once
 #include <optional>
@@ -10,12 +11,13 @@
 namespace minehost {
 
 struct ScriptCommand {
-    enum class Kind { Wait, Frames, Tap, Down, Move, Up, Dump, Screenshot, Host, Clock, Background, Foreground, SurfaceLost, Quit };
+    enum class Kind { Wait, Frames, Tap, Down, Move, Up, Dump, Screenshot, Host, Clock, Background, Foreground, SurfaceLost, Quit, Back, Wheel };
     Kind kind;
     int line = 0;         // 1-based line number in the script
     double seconds = 0;   // wait, clock
     long frames = 0;      // frames
-    float x = 0, y = 0;   // tap/down/move/up
+    float x = 0, y = 0;   // tap/down/move/up, wheel: where
+    float dx = 0, dy = 0; // wheel: how far a finger dragging there would move
     std::string file;     // dump/screenshot
     std::string name;     // host
     std::string value;    // host

@@ -63,6 +63,10 @@ public:
     void touchBegin(Vec2 px) override { ember::GlView::shared().fingerDown(0, px.x, px.y); }
     void touchMove(Vec2 px) override { ember::GlView::shared().fingerMove(0, px.x, px.y); }
     void touchEnd(Vec2 px) override { ember::GlView::shared().fingerUp(0, px.x, px.y); }
+    void keyBack() override { ++backs; }
+    void scrollWheel(Vec2 px, Vec2 delta) override { wheels.push_back({px, delta}); }
+    int backs = 0;
+    std::vector<std::pair<Vec2, Vec2>> wheels;
 };
 
 class DesktopWindowOnXvfb : public ::testing::Test {
