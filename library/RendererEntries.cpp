@@ -1,7 +1,7 @@
 // The engine's renderer class calls these on its GL thread after nativeInit: one frame per
 // nativeRender (true when it drew a picture for the surface to present, false when the screen did
 // not change), nativeSetDrawEveryFrame for a surface that presents every frame anyway, the activity's pause and resume, the finger events of its view and the size of
-// its surface, the back key and the mouse wheel. Before the first nativeInit has started the game every one of them does nothing.
+// its surface. Before the first nativeInit has started the game every one of them does nothing.
 // The engine's Java side adds the data folder a host may name.
 #include <jni.h>
 
