@@ -171,6 +171,32 @@ TEST_F(Feel, BackClosesAPopupThatATapClosesAndSaysNoToTheConsent) {
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "showMovieAd"), 0);
 }
 
+// After a clear, each result popup closes by a tap and the next one follows: back does the same.
+TEST_F(Feel, BackStepsThroughTheResultPopupsAsATapDoes) {
+    std::string clear;
+    const auto opened = play(kFirstTap);
+    for (auto* n : allNodes(sceneOf(opened)))
+        if (str(*n, "image") == "back_panel.png" && num(*n, "tag") == 1)
+            clear += "tap " + std::to_string(static_cast<int>(num(*n, "wx"))) + " " +
+                     std::to_string(static_cast<int>(num(*n, "wy"))) + "\nframes 1\n";
+    const std::string firstPopup = kFirstTap + clear + "wait 3\ntap 405 900\nwait 1.5\n";
+    auto lines = [](const picojson::object& dump) {
+        std::vector<std::string> out;
+        for (auto* n : allNodes(sceneOf(dump)))
+            if (str(*n, "class") == "PopupLayer")
+                for (auto* m : allNodes(*n))
+                    if (str(*m, "kind") == "Label") out.push_back(str(*m, "text"));
+        return out;
+    };
+    auto first = play(firstPopup);
+    ASSERT_EQ(popups(first), 1) << "the clear's first result popup";
+    auto byTap = play(firstPopup + "tap 405 900\nwait 1.5\n");
+    auto byKey = play(firstPopup + "back\nwait 1.5\n");
+    EXPECT_EQ(popups(byKey), popups(byTap));
+    EXPECT_EQ(lines(byKey), lines(byTap));
+    EXPECT_NE(lines(byKey), lines(first)) << "the next popup came";
+}
+
 // The record and how-to screens go back to the title exactly as their return buttons do, the
 // interstitial of every third return included; the title and the splash do nothing with the key.
 TEST_F(Feel, BackOnTheRecordAndHowToScreensIsTheirReturnButton) {
