@@ -149,6 +149,7 @@ bool GScene::init() {
     setButton();
     setTouchMode(ember::TouchMode::OneByOne);
     setTouchEnabled(true);
+    setKeypadEnabled(true);
     scheduleUpdate();
     schedule([this](float dt) { showMovieEndProcess(dt); }, 1.5f, "showMovieEndProcess");
     return true;

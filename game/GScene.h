@@ -7,6 +7,7 @@
 //   GScene_Open.cpp        the tap action, opening panels, the flood fill, the win test
 //   GScene_Flags.cpp       open/flag toggle, flags, the flag animation, the hint flag, mine counter
 //   GScene_Touch.cpp       touch began/ended, the hit test, scroll tracking
+//   GScene_Press.cpp       the pressed look of the panel under a finger
 //   GScene_Zoom.cpp        scroll area, the whole-board overview and back, image swap
 //   GScene_Buttons.cpp     the four bar buttons (zoom, open/flag, hint, pause)
 //   GScene_Hint.cpp        the hint: consent poll, hint decision, the watched-video poll
@@ -116,7 +117,10 @@ public:
     void update(float dt) override;
     bool onTouchBegan(ember::Touch& touch) override;
     void onTouchEnded(ember::Touch& touch) override;
+    void onTouchMoved(ember::Touch& touch) override;
     void onTouchCancelled(ember::Touch& touch) override;
+    // The back key opens the pause popup, as the pause button does.
+    void keyBackClicked() override;
     void scrollViewDidScroll(ember::ScrollView* view) override;
     void scrollViewDidZoom(ember::ScrollView* view) override;
     std::string className() const override { return "GScene"; }
@@ -154,6 +158,10 @@ public:
     // Index of the panel whose hit square holds the design point, or -1.
     int panelIndexAt(ember::Vec2 point) const;
     void scrollControl(float dt);
+    // The closed panel under a finger that may still tap it looks pressed (darker) until the
+    // finger lifts, drags or the board scrolls; nothing else of the panel changes.
+    void pressPanelAt(ember::Vec2 point);
+    void releasePanelPress();
     void makeScrollArea();
     void KakudaiCallback(ember::Node* sender);
     void scKakudai(bool overview);
@@ -258,6 +266,7 @@ public:
     bool m_scrolled = false;
     // Each finger down (touch id) with the popups opened before it came down.
     std::vector<std::pair<int, unsigned>> m_fingersDown;
+    int m_pressedPanel = -1;        // index of the panel shown pressed, or -1
 
     // ==== play screen: surroundings =============================================================
     ember::Size m_visibleSize;

@@ -25,6 +25,10 @@ void showAtOnce(std::shared_ptr<ember::Scene> scene) {
 
 }  // namespace
 
+// The same refusals as the button: nothing once the stage has ended. An open popup answers the
+// key itself (it is the newer of the two).
+void GScene::keyBackClicked() { PauseCallback(nullptr); }
+
 void GScene::PauseCallback(ember::Node* /*sender*/) {
     if (!isTouchEnabled() || m_gameOver || m_cleared) return;  // before the first tap is fine
     Init::playSEButton("button.mp3");

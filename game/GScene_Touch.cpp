@@ -26,6 +26,7 @@ bool GScene::onTouchBegan(ember::Touch& touch) {
     liftFinger(m_fingersDown, touch.getId());  // an id that came down again is a new finger
     m_fingersDown.emplace_back(touch.getId(), PopupLayer::openedSoFar());
     m_touching = static_cast<int>(m_fingersDown.size());
+    pressPanelAt(touch.getLocation());
     if ((m_cleared || m_gameOver) && !m_popupScheduled) {
         schedule([this](float dt) { popupControl(dt); }, 0.01f, "popupControl");
         m_popupScheduled = true;
@@ -36,9 +37,11 @@ bool GScene::onTouchBegan(ember::Touch& touch) {
 void GScene::onTouchCancelled(ember::Touch& touch) {
     liftFinger(m_fingersDown, touch.getId());
     m_touching = static_cast<int>(m_fingersDown.size());
+    releasePanelPress();
 }
 
 void GScene::onTouchEnded(ember::Touch& touch) {
+    releasePanelPress();
     const bool sawNoPopup = liftFinger(m_fingersDown, touch.getId());
     m_touching = static_cast<int>(m_fingersDown.size());
     if (!sawNoPopup) return;
@@ -56,6 +59,10 @@ void GScene::onTouchEnded(ember::Touch& touch) {
     if (m_gameOver || m_cleared || m_panels.empty()) return;
     const int index = panelIndexAt(point);
     if (index >= 0) tapPanel(m_panels[static_cast<size_t>(index)].get(), index);
+}
+
+void GScene::onTouchMoved(ember::Touch& touch) {
+    if (touch.isBeyondSlop() || m_scrolled) releasePanelPress();  // a drag taps nothing
 }
 
 int GScene::panelIndexAt(ember::Vec2 point) const {

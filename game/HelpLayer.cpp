@@ -32,6 +32,7 @@ bool HelpLayer::init() {
     director.setClearColor({0.f, 0.f, 0.f, 1.f});
     setTouchMode(ember::TouchMode::OneByOne);
     setTouchEnabled(true);
+    setKeypadEnabled(true);
     m_visibleSize = director.getVisibleSize();
     m_visibleOrigin = director.getVisibleOrigin();
     m_page = 1;
@@ -116,6 +117,8 @@ void HelpLayer::zukanLeftCallback(ember::Node* /*sender*/) {
     clearDisp();
     showHowTo();
 }
+
+void HelpLayer::keyBackClicked() { zukanCloseCallBack2(nullptr); }
 
 void HelpLayer::zukanCloseCallBack2(ember::Node* /*sender*/) {
     Init::playSEButton(kButtonSound);

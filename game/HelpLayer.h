@@ -17,6 +17,8 @@ public:
     bool init() override;
     bool onTouchBegan(ember::Touch& touch) override;  // claims every touch
     void onTouchEnded(ember::Touch& touch) override;
+    // The back key returns to the title menu as the return button does.
+    void keyBackClicked() override;
     std::string className() const override { return "HelpLayer"; }
 
     static std::shared_ptr<HelpLayer> create();

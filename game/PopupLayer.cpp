@@ -32,6 +32,7 @@ bool PopupLayer::init() {
     setSwallowsTouches(true);
     setTouchMode(ember::TouchMode::OneByOne);
     setTouchEnabled(true);
+    setKeypadEnabled(true);
 
     auto& director = ember::Director::shared();
     m_visibleSize = director.getVisibleSize();
@@ -54,13 +55,30 @@ bool PopupLayer::onTouchBegan(ember::Touch& /*touch*/) {
     GScene* manager = GScene::sharedGameManager();
     // The pause and consent popups answer only through their buttons.
     if (manager->m_paused || (manager->m_hintOpen && manager->m_hintKind == 1)) return true;
-    manager->m_popupClosed = true;
-    manager->m_hintOpen = false;
-    close();
+    closeByTap();
     return true;  // the closing touch reaches nothing below
 }
 
 void PopupLayer::onTouchEnded(ember::Touch& /*touch*/) {}
+
+void PopupLayer::closeByTap() {
+    GScene* manager = GScene::sharedGameManager();
+    manager->m_popupClosed = true;
+    manager->m_hintOpen = false;
+    close();
+}
+
+bool PopupLayer::onScrollWheel(ember::Vec2 /*point*/, ember::Vec2 /*delta*/) { return true; }
+
+void PopupLayer::keyBackClicked() {
+    const GScene* manager = GScene::sharedGameManager();
+    if (manager->m_paused)
+        pauseCloseCallBack(nullptr);
+    else if (manager->m_hintOpen && manager->m_hintKind == 1)
+        movieConfirmCloseCallBack(nullptr);
+    else
+        closeByTap();
+}
 
 bool PopupLayer::isTouchInside(ember::Touch& /*touch*/) { return false; }
 

@@ -6,7 +6,9 @@
 // While it is open it takes every touch (priority -129, above the engine's menus at -128); its
 // own buttons sit at -130, above it. The pause and consent popups close only through their
 // buttons; every other popup closes on the first touch anywhere, which sets the manager's
-// m_popupClosed and reaches nothing below.
+// m_popupClosed and reaches nothing below. The back key answers like a press of the way out:
+// the pause popup goes back to the game, the consent popup says no, every other popup closes as
+// a tap closes it. The mouse wheel stops at the layer, as touches do.
 //
 // Files: PopupLayer.cpp (building, touches, pause popup), PopupLayer_Hint.cpp,
 // PopupLayer_Result.cpp; the texts they show are composed in game/rules/PopupTexts.
@@ -45,6 +47,8 @@ public:
     static bool isOpenOn(const ember::Node& screen);
     bool onTouchBegan(ember::Touch& touch) override;
     void onTouchEnded(ember::Touch& touch) override;
+    bool onScrollWheel(ember::Vec2 point, ember::Vec2 delta) override;
+    void keyBackClicked() override;
     // A hook kept for subclasses; nothing calls it.
     virtual bool isTouchInside(ember::Touch& touch);
     std::string className() const override { return "PopupLayer"; }
@@ -69,6 +73,8 @@ private:
     void addLine(const std::shared_ptr<ember::Label>& line, float x, float y);
     // Takes the layer off the screen; safe inside one of its own button callbacks.
     void close();
+    // What a tap does to a popup that closes by a tap.
+    void closeByTap();
 
     ember::Size m_visibleSize;
     ember::Vec2 m_visibleOrigin;

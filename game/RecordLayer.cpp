@@ -51,6 +51,7 @@ bool RecordLayer::init() {
     director.setClearColor({0.f, 0.f, 0.f, 1.f});
     setTouchMode(ember::TouchMode::OneByOne);
     setTouchEnabled(true);
+    setKeypadEnabled(true);
     m_visibleSize = director.getVisibleSize();
     m_visibleOrigin = director.getVisibleOrigin();
     const float ox = m_visibleOrigin.x, oy = m_visibleOrigin.y;
@@ -152,6 +153,8 @@ void RecordLayer::zukanPrevCallback(ember::Node* /*sender*/) {
     Init::playSEButton(kButtonSound);
     turnTo(record::previous(currentPage()), false);
 }
+
+void RecordLayer::keyBackClicked() { topCallback(nullptr); }
 
 void RecordLayer::topCallback(ember::Node* /*sender*/) {
     Init::playSEButton(kButtonSound);

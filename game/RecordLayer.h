@@ -20,6 +20,8 @@ public:
     bool init() override;
     bool onTouchBegan(ember::Touch& touch) override;  // claims every touch
     void onTouchEnded(ember::Touch& touch) override;
+    // The back key returns to the title menu as the return button does.
+    void keyBackClicked() override;
     void scrollViewDidScroll(ember::ScrollView* view) override;
     void scrollViewDidZoom(ember::ScrollView* view) override;
     std::string className() const override { return "RecordLayer"; }

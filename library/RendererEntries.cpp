@@ -10,6 +10,7 @@
 #include <jni.h>
 
 #include <atomic>
+#include <cmath>
 
 #include "engine/app/Application.h"
 #include "engine/gl/GlView.h"
@@ -84,6 +85,26 @@ EMBER_RENDERER_ENTRY(nativeTouchesEnd, jint id, jfloat x, jfloat y) {
 
 EMBER_RENDERER_ENTRY(nativeTouchesCancel, jint id, jfloat x, jfloat y) {
     postToRunningGame([id, x, y] { ember::GlView::shared().fingerCancel(id, x, y); });
+}
+
+// The back key (a phone's back button, Escape in a window): the screen in front answers it.
+EMBER_RENDERER_ENTRY(nativeKeyBack) {
+    postToRunningGame([] { ember::Director::shared().keyBackClicked(); });
+}
+
+// The mouse wheel (or a touchpad's scroll) with the pointer at x, y: the content under it moves
+// by dx, dy as a finger dragging that far would move it. All in pixels of the surface, origin
+// at its top left, y down. It is never a touch: nothing is tapped by it.
+EMBER_RENDERER_ENTRY(nativeScrollWheel, jfloat x, jfloat y, jfloat dx, jfloat dy) {
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(dx) || !std::isfinite(dy)) return;
+    postToRunningGame([x, y, dx, dy] {
+        auto& director = ember::Director::shared();
+        const auto at = director.frameToDesign({x, y});
+        if (!at) return;  // over the letterbox bars
+        const float scale = director.getFrameScale();
+        if (scale <= 0) return;
+        director.scrollWheel(*at, {dx / scale, -dy / scale});
+    });
 }
 
 // The folder the data is found in, named by a host whose data is not in its working folder. Any thread.

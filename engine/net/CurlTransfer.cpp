@@ -1,7 +1,10 @@
 // Sets up one libcurl transfer with the client's limits and turns its outcome into a response.
 #include "engine/net/CurlTransfer.h"
 
+#include <arpa/inet.h>
+
 #include <cctype>
+#include <memory>
 #include <string_view>
 
 namespace ember {
@@ -28,6 +31,33 @@ std::string errorTextWithoutTiming(std::string_view text) {
         }
     }
     return out;
+}
+
+namespace {
+std::string urlPart(CURLU* url, CURLUPart part, unsigned flags = 0) {
+    char* text = nullptr;
+    if (curl_url_get(url, part, &text, flags) != CURLUE_OK || !text) return {};
+    std::string out = text;
+    curl_free(text);
+    return out;
+}
+
+bool isAddressLiteral(const std::string& host) {
+    unsigned char buf[16];
+    return inet_pton(AF_INET, host.c_str(), buf) == 1 || inet_pton(AF_INET6, host.c_str(), buf) == 1;
+}
+}  // namespace
+
+std::string noNetworkErrorText(const std::string& url) {
+    std::unique_ptr<CURLU, void (*)(CURLU*)> parsed(curl_url(), curl_url_cleanup);
+    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+        return curl_easy_strerror(CURLE_URL_MALFORMAT);
+    std::string host = urlPart(parsed.get(), CURLUPART_HOST);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    if (host.empty()) return curl_easy_strerror(CURLE_URL_MALFORMAT);
+    if (!isAddressLiteral(host)) return "Could not resolve host: " + host;
+    const std::string port = urlPart(parsed.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
+    return "Failed to connect to " + host + " port " + port + ": " + curl_easy_strerror(CURLE_COULDNT_CONNECT);
 }
 
 CurlTransfer::CurlTransfer(HttpRequest req, const TransferLimits& limits)

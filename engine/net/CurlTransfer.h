@@ -14,6 +14,12 @@ namespace ember {
 // the same run read the same.
 std::string errorTextWithoutTiming(std::string_view text);
 
+// The error text libcurl gives a request to `url` on a device with no network at all: a host
+// name cannot be looked up ("Could not resolve host: NAME"), an address cannot be reached
+// ("Failed to connect to ADDRESS port N: Couldn't connect to server"), a URL that cannot be read
+// fails as it would anywhere. Worked out from the URL alone: nothing is looked up or sent.
+std::string noNetworkErrorText(const std::string& url);
+
 struct TransferLimits {
     std::chrono::milliseconds connect{5000};
     std::chrono::milliseconds total{15000};

@@ -21,6 +21,7 @@ struct HttpClient::Impl {
     std::deque<std::unique_ptr<CurlTransfer>> ready;    // finished, not yet delivered
     std::vector<std::unique_ptr<CurlTransfer>> cancelled;  // left running when the worker stopped
     TransferLimits limits;
+    bool network = true;
     bool stopping = false;
     CURLM* multi = nullptr;
     std::thread worker;
@@ -111,6 +112,11 @@ void HttpClient::send(HttpRequest request) {
         return impl_->limits;
     }());
     std::lock_guard lock(impl_->mutex);
+    if (!impl_->network) {
+        transfer->fail(noNetworkErrorText(transfer->request.url));
+        impl_->ready.push_back(std::move(transfer));
+        return;
+    }
     if (impl_->waiting.size() >= kMaxWaiting) {
         transfer->fail("too many requests waiting");
         impl_->ready.push_back(std::move(transfer));
@@ -137,6 +143,16 @@ bool HttpClient::dispatchPending() {
 size_t HttpClient::readyCount() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->ready.size();
+}
+
+void HttpClient::setNetworkAvailable(bool on) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->network = on;
+}
+
+bool HttpClient::isNetworkAvailable() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->network;
 }
 
 void HttpClient::setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total) {

@@ -149,6 +149,11 @@ void Director::end() {
     ember::requestFrame();
 }
 
+bool Director::keyBackClicked() {
+    if (next_ || !touchDispatcher_.isDispatchEvents()) return false;
+    return keypadDispatcher_.keyBack();
+}
+
 int Director::addFrameHook(std::function<void()> hook) {
     int id = nextHookId_++;
     hooks_.push_back({id, std::move(hook)});

@@ -20,6 +20,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/ActionManager.h"
+#include "engine/scene/KeypadDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/TouchDispatcher.h"
@@ -126,12 +127,18 @@ public:
     Scheduler& getScheduler() { return scheduler_; }
     ActionManager& getActionManager() { return actionManager_; }
     TouchDispatcher& getTouchDispatcher() { return touchDispatcher_; }
+    KeypadDispatcher& getKeypadDispatcher() { return keypadDispatcher_; }
 
     // Host input in design units (forwards to the touch dispatcher).
     void touchesBegan(int id, Vec2 designPoint) { touchDispatcher_.touchesBegan(id, designPoint); }
     void touchesMoved(int id, Vec2 designPoint) { touchDispatcher_.touchesMoved(id, designPoint); }
     void touchesEnded(int id, Vec2 designPoint) { touchDispatcher_.touchesEnded(id, designPoint); }
     void touchesCancelled(int id, Vec2 designPoint) { touchDispatcher_.touchesCancelled(id, designPoint); }
+    // The mouse wheel at a design point, delta the way a dragging finger would move (design units).
+    bool scrollWheel(Vec2 designPoint, Vec2 delta) { return touchDispatcher_.scrollWheel(designPoint, delta); }
+    // The back key. It reaches nobody while a transition runs or a scene change is pending, as
+    // touches do not: the screen that asked for the change has answered its press already.
+    bool keyBackClicked();
 
 private:
     Director();
@@ -142,6 +149,7 @@ private:
     Scheduler scheduler_;
     ActionManager actionManager_;
     TouchDispatcher touchDispatcher_;
+    KeypadDispatcher keypadDispatcher_;
     std::shared_ptr<Renderer> renderer_;
 
     Size frameSize_{810, 1438};

@@ -14,7 +14,10 @@ Layer::Layer() {
 }
 
 Layer::~Layer() {
-    if (Director* d = Director::instanceIfAlive()) d->getTouchDispatcher().removeHandler(this);
+    if (Director* d = Director::instanceIfAlive()) {
+        d->getTouchDispatcher().removeHandler(this);
+        d->getKeypadDispatcher().removeHandler(this);
+    }
 }
 
 bool Layer::init() {
@@ -56,16 +59,38 @@ bool Layer::onTouchBegan(Touch&) { return false; }
 void Layer::onTouchMoved(Touch&) {}
 void Layer::onTouchEnded(Touch&) {}
 void Layer::onTouchCancelled(Touch&) {}
+bool Layer::onScrollWheel(Vec2, Vec2) { return false; }
+
+void Layer::setKeypadEnabled(bool on) {
+    if (on == keypadEnabled_) return;
+    keypadEnabled_ = on;
+    if (!isRunning()) return;
+    if (on)
+        Director::shared().getKeypadDispatcher().addHandler(this);
+    else if (Director* d = Director::instanceIfAlive())
+        d->getKeypadDispatcher().removeHandler(this);
+}
+
+void Layer::keyBackClicked() {}
+
+bool Layer::keyBack() {
+    if (!keypadEnabled_) return false;
+    keyBackClicked();
+    return true;
+}
 
 void Layer::onEnter() {
     // Registered before the children enter, so children (registered later) come first among
     // equal priorities.
     if (touchEnabled_) registerTouch();
+    if (keypadEnabled_) Director::shared().getKeypadDispatcher().addHandler(this);
     Node::onEnter();
 }
 
 void Layer::onExit() {
     if (touchEnabled_) unregisterTouch();
+    if (keypadEnabled_)
+        if (Director* d = Director::instanceIfAlive()) d->getKeypadDispatcher().removeHandler(this);
     Node::onExit();
 }
 

@@ -1,7 +1,8 @@
 // Layers: a full-window node that can take touches one at a time, and a flat colour layer.
 #pragma once
-#include "engine/scene/TouchDispatcher.h"
+#include "engine/scene/KeypadDispatcher.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/TouchDispatcher.h"
 #include "engine/scene/Scene.h"
 
 namespace ember {
@@ -9,8 +10,9 @@ namespace ember {
 enum class TouchMode { AllAtOnce, OneByOne };
 
 // A layer registers with the director's touch dispatcher while it is running and touch is
-// enabled. Default priority 0, swallowing claimed touches.
-class Layer : public Node, protected TouchHandler {
+// enabled. Default priority 0, swallowing claimed touches. Likewise with the keypad dispatcher
+// while the keypad is enabled: the newest such layer hears the back key.
+class Layer : public Node, protected TouchHandler, protected KeypadHandler {
 public:
     static std::shared_ptr<Layer> create();
     Layer();
@@ -33,6 +35,15 @@ public:
     virtual void onTouchMoved(Touch& touch);
     virtual void onTouchEnded(Touch& touch);
     virtual void onTouchCancelled(Touch& touch);
+    // The mouse wheel over a point of this layer's touch handling (see TouchHandler::touchWheel);
+    // true takes it. The default passes it on.
+    virtual bool onScrollWheel(Vec2 point, Vec2 delta);
+
+    // The back key: while running with the keypad enabled, keyBackClicked is called when this is
+    // the newest such layer; it then takes the key.
+    void setKeypadEnabled(bool on);
+    bool isKeypadEnabled() const { return keypadEnabled_; }
+    virtual void keyBackClicked();
 
     void onEnter() override;
     void onExit() override;
@@ -43,12 +54,17 @@ protected:
     void touchMoved(Touch& t) override { onTouchMoved(t); }
     void touchEnded(Touch& t) override { onTouchEnded(t); }
     void touchCancelled(Touch& t) override { onTouchCancelled(t); }
+    bool touchWheel(Vec2 point, Vec2 delta) override { return onScrollWheel(point, delta); }
     Node* touchNode() override { return this; }
+    // KeypadHandler
+    bool keyBack() override;
+    Node* keypadNode() override { return this; }
 
     void registerTouch();
     void unregisterTouch();
 
     bool touchEnabled_ = false;
+    bool keypadEnabled_ = false;
     int touchPriority_ = 0;
     bool swallows_ = true;
     TouchMode touchMode_ = TouchMode::OneByOne;

@@ -46,7 +46,8 @@ bool MenuItemImage::initWithImages(const std::string& normalImage, const std::st
     callback_ = std::move(callback);
     // The images are drawn by the item itself, not as children, so the tree stays one node.
     normal_ = Sprite::create(normalImage);
-    if (!selectedImage.empty()) selectedSprite_ = Sprite::create(selectedImage);
+    if (!selectedImage.empty() && selectedImage != normalImage) selectedSprite_ = Sprite::create(selectedImage);
+    tintsWhenPressed_ = !selectedSprite_;
     if (!disabledImage.empty()) disabled_ = Sprite::create(disabledImage);
     for (auto* s : {&normal_, &selectedSprite_, &disabled_})
         if (*s) (*s)->setAnchorPoint({0, 0});
@@ -65,7 +66,11 @@ std::string MenuItemImage::imageName() const { return normal_ ? normal_->imageNa
 void MenuItemImage::draw(Renderer& renderer, const Affine& world) {
     const SpritePtr& s = shown();
     if (!s) return;
-    s->setColor(displayedColor_);
+    Color3B color = displayedColor_;
+    if (selected_ && enabled_ && tintsWhenPressed_)
+        color = {static_cast<uint8_t>(color.r * kPressedTint.r / 255), static_cast<uint8_t>(color.g * kPressedTint.g / 255),
+                 static_cast<uint8_t>(color.b * kPressedTint.b / 255)};
+    s->setColor(color);
     s->setOpacity(displayedOpacity_);
     s->visit(renderer, world);
 }
@@ -197,6 +202,8 @@ void Menu::onTouchCancelled(Touch&) {
     if (current_) current_->unselected();
     current_.reset();
 }
+
+bool Menu::onScrollWheel(Vec2 point, Vec2) { return enabled_ && itemAt(point); }
 
 void Menu::onExit() {
     if (current_) current_->unselected();

@@ -46,9 +46,14 @@ protected:
     bool enabled_ = true;
 };
 
-// A button of a normal and a pressed image (and optionally a disabled one).
+// A button of a normal and a pressed image (and optionally a disabled one). A button whose
+// pressed image is its normal one (or that has none) shows the press by a darker tint instead,
+// so every button answers the finger on it.
 class MenuItemImage : public MenuItem {
 public:
+    // The colour the normal image is multiplied by while such a button is pressed.
+    static constexpr Color3B kPressedTint{178, 178, 178};
+
     static std::shared_ptr<MenuItemImage> create(const std::string& normalImage,
                                                  const std::string& selectedImage,
                                                  MenuCallback callback = nullptr);
@@ -66,6 +71,7 @@ public:
 private:
     const SpritePtr& shown() const;
     SpritePtr normal_, selectedSprite_, disabled_;
+    bool tintsWhenPressed_ = false;
 };
 
 // Cycles through sub-items: a tap advances the selected index (wrapping) and THEN calls the
@@ -118,6 +124,8 @@ public:
     void onTouchMoved(Touch& touch) override;
     void onTouchEnded(Touch& touch) override;
     void onTouchCancelled(Touch& touch) override;
+    // Over an item the wheel stops here, as a drag that begins on a button scrolls nothing.
+    bool onScrollWheel(Vec2 point, Vec2 delta) override;
     void onExit() override;
 
 private:

@@ -192,6 +192,21 @@ void ScrollView::onTouchEnded(Touch& touch) {
 
 void ScrollView::onTouchCancelled(Touch& touch) { onTouchEnded(touch); }
 
+bool ScrollView::onScrollWheel(Vec2 point, Vec2 delta) {
+    if (!container_ || !viewRectInWorld().containsPoint(point)) return false;
+    if (dragging_) return true;  // the finger holds the content
+    // The delta in the view's parent space, as a drag's would be.
+    Vec2 d = delta;
+    if (Node* parent = getParent()) d = parent->convertToNodeSpace(point + delta) - parent->convertToNodeSpace(point);
+    if (direction_ == ScrollDirection::Horizontal) d.y = 0;
+    if (direction_ == ScrollDirection::Vertical) d.x = 0;
+    if (direction_ == ScrollDirection::None) d = {};
+    stopGlide();
+    // No finger lifts after a wheel to spring the content back, so it never goes past an edge.
+    if (moveTo(clamped(getContentOffset() + d))) didScroll();
+    return true;
+}
+
 void ScrollView::update(float dt) {
     if (dragging_ && !isTouchEnabled()) {  // touch switched off mid-drag: no end will come
         dragging_ = false;

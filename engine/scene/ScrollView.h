@@ -13,6 +13,9 @@
 //   release the content glides on with the last drag speed, decaying each frame until it is
 //   slow, calling did-scroll every frame it moves; a finger that rested before it lifted
 //   (no move for kGlideRecentSeconds) leaves no glide. setContentOffset always calls did-scroll.
+// - The mouse wheel over the view moves the content as a finger dragging by the wheel's delta
+//   would, kept within the content's edges, without a glide; did-scroll follows. It is never a
+//   touch, so the layer beneath sees no tap. A wheel while a finger drags moves nothing.
 // - The viewport is clipped when drawn.
 #pragma once
 #include "engine/scene/Layer.h"
@@ -85,6 +88,7 @@ public:
     void onTouchMoved(Touch& touch) override;
     void onTouchEnded(Touch& touch) override;
     void onTouchCancelled(Touch& touch) override;
+    bool onScrollWheel(Vec2 point, Vec2 delta) override;
 
 private:
     Vec2 clamped(Vec2 offset) const;

@@ -88,6 +88,21 @@ void TouchDispatcher::touchesBegan(int id, Vec2 p) {
     scratch_ = std::move(snapshot);
 }
 
+bool TouchDispatcher::scrollWheel(Vec2 p, Vec2 delta) {
+    if (!enabled_) return false;
+    scratch_.assign(entries_.begin(), entries_.end());
+    auto snapshot = std::move(scratch_);
+    bool taken = false;
+    for (auto& e : snapshot) {
+        if (e->removed || !deliverable(e->handler)) continue;
+        std::shared_ptr<Node> keep = e->handler->touchNode()->weak_from_this().lock();
+        if ((taken = e->handler->touchWheel(p, delta))) break;
+    }
+    snapshot.clear();
+    scratch_ = std::move(snapshot);
+    return taken;
+}
+
 void TouchDispatcher::deliver(int id, Vec2 p, Phase phase) {
     auto it = touches_.find(id);
     if (it == touches_.end()) return;

@@ -28,6 +28,10 @@ public:
     virtual void touchMoved(Touch&) {}
     virtual void touchEnded(Touch&) {}
     virtual void touchCancelled(Touch&) {}
+    // The mouse wheel over a point: `delta` is how far a finger dragging there would move (design
+    // units). True when the handler took it (a scroll view it scrolled, a modal layer over what
+    // lies below); false, the default, passes it on. It is never a touch, so never a tap.
+    virtual bool touchWheel(Vec2 /*point*/, Vec2 /*delta*/) { return false; }
     // The node whose running and visible state gates delivery.
     virtual Node* touchNode() = 0;
 };
@@ -52,6 +56,9 @@ public:
     void touchesMoved(int id, Vec2 designPoint);
     void touchesEnded(int id, Vec2 designPoint);
     void touchesCancelled(int id, Vec2 designPoint);
+    // The mouse wheel, in design units: offered to the handlers in the order of a new touch
+    // until one takes it. True when one did.
+    bool scrollWheel(Vec2 designPoint, Vec2 delta);
     // Cancels every touch in progress (e.g. on a scene change).
     void cancelAll();
 

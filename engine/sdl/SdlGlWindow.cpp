@@ -65,6 +65,19 @@ bool SdlGlWindow::recreateContext() {
     return true;
 }
 
+void SdlGlWindow::setIcon(int width, int height, const uint8_t* rgba) {
+    if (width <= 0 || height <= 0 || !rgba) return;
+    // SDL copies the pixels into the window's icon; the surface only lends them.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height, 32, width * 4,
+                                                        SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        logFormat("ember: the window keeps no icon: %s", SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, s);
+    SDL_FreeSurface(s);
+}
+
 Vec2 windowToFramePixels(Vec2 mouse, int windowWidth, int windowHeight, int frameWidth, int frameHeight) {
     if (windowWidth <= 0 || windowHeight <= 0) return {};
     float sx = static_cast<float>(frameWidth) / windowWidth, sy = static_cast<float>(frameHeight) / windowHeight;

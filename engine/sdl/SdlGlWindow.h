@@ -1,6 +1,7 @@
 // The desktop window: SDL2, resizable and high-DPI aware, with a GLES2 context made through EGL
 // (the same GL the headless runs use, so one renderer serves both).
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,8 @@ public:
     void show();
     // Throws the GL context away and makes a new one (what a lost surface does to a device).
     bool recreateContext();
+    // The icon the desktop shows for the window: RGBA8 pixels, top row first.
+    void setIcon(int width, int height, const uint8_t* rgba);
 
     SDL_Window* sdlWindow() const { return window_; }
 

@@ -12,6 +12,13 @@ ember::Vec2 framePixel(ember::Vec2 d, int frameWidth, int frameHeight) {
     return {v.pixels.origin.x + d.x * v.scale, v.pixels.origin.y + v.pixels.size.height - d.y * v.scale};
 }
 
+ember::Vec2 framePixelDelta(ember::Vec2 d, int frameWidth, int frameHeight) {
+    const ember::ShowAllViewport v = ember::showAllViewport(kScriptDesignSize, frameWidth, frameHeight);
+    return {d.x * v.scale, -d.y * v.scale};
+}
+
+void GameHost::keyBack() { natives::keyBack(); }
+
 void GameHost::background() { natives::pause(); }
 
 void GameHost::foreground() { natives::resume(); }

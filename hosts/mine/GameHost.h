@@ -13,11 +13,14 @@ inline constexpr ember::Size kScriptDesignSize{810, 1438};
 // A script's design point as a pixel of a frame (origin at the top left), placed by the same
 // show-all rule the library draws and maps touches with.
 ember::Vec2 framePixel(ember::Vec2 designPoint, int frameWidth, int frameHeight);
+// A script's design distance (y up) as frame pixels (y down), at the same scale.
+ember::Vec2 framePixelDelta(ember::Vec2 designDelta, int frameWidth, int frameHeight);
 
 class GameHost : public ScriptTarget {
 public:
     void background() override;
     void foreground() override;
+    void keyBack() override;
     bool overrideHostAnswer(const std::string& name, const std::string& value) override;
     DumpExtras dumpExtras() override;
     bool ended() const override;

@@ -13,7 +13,17 @@
 
 namespace minehost {
 
-std::string defaultAssetDir() { return MINE_DEFAULT_ASSET_DIR; }
+std::string defaultAssetDir() {
+    // An installed game keeps its data under its own prefix (bin/mine beside share/...); one run
+    // from its build finds the assets the build made.
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::filesystem::path installed = (program.parent_path() / MINE_INSTALLED_DATA_DIR).lexically_normal();
+        if (std::filesystem::is_directory(installed, ec)) return installed.string();
+    }
+    return MINE_DEFAULT_ASSET_DIR;
+}
 
 namespace {
 std::string withTrailingSlash(std::string dir) {

@@ -50,6 +50,11 @@ void HeadlessHost::touchDown(ember::Vec2 p) { natives::touchBegin(finger_, frame
 void HeadlessHost::touchMove(ember::Vec2 p) { natives::touchMove(finger_, framePixel(p, options_.frameWidth, options_.frameHeight)); }
 void HeadlessHost::touchUp(ember::Vec2 p) { natives::touchEnd(finger_, framePixel(p, options_.frameWidth, options_.frameHeight)); }
 
+void HeadlessHost::scrollWheel(ember::Vec2 p, ember::Vec2 delta) {
+    natives::scrollWheel(framePixel(p, options_.frameWidth, options_.frameHeight),
+                         framePixelDelta(delta, options_.frameWidth, options_.frameHeight));
+}
+
 void HeadlessHost::drawing(bool on) {
     // The library keeps its GL renderer; without drawing the director holds the one that draws
     // nothing, and borrows the GL one (not owning it) for a screenshot's frame.

@@ -28,6 +28,7 @@ public:
     void touchDown(ember::Vec2 p) override;
     void touchMove(ember::Vec2 p) override;
     void touchUp(ember::Vec2 p) override;
+    void scrollWheel(ember::Vec2 p, ember::Vec2 delta) override;
     bool screenshot(const std::string& path) override;
     void surfaceLost() override;
     bool advanceClock(double seconds) override;

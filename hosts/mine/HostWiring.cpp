@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "engine/net/HttpClient.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/TouchDispatcher.h"
@@ -12,13 +13,23 @@
 namespace minehost {
 namespace {
 
-// The placeholder ads cover the game: while one is up, a touch goes to it and to nothing else.
-// Registered before every screen's handler, so it sees each touch first.
-class AdTouchGuard final : public ember::TouchHandler {
+// Whether a placeholder ad covers the game now.
+bool adCoversTheGame() {
+    const AdState ads = DesktopHost::shared().adState();
+    return ads.interstitial || ads.wall || ads.video;
+}
+
+// The placeholder ads cover the game: while one is up, a touch goes to it and to nothing else,
+// and so do the wheel and the back key (an ad the player cannot skip is not skipped by them).
+// Registered before every screen's handler, so it sees each input first.
+class AdTouchGuard final : public ember::TouchHandler, public ember::KeypadHandler {
 public:
     explicit AdTouchGuard(ember::Node* overlay) : overlay_(overlay) {}
     bool touchBegan(ember::Touch& touch) override { return DesktopHost::shared().tap(touch.getLocation()); }
+    bool touchWheel(ember::Vec2, ember::Vec2) override { return adCoversTheGame(); }
     ember::Node* touchNode() override { return overlay_; }
+    bool keyBack() override { return adCoversTheGame(); }
+    ember::Node* keypadNode() override { return overlay_; }
 
 private:
     ember::Node* overlay_;
@@ -33,6 +44,9 @@ void installHost(const Options& options) {
     config.showAds = !options.noAds;
     DesktopHost::shared().install(config);
     if (!options.adServer.empty()) adratio::setServerBase(options.adServer);
+    // The simulated device's network: with --offline there is none, so the game's requests fail
+    // as on a phone without one and nothing leaves the machine.
+    ember::HttpClient::shared().setNetworkAvailable(!options.offline);
 
     ember::Node* overlay = hostOverlay();
     ember::Director::shared().setOverlay(overlay->shared_from_this());
@@ -40,6 +54,7 @@ void installHost(const Options& options) {
     overlay->schedule([](float dt) { DesktopHost::shared().update(dt); }, 0, "host-clock");
     static AdTouchGuard guard(overlay);
     ember::Director::shared().getTouchDispatcher().addHandler(&guard, INT_MIN, true);
+    ember::Director::shared().getKeypadDispatcher().addHandler(&guard, INT_MIN);
 }
 
 bool overrideAnswer(const std::string& name, const std::string& value) {

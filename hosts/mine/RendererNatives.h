@@ -22,6 +22,8 @@ JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeTouchesMove(JNIEnv*, j
 JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeTouchesEnd(JNIEnv*, jobject, jint, jfloat, jfloat);
 JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeTouchesCancel(JNIEnv*, jobject, jint, jfloat, jfloat);
 JNIEXPORT jint JNICALL Java_jp_vellumo_android_mine_Tolvarin_nativePlayBgm(JNIEnv*, jclass);
+JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeKeyBack(JNIEnv*, jobject);
+JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeScrollWheel(JNIEnv*, jobject, jfloat, jfloat, jfloat, jfloat);
 }
 
 namespace minehost::natives {
@@ -41,6 +43,12 @@ inline void touchBegin(int id, ember::Vec2 px) { Java_ember_lib_EmberRenderer_na
 inline void touchMove(int id, ember::Vec2 px) { Java_ember_lib_EmberRenderer_nativeTouchesMove(nullptr, nullptr, id, px.x, px.y); }
 inline void touchEnd(int id, ember::Vec2 px) { Java_ember_lib_EmberRenderer_nativeTouchesEnd(nullptr, nullptr, id, px.x, px.y); }
 inline void touchCancel(int id, ember::Vec2 px) { Java_ember_lib_EmberRenderer_nativeTouchesCancel(nullptr, nullptr, id, px.x, px.y); }
+// The back key.
+inline void keyBack() { Java_ember_lib_EmberRenderer_nativeKeyBack(nullptr, nullptr); }
+// The wheel with the pointer at px: the content there moves by delta pixels, as a finger would drag it.
+inline void scrollWheel(ember::Vec2 px, ember::Vec2 delta) {
+    Java_ember_lib_EmberRenderer_nativeScrollWheel(nullptr, nullptr, px.x, px.y, delta.x, delta.y);
+}
 
 // EmberServices.nativeSetWritablePath without a Java string: the same step behind it. Before init.
 inline bool setWritablePath(const std::string& folder) { return mine::setWritableFolder(folder); }

@@ -66,6 +66,20 @@ std::string parseLine(const std::vector<std::string>& w, ScriptCommand& cmd) {
             return "finger takes a whole number from 0 to 9";
         cmd.kind = Kind::Finger;
         cmd.finger = static_cast<int>(n);
+    } else if (verb == "wheel") {
+        if (auto e = want(4, "wheel X Y DX DY"); !e.empty()) return e;
+        double v[4];
+        for (int i = 0; i < 4; ++i)
+            if (!parseNumber(w[static_cast<size_t>(i) + 1], v[i]) || std::fabs(v[i]) > 1e6)
+                return "wheel takes four numbers (design units)";
+        cmd.kind = Kind::Wheel;
+        cmd.x = static_cast<float>(v[0]);
+        cmd.y = static_cast<float>(v[1]);
+        cmd.dx = static_cast<float>(v[2]);
+        cmd.dy = static_cast<float>(v[3]);
+    } else if (verb == "back") {
+        if (auto e = want(0, "back"); !e.empty()) return e;
+        cmd.kind = Kind::Back;
     } else if (verb == "dump" || verb == "screenshot") {
         if (auto e = want(1, (verb + " FILE").c_str()); !e.empty()) return e;
         cmd.kind = verb == "dump" ? Kind::Dump : Kind::Screenshot;

@@ -19,6 +19,11 @@ public:
     virtual void touchUp(ember::Vec2 designPoint) = 0;
     // The touch id the following touches play (a script's `finger N`).
     virtual void chooseFinger(int /*id*/) {}
+    // The back key.
+    virtual void keyBack() = 0;
+    // The mouse wheel at a point; the content there moves by delta as a dragging finger would
+    // move it (design units, y up).
+    virtual void scrollWheel(ember::Vec2 designPoint, ember::Vec2 delta) = 0;
     virtual bool screenshot(const std::string& path) = 0;
     virtual void surfaceLost() = 0;
     virtual void background() = 0;

@@ -11,6 +11,8 @@
 namespace minehost {
 namespace {
 constexpr int kFingerId = 0;
+// Among the game's data (made by the asset tools, installed for the desktop entry as well).
+constexpr const char* kWindowIcon = "app_icon_256.png";
 
 double nowSeconds() {
     using namespace std::chrono;
@@ -28,6 +30,8 @@ void NativesClient::touchBegin(ember::Vec2 px) { natives::touchBegin(kFingerId, 
 void NativesClient::touchMove(ember::Vec2 px) { natives::touchMove(kFingerId, px); }
 void NativesClient::touchEnd(ember::Vec2 px) { natives::touchEnd(kFingerId, px); }
 void NativesClient::touchCancel(ember::Vec2 px) { natives::touchCancel(kFingerId, px); }
+void NativesClient::keyBack() { natives::keyBack(); }
+void NativesClient::scrollWheel(ember::Vec2 px, ember::Vec2 delta) { natives::scrollWheel(px, delta); }
 
 WindowHost::WindowHost(const Options& options) : options_(options) {}
 
@@ -39,6 +43,7 @@ WindowHost::~WindowHost() {
 
 bool WindowHost::start() {
     DesktopOptions desktop;
+    desktop.iconFile = kWindowIcon;
     if (options_.frameGiven) {
         desktop.width = options_.frameWidth;
         desktop.height = options_.frameHeight;
@@ -98,6 +103,10 @@ void WindowHost::writeFrameStats() {
 void WindowHost::touchDown(ember::Vec2 p) { natives::touchBegin(finger_, framePixel(p, window_->frameWidth(), window_->frameHeight())); }
 void WindowHost::touchMove(ember::Vec2 p) { natives::touchMove(finger_, framePixel(p, window_->frameWidth(), window_->frameHeight())); }
 void WindowHost::touchUp(ember::Vec2 p) { natives::touchEnd(finger_, framePixel(p, window_->frameWidth(), window_->frameHeight())); }
+void WindowHost::scrollWheel(ember::Vec2 p, ember::Vec2 delta) {
+    natives_.scrollWheel(framePixel(p, window_->frameWidth(), window_->frameHeight()),
+                         framePixelDelta(delta, window_->frameWidth(), window_->frameHeight()));
+}
 bool WindowHost::screenshot(const std::string& path) { return window_->screenshot(path); }
 
 void WindowHost::surfaceLost() { window_->loseSurface(); }

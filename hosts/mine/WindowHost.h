@@ -26,6 +26,8 @@ public:
     void touchMove(ember::Vec2 px) override;
     void touchEnd(ember::Vec2 px) override;
     void touchCancel(ember::Vec2 px) override;
+    void keyBack() override;
+    void scrollWheel(ember::Vec2 px, ember::Vec2 delta) override;
 };
 
 class WindowHost : public GameHost {
@@ -43,6 +45,7 @@ public:
     void touchDown(ember::Vec2 p) override;
     void touchMove(ember::Vec2 p) override;
     void touchUp(ember::Vec2 p) override;
+    void scrollWheel(ember::Vec2 p, ember::Vec2 delta) override;
     bool screenshot(const std::string& path) override;
     void surfaceLost() override;
 

@@ -299,3 +299,59 @@ TEST_F(Scrolling, PanelsScrolledOutOfTheViewSubmitNothing) {
 
 }  // namespace
 }  // namespace ember::test
+
+namespace ember::test {
+namespace {
+
+// The mouse wheel: the content moves as a finger dragging by the wheel's delta would move it,
+// within the content's edges, and the screen beneath sees no touch (so no tap).
+TEST_F(Scrolling, TheWheelMovesTheContentLikeADragWithinItsEdgesAndIsNeverATouch) {
+    struct Case {
+        const char* name;
+        Vec2 at, delta;
+        bool taken;
+        Vec2 offset;  // after the wheel, from (0, -720)
+    };
+    const Case cases[] = {
+        {"down, as a finger moving up", {400, 700}, {0, 120}, true, {0, -600}},
+        {"sideways", {400, 700}, {-90, 0}, true, {-90, -720}},
+        {"past the top edge stops at it", {400, 700}, {0, -5000}, true, {0, -720}},
+        {"past the far corner stops at it", {400, 700}, {-5000, 5000}, true, {-270, 0}},
+        {"outside the view: not the board's", {400, 100}, {0, 120}, false, {0, -720}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view_->setContentOffset({0, -720});
+        rec_.scrolls = 0;
+        EXPECT_EQ(director().scrollWheel(c.at, c.delta), c.taken);
+        EXPECT_EQ(view_->getContentOffset(), c.offset);
+        EXPECT_EQ(rec_.scrolls, c.offset == Vec2(0, -720) ? 0 : 1);
+        EXPECT_FALSE(view_->isGliding());
+    }
+    EXPECT_EQ(screen_->began, 0) << "the wheel is no touch";
+    EXPECT_EQ(screen_->ended, 0);
+}
+
+TEST_F(Scrolling, AWheelStopsAtAModalLayerAndMovesNothingWhileAFingerDrags) {
+    struct Modal : Layer {
+        bool onTouchBegan(Touch&) override { return true; }
+        bool onScrollWheel(Vec2, Vec2) override { return true; }
+    };
+    director().touchesBegan(0, {400, 700});
+    EXPECT_TRUE(director().scrollWheel({400, 700}, {0, 120}));
+    EXPECT_EQ(view_->getContentOffset(), Vec2(0, -720)) << "the finger holds the content";
+    director().touchesEnded(0, {400, 700});
+
+    auto popup = makeNode<Modal>();
+    popup->setTouchPriority(-129);
+    popup->setTouchEnabled(true);
+    scene_->addChild(popup, 10);
+    EXPECT_TRUE(director().scrollWheel({400, 700}, {0, 120}));
+    EXPECT_EQ(view_->getContentOffset(), Vec2(0, -720)) << "the board under a popup does not move";
+    popup->removeFromParent(true);
+    EXPECT_TRUE(director().scrollWheel({400, 700}, {0, 120}));
+    EXPECT_EQ(view_->getContentOffset(), Vec2(0, -600));
+}
+
+}  // namespace
+}  // namespace ember::test

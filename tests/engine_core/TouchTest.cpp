@@ -281,5 +281,55 @@ TEST_F(Menus, AScreenRemovedByItsOwnButtonLivesUntilTheCallbackReturns) {
     EXPECT_TRUE(watch.expired()) << "the screen is freed once its callback has returned";
 }
 
+// A button that has no pressed image of its own shows the press by a darker tint, on the frame
+// right after the finger lands, and loses it when the finger leaves; one with its own pressed
+// image shows that image untinted.
+TEST_F(Menus, AButtonWhosePressedImageIsItsNormalOneIsTintedWhilePressed) {
+    auto recorder = std::make_shared<RecordingRenderer>();
+    director().setRenderer(recorder);
+    auto same = MenuItemImage::create("button.png", "button.png", [](Node*) {});
+    same->setPosition(200, 200);
+    auto own = MenuItemImage::create("button.png", "button_on.png", [](Node*) {});
+    own->setPosition(200, 400);
+    auto toggle = MenuItemToggle::create([](Node*) {}, {MenuItemImage::create("a.png", "a.png"),
+                                                        MenuItemImage::create("b.png", "b.png")});
+    toggle->setPosition(200, 600);
+    menuWith({same, own, toggle});
+    // The colour and texture of the quad drawn at a height (each item is one quad).
+    auto drawnAt = [&](float y) -> std::pair<Color4B, std::string> {
+        for (const auto& b : recorder->batches)
+            for (const Quad& q : b.quads)
+                if (q.bl.y <= y && q.tl.y >= y) return {q.bl.color, b.texture ? b.texture->name : ""};
+        return {};
+    };
+    const Color4B plain{255, 255, 255, 255};
+    const Color4B pressed{MenuItemImage::kPressedTint.r, MenuItemImage::kPressedTint.g, MenuItemImage::kPressedTint.b, 255};
+    struct Case {
+        const char* name;
+        Vec2 at;
+        float y;
+        Color4B whilePressed;
+        std::string imageWhilePressed;
+    };
+    const Case cases[] = {
+        {"same image: tinted", {200, 200}, 200, pressed, "button.png"},
+        {"own pressed image: shown as it is", {200, 400}, 400, plain, "button_on.png"},
+        {"a toggle's shown item: tinted", {200, 600}, 600, pressed, "a.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frames(1);
+        EXPECT_EQ(drawnAt(c.y).first, plain);
+        director().touchesBegan(0, c.at);
+        frames(1);
+        EXPECT_EQ(drawnAt(c.y).first, c.whilePressed);
+        EXPECT_EQ(drawnAt(c.y).second, c.imageWhilePressed);
+        director().touchesMoved(0, {600, 1000});  // off the button: not pressed any more
+        frames(1);
+        EXPECT_EQ(drawnAt(c.y).first, plain);
+        director().touchesEnded(0, {600, 1000});
+    }
+}
+
 }  // namespace
 }  // namespace ember::test

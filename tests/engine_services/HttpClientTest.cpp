@@ -128,6 +128,49 @@ TEST(HttpClientTest, ErrorTextsLeaveOutTheTimeTheyTook) {
     EXPECT_EQ(first->errorBuffer.find(" ms"), std::string::npos) << first->errorBuffer;
 }
 
+// A device without a network: each request fails at once with what libcurl says there (the same
+// text a refused connection to an address gives, word for word), and no connection is made.
+TEST(HttpClientTest, WithoutANetworkEveryRequestFailsAtOnceAndNothingIsSent) {
+    LoopbackServer server(LoopbackServer::Mode::Answer, LoopbackServer::http(200, "5"));
+    const std::string port = server.url().substr(std::string("http://127.0.0.1:").size(), 5);
+    HttpClient online;
+    std::optional<HttpResponse> refused = fetch(online, "http://127.0.0.1:9/");
+    ASSERT_TRUE(refused.has_value());
+
+    HttpClient client;
+    client.setNetworkAvailable(false);
+    const std::pair<std::string, std::string> cases[] = {
+        {"http://127.0.0.1:9/", refused->errorBuffer},
+        {server.url("/mine/notification/getAdratio.php?id=11"),
+         "Failed to connect to 127.0.0.1 port " + std::to_string(std::stoi(port)) + ": Couldn't connect to server"},
+        {"https://ad.example.invalid/mine/notification/getAdratio.php?id=12", "Could not resolve host: ad.example.invalid"},
+        {"http://[::1]:8/", "Failed to connect to ::1 port 8: Couldn't connect to server"},
+        {"not a url", "URL using bad/illegal format or missing URL"},
+    };
+    for (const auto& [url, error] : cases) {
+        SCOPED_TRACE(url);
+        std::optional<HttpResponse> got;
+        HttpRequest req;
+        req.url = url;
+        req.tag = "GET addebug";
+        req.onResponse = [&](const HttpResponse& r) { got = r; };
+        client.send(std::move(req));
+        EXPECT_EQ(client.readyCount(), 1u) << "failed at once, without waiting for anything";
+        EXPECT_TRUE(client.dispatchPending());
+        ASSERT_TRUE(got.has_value());
+        EXPECT_FALSE(got->succeeded);
+        EXPECT_EQ(got->responseCode, 0);
+        EXPECT_EQ(got->errorBuffer, error);
+        EXPECT_EQ(got->tag, "GET addebug");
+    }
+    EXPECT_EQ(server.connections(), 0);
+
+    client.setNetworkAvailable(true);
+    std::optional<HttpResponse> back = fetch(client, server.url());
+    ASSERT_TRUE(back.has_value());
+    EXPECT_TRUE(back->succeeded) << "the network came back";
+}
+
 TEST(HttpClientTest, SilentServerFailsWhenTheTransferTimesOut) {
     LoopbackServer server(LoopbackServer::Mode::Silent);
     HttpClient client;

@@ -72,6 +72,10 @@ public:
     void touchMove(Vec2 px) override { ember::GlView::shared().fingerMove(0, px.x, px.y); }
     void touchEnd(Vec2 px) override { ember::GlView::shared().fingerUp(0, px.x, px.y); }
     void touchCancel(Vec2 px) override { ember::GlView::shared().fingerCancel(0, px.x, px.y); }
+    void keyBack() override { ++backs; }
+    void scrollWheel(Vec2 px, Vec2 delta) override { wheels.push_back({px, delta}); }
+    int backs = 0;
+    std::vector<std::pair<Vec2, Vec2>> wheels;
 };
 
 class DesktopWindowOnXvfb : public ::testing::Test {
@@ -274,6 +278,50 @@ TEST_F(DesktopWindowOnXvfb, FramesArePacedBySleepingNotRacing) {
     frames(30);
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(wall, 29.0 / 60);  // never faster than 60 a second, however fast the frames are
+}
+
+// Escape is the back key (once a press, not per repeat); the wheel scrolls at the pointer, a notch
+// a twelfth of the frame's height, turned away from the player as a finger moving down, Shift
+// turning it sideways; neither is a touch. The window is titled with the game's name.
+TEST_F(DesktopWindowOnXvfb, EscapeIsTheBackKeyAndTheWheelScrollsWithoutTouching) {
+    EXPECT_STREQ(SDL_GetWindowTitle(window->sdlWindow()), "Minesweeper");
+    auto key = [](SDL_Keycode sym, Uint8 repeat) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        e.key.repeat = repeat;
+        SDL_PushEvent(&e);
+    };
+    key(SDLK_ESCAPE, 0);
+    key(SDLK_ESCAPE, 1);  // held: repeats are not presses
+    key(SDLK_a, 0);
+    auto wheel = [](int x, int y, float dx, float dy) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.mouseX = x;
+        e.wheel.mouseY = y;
+        e.wheel.preciseX = dx;
+        e.wheel.preciseY = dy;
+        e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        SDL_PushEvent(&e);
+    };
+    wheel(202, 359, 0, 1);
+    wheel(100, 200, 0.5f, 0);
+    frames(1);
+    EXPECT_EQ(client.backs, 1);
+    ASSERT_EQ(client.wheels.size(), 2u);
+    const float notch = 719.f / 12;
+    EXPECT_EQ(client.wheels[0].first, Vec2(202, 359));
+    EXPECT_EQ(client.wheels[0].second, Vec2(0, notch)) << "away from the player: the content moves down";
+    EXPECT_EQ(client.wheels[1].first, Vec2(100, 200));
+    EXPECT_EQ(client.wheels[1].second, Vec2(-notch / 2, 0)) << "to the right: the content moves left";
+    SDL_SetModState(KMOD_LSHIFT);
+    wheel(202, 359, 0, -1);
+    frames(1);
+    SDL_SetModState(KMOD_NONE);
+    ASSERT_EQ(client.wheels.size(), 3u);
+    EXPECT_EQ(client.wheels[2].second, Vec2(-notch, 0)) << "Shift: toward the player scrolls right";
+    EXPECT_TRUE(touches->events.empty()) << "neither is a touch";
 }
 
 }  // namespace

@@ -33,6 +33,8 @@ public:
     void touchDown(ember::Vec2) override { ++taps; }
     void touchMove(ember::Vec2) override {}
     void touchUp(ember::Vec2) override {}
+    void keyBack() override {}
+    void scrollWheel(ember::Vec2, ember::Vec2) override {}
     bool screenshot(const std::string& path) override { return path != "fail.png"; }
     void surfaceLost() override {}
     void background() override {}

@@ -86,3 +86,26 @@ TEST(Script, EmptyScriptIsFine) {
     EXPECT_EQ(r.error, "");
     EXPECT_TRUE(r.commands.empty());
 }
+
+TEST(Script, ReadsTheBackKeyAndTheWheel) {
+    auto r = parseScript("back\nwheel 405 700 -12.5 200\n");
+    ASSERT_EQ(r.error, "");
+    ASSERT_EQ(r.commands.size(), 2u);
+    EXPECT_EQ(r.commands[0].kind, Kind::Back);
+    EXPECT_EQ(r.commands[1].kind, Kind::Wheel);
+    EXPECT_FLOAT_EQ(r.commands[1].x, 405);
+    EXPECT_FLOAT_EQ(r.commands[1].y, 700);
+    EXPECT_FLOAT_EQ(r.commands[1].dx, -12.5f);
+    EXPECT_FLOAT_EQ(r.commands[1].dy, 200);
+    const std::pair<const char*, const char*> bad[] = {
+        {"back now\n", "line 1: expected 'back'"},
+        {"wheel 1 2 3\n", "line 1: expected 'wheel X Y DX DY'"},
+        {"wheel 1 2 3 x\n", "line 1: wheel takes four numbers"},
+        {"wheel 1 2 inf 4\n", "line 1: wheel takes four numbers"},
+    };
+    for (const auto& [text, error] : bad) {
+        auto b = parseScript(text);
+        EXPECT_EQ(b.error.rfind(error, 0), 0u) << text << " -> " << b.error;
+        EXPECT_TRUE(b.commands.empty());
+    }
+}

@@ -13,6 +13,7 @@ void drawButtonArt(const std::string& dir);
 void drawScreenArt(const std::string& dir);
 void drawHowToArt(const std::string& dir);
 void drawReviewArt(const std::string& dir);
+void drawIconArt(const std::string& dir);
 
 // The popup windows: a paper face in a coloured rim, the rim's box at (10, 10) and 20 narrower
 // than the image, 28 shorter to leave room for the shadow.

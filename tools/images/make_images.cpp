@@ -16,5 +16,6 @@ int main(int argc, char** argv) {
     art::drawScreenArt(dir);
     art::drawHowToArt(dir);
     art::drawReviewArt(dir);
+    art::drawIconArt(dir);
     return 0;
 }

@@ -6,8 +6,11 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/base/Log.h"
 #include "engine/gl/Framebuffer.h"
 #include "engine/gl/ImageFile.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/sdl/SdlGlWindow.h"
 
 namespace minehost {
@@ -18,6 +21,9 @@ enum MouseKind { kPress, kMotion, kRelease };
 
 // The pace of the window's frames: the game's animation interval.
 constexpr double kFrameInterval = 1.0 / 60;
+// One notch of the wheel scrolls this part of the window's height (about one and a third panels
+// at any window size).
+constexpr float kWheelNotchOfHeight = 1.f / 12;
 
 double nowSeconds() {
     using namespace std::chrono;
@@ -35,6 +41,16 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const DesktopOptions& options
     w->window_ = ember::SdlGlWindow::create(settings);
     if (!w->window_) return nullptr;
     w->client_ = &client;
+    if (!options.iconFile.empty()) {
+        std::string why;
+        auto bytes = ember::FileUtils::shared().readFile(options.iconFile);
+        auto icon = bytes ? ember::decodePng(*bytes, &why) : std::nullopt;
+        if (icon)
+            w->window_->setIcon(icon->width, icon->height, icon->rgba.data());
+        else
+            ember::logFormat("mine: the window has no icon: %s %s", options.iconFile.c_str(),
+                             bytes ? why.c_str() : "cannot be read");
+    }
     w->window_->drawableSize(w->frameW_, w->frameH_);
     w->nextFrameDue_ = nowSeconds();
     return w;
@@ -84,6 +100,17 @@ void DesktopWindow::cancelMouse() {
     client_->touchCancel(lastMouse_);
 }
 
+void DesktopWindow::handleWheel(ember::Vec2 mouse, float x, float y) {
+    if (x == 0 && y == 0) return;
+    int ww = 0, wh = 0;
+    window_->windowSize(ww, wh);
+    const ember::Vec2 px = ember::windowToFramePixels(mouse, ww, wh, frameW_, frameH_);
+    // Turning the wheel away (y > 0) shows what lies above, as a finger moving down would; a
+    // wheel to the right shows what lies right, as a finger moving left would.
+    const float notch = static_cast<float>(frameH_) * kWheelNotchOfHeight;
+    client_->scrollWheel(px, {-x * notch, y * notch});
+}
+
 bool DesktopWindow::pollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -120,6 +147,25 @@ bool DesktopWindow::pollEvents() {
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT)
                 handleMouse({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, kRelease);
+            break;
+        case SDL_MOUSEWHEEL: {
+            float x = e.wheel.preciseX, y = e.wheel.preciseY;
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+                x = -x;
+                y = -y;
+            }
+            // With Shift held a plain wheel scrolls sideways, as desktop programs do.
+            if ((SDL_GetModState() & KMOD_SHIFT) && x == 0) {
+                x = -y;
+                y = 0;
+            }
+            handleWheel({static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)}, x, y);
+            break;
+        }
+        case SDL_KEYDOWN:
+            // A held key repeats; the back key is one press.
+            if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                client_->keyBack();
             break;
         default:
             break;

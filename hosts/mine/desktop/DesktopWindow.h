@@ -29,6 +29,7 @@ namespace minehost {
 struct DesktopOptions {
     int width = 405, height = 719;   // window units: half the design size
     std::string title = "Minesweeper";
+    std::string iconFile;            // a PNG the desktop shows for the window; empty: none
 };
 
 // What draws into the window; every call comes on the window's thread with its context current.
@@ -50,6 +51,11 @@ public:
     virtual void touchEnd(ember::Vec2 px) = 0;
     // The finger is gone without a lift where it was (the pointer left the window while held).
     virtual void touchCancel(ember::Vec2 px) = 0;
+    // Escape: the back key.
+    virtual void keyBack() = 0;
+    // The mouse wheel with the pointer at px: the content there moves by delta frame pixels, as a
+    // dragging finger would move it.
+    virtual void scrollWheel(ember::Vec2 px, ember::Vec2 delta) = 0;
 };
 
 class DesktopWindow {
@@ -66,8 +72,8 @@ public:
     int frameHeight() const { return frameH_; }
     SDL_Window* sdlWindow() const;
 
-    // Handles every waiting event: mouse to fingers, resizes, minimise/restore as pause/resume.
-    // False once the window was closed.
+    // Handles every waiting event: mouse to fingers, the wheel to scrolling, Escape to the back
+    // key, resizes, minimise/restore as pause/resume. False once the window was closed.
     bool pollEvents();
     // One frame of the client, shown when it drew a new picture, then a sleep until the next
     // frame is due.
@@ -91,6 +97,7 @@ private:
     void handleMouse(ember::Vec2 mouse, int kind);
     // The held button's touch ends as cancelled (never a tap) at the last point it moved to.
     void cancelMouse();
+    void handleWheel(ember::Vec2 mouse, float x, float y);
 
     std::unique_ptr<ember::SdlGlWindow> window_;
     SurfaceClient* client_ = nullptr;

@@ -33,4 +33,12 @@ public final class EmberRenderer {
     public native void nativeTouchesMove(int id, float x, float y);
     public native void nativeTouchesEnd(int id, float x, float y);
     public native void nativeTouchesCancel(int id, float x, float y);
+
+    /** The back key was pressed: the screen in front answers it (or nothing happens). */
+    public native void nativeKeyBack();
+    /**
+     * A mouse wheel or touchpad scroll with the pointer at x, y: the content there moves by dx, dy
+     * as a dragging finger would move it. Pixels of the surface, origin at its top left. Never a tap.
+     */
+    public native void nativeScrollWheel(float x, float y, float dx, float dy);
 }
