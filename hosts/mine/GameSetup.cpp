@@ -7,6 +7,7 @@
 #include "engine/base/Random.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/store/FaultVfs.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace minehost {
@@ -30,6 +31,10 @@ bool prepareGame(const Options& o) {
 
     // A store that cannot be opened is logged by the store, which then keeps progress in memory.
     const std::string store = o.store.empty() ? defaultStorePath() : o.store;
+    if (!o.storeFaults.empty()) {
+        ember::faultvfs::setControlFile(o.storeFaults);
+        ember::KeyValueStore::shared().setVfs(ember::faultvfs::install());
+    }
     ember::KeyValueStore::shared().open(store);
     // The game's other files (the shared screenshot) live beside the progress, under a full
     // path, so the messages that name them can be followed from anywhere.

@@ -432,3 +432,81 @@ TEST_F(StageEnd, CrazyClearAndGameOverShowTheSingleZeroPointSummary) {
         EXPECT_EQ(stored("KEY_TITLE_NO"), -1);
     }
 }
+
+namespace {
+// Every key the game reads, for the hostile-store runs below.
+const char* const kReadKeys[] = {
+    "KEY_TITLE_NO", "KEY_TOTAL_POINT", "KEY_CLEAR_STAGE_EASY", "KEY_PLAY_COUNT_EASY", "KEY_CLEAR_COUNT_EASY",
+    "KEY_BEST_TIME_EASY", "KEY_VICTORY_COUNT_EASY", "KEY_DEFEAT_COUNT_EASY", "KEY_VICTIRY_SAVE_EASY",
+    "KEY_DEFEAT_SAVE_EASY", "GameOverCnt", "KEY_OPEN_LV0", "key_sound_onoff", "KEY_BGM_VOLUME", "KEY_SE_VOLUME",
+    "performance_all_data_easy_key", "KEY_AD_RATIO", "KEY_AD_RATIO2", "KEY_AD_RATIO3", "KEY_AD_RATIO4",
+    "KEY_AD_RATIO5", "KEY_AD_INTS_CNT", "KEY_AD_INTS_RATIO7", "KEY_AD_INTS_RATIO8", "KEY_AD_INTS_COUNT_UP",
+    "key_movieplay_yes_flg", "key_movie_end_time", "KEY_GREE_REWARD_CNT",
+};
+
+struct Hostile {
+    const char* name;
+    std::string value;  // as writeStore takes it
+};
+const Hostile kHostile[] = {
+    {"INT_MIN", "-2147483648"},
+    {"INT_MAX", "2147483647"},
+    {"negative", "-5"},
+    {"huge number text", "\"" + std::string(200000, '9') + "\""},
+    {"huge text", "\"" + std::string(200000, 'x') + "\""},
+};
+
+class HostileStore : public StageEnd {
+protected:
+    void presetAll(const std::string& value) {
+        for (const char* key : kReadKeys) preset(key, value);
+    }
+    // What the records must show after any game, whatever the store held before.
+    void expectSaneRecords() {
+        EXPECT_GE(stored("KEY_PLAY_COUNT_EASY"), 1);
+        EXPECT_GE(stored("KEY_TOTAL_POINT"), 0);
+    }
+};
+}  // namespace
+
+// A damaged store (every key the game reads holding the same hostile value) is played through a
+// clear: the tap that clears answers at once and the clear is recorded.
+TEST_F(HostileStore, AClearIsRecordedWhateverTheStoreHeld) {
+    for (const Hostile& h : kHostile) {
+        SCOPED_TRACE(h.name);
+        presetAll(h.value);
+        fs::remove_all(dir.file("probe"));
+        fs::remove_all(dir.file("store"));
+        const Board b = probe();
+        ASSERT_EQ(b.count(3), 6);
+        auto dumps = play(clearLines(b) + "dump\n", store());
+        ASSERT_EQ(dumps.size(), 1u);
+        EXPECT_EQ(countImage(dumps[0], "sorvik_stageclear.png"), 1);
+        EXPECT_EQ(stored("KEY_CLEAR_STAGE_EASY"), 2) << "a stage outside 1..10 is played as stage 1";
+        EXPECT_GE(stored("KEY_CLEAR_COUNT_EASY"), 1);
+        EXPECT_GE(stored("KEY_VICTORY_COUNT_EASY"), 1);
+        expectSaneRecords();
+    }
+}
+
+// The same stores through a game over.
+TEST_F(HostileStore, AGameOverIsRecordedWhateverTheStoreHeld) {
+    for (const Hostile& h : kHostile) {
+        SCOPED_TRACE(h.name);
+        presetAll(h.value);
+        fs::remove_all(dir.file("probe"));
+        fs::remove_all(dir.file("store"));
+        const Board b = probe();
+        const auto mines = b.mines();
+        ASSERT_EQ(mines.size(), 6u);
+        auto dumps = play("frames 30\ntap 405 719\nframes 30\n" + tapLine(mines[0]) + "frames 30\ndump\n" +
+                              tapsWithDumps(3),
+                          store());
+        ASSERT_EQ(dumps.size(), 4u);
+        EXPECT_EQ(countImage(dumps[0], "sorvik_gameover.png"), 1);
+        EXPECT_EQ(stored("KEY_CLEAR_STAGE_EASY"), 1);
+        EXPECT_GE(stored("KEY_DEFEAT_COUNT_EASY"), 1);
+        EXPECT_GE(stored("GameOverCnt"), 1);
+        expectSaneRecords();
+    }
+}
