@@ -2,7 +2,8 @@
 
 The host runs with `--script -`: every line written to its standard input is answered by one line
 on its standard output, "ok" or "error ...", once the line has run (a dump file is complete by
-then). Its other output lines begin with "host:"; only answers are taken here.
+then). Its other output lines begin with "host:"; only answers are taken here. Lines are split at
+line feeds alone (a carriage return inside a line is no line end of the protocol).
 """
 import argparse
 import json
@@ -28,7 +29,8 @@ class HostGone(Exception):
 
 
 class LineHost:
-    def __init__(self, exe, workdir, store, seed, data=None, lang="en", draw=False, stderr_name="host.stderr"):
+    def __init__(self, exe, workdir, store, seed, data=None, lang="en", draw=False, stderr_name="host.stderr",
+                 store_faults=None):
         self.dump_path = os.path.join(workdir, "dump.json")
         self.stderr_path = os.path.join(workdir, stderr_name)
         args = [exe, "--headless", "--script", "-", "--store", store, "--seed", str(seed), "--lang", lang,
@@ -37,22 +39,24 @@ class LineHost:
             args += ["--data", data]
         if not draw:
             args.append("--no-draw")
+        if store_faults:
+            args += ["--store-faults", store_faults]
         self._stderr = open(self.stderr_path, "wb")
         self.proc = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self._stderr,
-                                     text=True, encoding="utf-8", errors="replace", bufsize=1)
+                                     bufsize=0)
 
     def send(self, line):
         """Writes one line and returns its answer."""
         try:
-            self.proc.stdin.write(line + "\n")
+            self.proc.stdin.write((line + "\n").encode("utf-8"))
             self.proc.stdin.flush()
         except (BrokenPipeError, OSError):
             raise HostGone(self.gone_text("its input closed at: " + line))
         while True:
-            answer = self.proc.stdout.readline()
-            if not answer:
+            raw = self.proc.stdout.readline()
+            if not raw:
                 raise HostGone(self.gone_text("no answer to: " + line))
-            answer = answer.rstrip("\n")
+            answer = raw.decode("utf-8", errors="replace").rstrip("\n")
             # The host's own lines begin with "host:"; anything else that is not an answer is passed
             # over too (a library writing to standard output).
             if answer == "ok" or answer.startswith("error "):
@@ -61,7 +65,7 @@ class LineHost:
     def send_only(self, line):
         """Writes one line without waiting for its answer (to kill the host while it runs)."""
         try:
-            self.proc.stdin.write(line + "\n")
+            self.proc.stdin.write((line + "\n").encode("utf-8"))
             self.proc.stdin.flush()
         except (BrokenPipeError, OSError):
             pass

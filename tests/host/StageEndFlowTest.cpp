@@ -78,6 +78,7 @@ protected:
         writeStore(storePath);
         auto run = runMine(args(storePath), dir.file("script.txt"), script);
         EXPECT_EQ(run.status, 0) << run.errors;
+        lastOutput = run.output;
         std::vector<Node> out;
         for (int i = 0; i < dumps; ++i) out.push_back(readDump(dir.file("dump" + std::to_string(i) + ".json")));
         return out;
@@ -104,6 +105,7 @@ protected:
     }
 
     TempDir dir;
+    std::string lastOutput;  // the host's standard output of the last play()
     int mode = 1;  // the title menu's button the games start from
     std::string lang = "en";
     std::vector<std::string> extraArgs;
@@ -287,6 +289,14 @@ TEST_F(StageEnd, ShareWritesAJpegOfTheWindowAndSendsThePostWithItsPath) {
     EXPECT_EQ(m.rfind("command|tweetimg@Clear in ", 0), 0u) << m;
     EXPECT_NE(m.find("! \" #Minesweeper \" the EASY mode! Try to challenge?\nhttps://"), std::string::npos) << m;
     EXPECT_EQ(m.substr(m.size() - picture.size() - 1), "@" + picture);
+    // The post of two lines is printed as one host line, its line feed written as \n.
+    std::vector<std::string> printed;
+    for (size_t at = 0, end; (end = lastOutput.find('\n', at)) != std::string::npos; at = end + 1)
+        printed.push_back(lastOutput.substr(at, end - at));
+    ASSERT_EQ(printed.size(), 1u) << lastOutput;
+    EXPECT_EQ(printed[0].rfind("host: share post: Clear in ", 0), 0u) << printed[0];
+    EXPECT_NE(printed[0].find("Try to challenge?\\nhttps://"), std::string::npos) << printed[0];
+    EXPECT_EQ(printed[0].find('\r'), std::string::npos);
 
     const std::string bytes = readText(picture);
     ASSERT_GE(bytes.size(), 3u);
