@@ -298,6 +298,45 @@ TEST_F(LineHostRun, TheGameEndingItselfIsSaidAsInFileMode) {
     EXPECT_NE(readText(dir.file("errors.txt")).find("mine: the game ended the application"), std::string::npos);
 }
 
+// Another process holds the store's lock over the whole file as the game starts: the game starts
+// without waiting for it, opens the file once the lock is gone, and a stage cleared then is in the
+// file after quitting, counted on top of the progress the file held.
+TEST_F(LineHostRun, AStoreLockedAtLaunchIsOpenedWhenTheLockClearsAndKeepsTheClear) {
+    const std::string store = dir.file("store.sqlite");
+    writeStore(store, {{"KEY_CLEAR_COUNT_EASY", "57"}, {"KEY_PLAY_COUNT_EASY", "60"}});
+    int fd = ::open(store.c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    struct flock lk {};
+    lk.l_type = F_WRLCK;
+    lk.l_whence = SEEK_SET;
+    ASSERT_EQ(fcntl(fd, F_SETLK, &lk), 0);
+
+    LineHost host(base("store.sqlite"), dir.file("errors.txt"));
+    EXPECT_EQ(host.send("frames 30"), "ok");
+    ::close(fd);  // the lock is gone
+    usleep(300000);
+    ASSERT_GE(host.sendAll(testflow::toPlayScreen(1) + "frames 30\ntap 405 719\nframes 30"), 0);
+    EXPECT_EQ(host.send("dump " + dir.file("board.json")), "ok");
+    auto board = readDump(dir.file("board.json"));
+    int safe = 0;
+    for (auto* n : allNodes(board.at("scene").get<picojson::object>()))
+        if (str(*n, "image") == "back_panel.png" && num(*n, "tag") == 1) {
+            EXPECT_EQ(host.send("tap " + std::to_string(num(*n, "wx")) + " " + std::to_string(num(*n, "wy"))), "ok");
+            EXPECT_EQ(host.send("frames 2"), "ok");
+            ++safe;
+        }
+    ASSERT_GT(safe, 0);
+    EXPECT_EQ(host.send("frames 30"), "ok");
+    EXPECT_EQ(host.send("quit"), "ok");
+    EXPECT_EQ(host.finish(), 0);
+    EXPECT_EQ(storedInt(store, "KEY_CLEAR_COUNT_EASY"), 58);
+    EXPECT_EQ(storedInt(store, "KEY_PLAY_COUNT_EASY"), 61);
+    EXPECT_EQ(storedInt(store, "KEY_CLEAR_STAGE_EASY"), 2);
+    const std::string errors = readText(dir.file("errors.txt"));
+    EXPECT_NE(errors.find("cannot open " + store + " yet"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("is open now"), std::string::npos) << errors;
+}
+
 TEST_F(LineHostRun, EndOfInputEndsTheRun) {
     LineHost host(base("store.sqlite"));
     EXPECT_EQ(host.send("frames 2"), "ok");
