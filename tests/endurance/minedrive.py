@@ -162,6 +162,8 @@ class StoreFaults:
         # afterwards, several games at once, so those readings are not judged game by game.
         self.quiet_since = 0.0
         self.log = {}
+        self.mutex = threading.RLock()
+        self.generation = 0
         self._write("none")
 
     def judging(self, since):
@@ -180,28 +182,32 @@ class StoreFaults:
             f.write(word + "\n")
         os.replace(self.control + ".new", self.control)
 
-    def begin(self, store, seconds, at_launch):
+    def begin(self, store, seconds, at_launch, generation=None):
         """Starts a stretch of a fault chosen at random; returns its name (None when none could be)."""
         if not self.kinds:
             return None
-        self.end()
-        kind = self.rng.choice(self.kinds)
-        self._quiet_after(seconds)
-        if kind == "locked":
-            if not os.path.exists(store):
-                return None
-            self.holder = subprocess.Popen([sys.executable, "-c", LOCK_HOLDER, store, "file" if at_launch else "write",
-                                            str(seconds)], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-            if self.holder.stdout.readline().strip() != b"locked":
-                self.end()
-                return None
-        else:
-            self._write(kind)
-            self.timer = threading.Timer(seconds, self._write, ("none",))
-            self.timer.daemon = True
-            self.timer.start()
-        self.injected[kind] += 1
-        return kind
+        with self.mutex:  # a stretch begun later runs on a timer's thread
+            if generation is not None and generation != self.generation:
+                return None  # ended before its time came
+            self._end_locked(cancel_timer=generation is None)
+            kind = self.rng.choice(self.kinds)
+            self._quiet_after(seconds)
+            if kind == "locked":
+                if not os.path.exists(store):
+                    return None
+                holder = subprocess.Popen([sys.executable, "-c", LOCK_HOLDER, store, "file" if at_launch else "write",
+                                           str(seconds)], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+                self.holder = holder
+                if holder.stdout.readline().strip() != b"locked":
+                    self._end_locked()
+                    return None
+            else:
+                self._write(kind)
+                self.timer = threading.Timer(seconds, self._write, ("none",))
+                self.timer.daemon = True
+                self.timer.start()
+            self.injected[kind] += 1
+            return kind
 
     def begin_later(self, store, delay, seconds):
         """A stretch that starts after `delay` seconds, while the host plays."""
@@ -209,13 +215,18 @@ class StoreFaults:
             return
         self.end()
         self._quiet_after(delay + seconds)
-        self.timer = threading.Timer(delay, self.begin, (store, seconds, False))
+        self.timer = threading.Timer(delay, self.begin, (store, seconds, False, self.generation))
         self.timer.daemon = True
         self.timer.start()
 
     def end(self):
         """Ends the stretch now: the store can take writes again."""
-        if self.timer:
+        with self.mutex:
+            self.generation += 1
+            self._end_locked()
+
+    def _end_locked(self, cancel_timer=True):
+        if self.timer and cancel_timer:
             self.timer.cancel()
             self.timer = None
         if self.holder:
