@@ -257,6 +257,7 @@ bool KeyValueStore::openFile(int waitMs, bool firstTime) {
     }
     if (result != OpenResult::Ok) return waitForIt(why, rc);
     waitingToOpen_ = false;
+    lockedUntil_ = {};  // a lock met while opening is over; a new one is logged again
     if (wasWaiting) {
         logFormat("KeyValueStore: %s is open now", path_.c_str());
         keepFileValuesOverBlindWrites();
