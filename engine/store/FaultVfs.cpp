@@ -5,7 +5,6 @@
 #include <sqlite3.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <mutex>
@@ -18,22 +17,18 @@ constexpr const char* kName = "mine-faults";
 std::atomic<Fault> g_fault{Fault::None};
 std::mutex g_controlMutex;
 std::string g_controlFile;
-std::chrono::steady_clock::time_point g_controlReadAt{};
 
-// The control file is read at most every 10 ms: a run switches faults for seconds at a time.
+// The control file is read on every call that asks (a fault run's store is small), so a fault
+// is over for the very next write once the file says so.
 Fault current() {
     {
         std::lock_guard lock(g_controlMutex);
         if (!g_controlFile.empty()) {
-            auto now = std::chrono::steady_clock::now();
-            if (now - g_controlReadAt >= std::chrono::milliseconds(10)) {
-                g_controlReadAt = now;
-                std::ifstream in(g_controlFile);
-                std::string word;
-                Fault f = Fault::None;
-                if (in >> word) parse(word, f);
-                g_fault = f;
-            }
+            std::ifstream in(g_controlFile);
+            std::string word;
+            Fault f = Fault::None;
+            if (in >> word) parse(word, f);
+            g_fault = f;
         }
     }
     return g_fault.load();
@@ -169,7 +164,6 @@ void set(Fault fault) {
 void setControlFile(const std::string& path) {
     std::lock_guard lock(g_controlMutex);
     g_controlFile = path;
-    g_controlReadAt = {};
 }
 
 }  // namespace ember::faultvfs
