@@ -370,6 +370,13 @@ void KeyValueStore::noteWriteFailure(int rc) {
 }
 
 void KeyValueStore::keep(const std::string& key, Value value) {
+    // A value no SQLite file can hold would block every kept write behind it, for good.
+    const size_t limit = db_ ? static_cast<size_t>(sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, -1)) : 1000000000u;
+    if (value.bytes.size() + key.size() >= limit) {
+        logFormat("KeyValueStore: the value of %s (%zu bytes) is too long for the store; it is not kept", key.c_str(),
+                  value.bytes.size());
+        return;
+    }
     if (waitingToOpen_ && !fileRead_) blind_.insert(key);
     kept_[key] = std::move(value);
     anyKept_ = true;
