@@ -8,6 +8,8 @@
 namespace {
 
 constexpr double kMaxSpeed = 86400.0;
+// Offsets beyond a hundred screens are damage; within this bound no position sum can overflow.
+constexpr int kMaxOffset = 100000;
 
 // Collects what the table lacks so one load logs one line.
 struct Problems {
@@ -29,7 +31,13 @@ std::vector<int> intList(const picojson::object& obj, const std::string& key, Pr
     for (const auto& v : *list) {
         auto n = jsonfile::toInt(v);
         if (!n) problems.note("\"" + key + "\" holds a non-number");
-        out.push_back(n.value_or(0));
+        int value = n.value_or(0);
+        if (value > kMaxOffset || value < -kMaxOffset) {
+            problems.note("\"" + key + "\" holds an offset beyond " + std::to_string(kMaxOffset) + " (" +
+                          std::to_string(value) + ")");
+            value = value > 0 ? kMaxOffset : -kMaxOffset;
+        }
+        out.push_back(value);
     }
     return out;
 }

@@ -1,6 +1,7 @@
 // The fireworks effect table "magic.json": for each of the entries 1..10, the start and end
 // offsets of its particle systems and its flight time. A missing or damaged table, or a missing
-// value, reads as 0 (after one log line), so the effect can always be started.
+// value, reads as 0 (after one log line), so the effect can always be started. An offset beyond
+// 100000 units either way reads as that bound.
 #pragma once
 #include <string>
 #include <vector>

@@ -40,10 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int systems = magic.getMagicSystemNum(entry);
         if (systems < 0 || systems > Magic::kMaxSystems) std::abort();
         for (int s = -1; s <= Magic::kMaxSystems; ++s) {
-            magic.getMagicStartPosX(entry, s);
-            magic.getMagicStartPosY(entry, s);
-            magic.getMagicSystemPosX(entry, s);
-            magic.getMagicSystemPosY(entry, s);
+            // Offsets stay within the documented bound, so the screen's centre plus one cannot overflow.
+            for (int offset : {magic.getMagicStartPosX(entry, s), magic.getMagicStartPosY(entry, s),
+                               magic.getMagicSystemPosX(entry, s), magic.getMagicSystemPosY(entry, s)})
+                if (offset < -100000 || offset > 100000) std::abort();
         }
         magic.getMagicSpeed(entry);
         magic.getExplain(entry);

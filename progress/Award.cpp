@@ -25,6 +25,8 @@ AwardResult awardGame(const std::vector<int>& results, const Performance& table,
     award.newTotal = points::getPoint();
 
     const Title titles(1);
+    // The caller's title number came from the store: held to the table, so the loop below is too.
+    titleAtStart = points::clampTitleNo(titleAtStart, titles.count());
     const int earnedTitle = titles.getNextTitleNo(award.newTotal);
     award.newTitleNo = titleAtStart;
     // An empty or unreadable title table (-1) must not overwrite the stored title.
@@ -33,7 +35,7 @@ AwardResult awardGame(const std::vector<int>& results, const Performance& table,
         award.newTitleNo = earnedTitle;
         award.titlesGained = clampToInt(static_cast<long long>(earnedTitle) - titleAtStart);
     }
-    for (int k = 1; k <= award.titlesGained; ++k) {
+    for (int k = 1; k <= award.titlesGained && titleAtStart + k < titles.count(); ++k) {
         const int n = titleAtStart + k;
         award.titleTexts.push_back(titles.getTitle(n) + " " + titles.getTitleSub(n));
     }

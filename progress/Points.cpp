@@ -1,5 +1,8 @@
 #include "progress/Points.h"
 
+#include <algorithm>
+
+#include "data/Title.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace points {
@@ -14,9 +17,20 @@ void write(const char* key, int value) {
 }
 }  // namespace
 
-int getPoint() { return ember::KeyValueStore::shared().getIntegerForKey(kTotalKey, 0); }
+// A point total is never negative; a damaged stored value reads as 0.
+int getPoint() { return std::max(0, ember::KeyValueStore::shared().getIntegerForKey(kTotalKey, 0)); }
 void setPoint(int total) { write(kTotalKey, total); }
-int getTitleNo() { return ember::KeyValueStore::shared().getIntegerForKey(kTitleKey, 1); }
+
+int clampTitleNo(int titleNo, int tableCount) {
+    if (tableCount <= 0) return std::max(0, titleNo);  // no table to hold it to; never negative
+    return std::clamp(titleNo, 0, tableCount - 1);
+}
+
+// A title number the table does not have (a damaged store) reads as the nearest one it has.
+int getTitleNo() {
+    const int stored = ember::KeyValueStore::shared().getIntegerForKey(kTitleKey, 1);
+    return clampTitleNo(stored, Title(1).count());
+}
 void setTitleNo(int titleNo) { write(kTitleKey, titleNo); }
 
 }  // namespace points

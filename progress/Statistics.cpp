@@ -1,5 +1,6 @@
 #include "progress/Statistics.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -14,6 +15,9 @@ int read(const char* family, int mode, int def) {
     return ember::KeyValueStore::shared().getIntegerForKey(statKey(family, mode), def);
 }
 
+// Counts and streaks are never negative; a damaged stored value reads as 0.
+int readCount(const char* family, int mode) { return std::max(0, read(family, mode, 0)); }
+
 void write(const char* family, int mode, int value) {
     auto& store = ember::KeyValueStore::shared();
     store.setIntegerForKey(statKey(family, mode), value);
@@ -23,7 +27,7 @@ void write(const char* family, int mode, int value) {
 // Counters never wrap into negative numbers, however long the game is played.
 int plusOne(int v) { return v == std::numeric_limits<int>::max() ? v : v + 1; }
 
-void increment(const char* family, int mode) { write(family, mode, plusOne(read(family, mode, 0))); }
+void increment(const char* family, int mode) { write(family, mode, plusOne(readCount(family, mode))); }
 
 }  // namespace
 
@@ -38,25 +42,26 @@ const char* modeSuffix(int mode) {
 
 std::string statKey(const char* family, int mode) { return std::string(family) + "_" + modeSuffix(mode); }
 
-int getPlayCount(int mode) { return read("KEY_PLAY_COUNT", mode, 0); }
+int getPlayCount(int mode) { return readCount("KEY_PLAY_COUNT", mode); }
 void setPlayCount(int mode) { increment("KEY_PLAY_COUNT", mode); }
-int getClearCount(int mode) { return read("KEY_CLEAR_COUNT", mode, 0); }
+int getClearCount(int mode) { return readCount("KEY_CLEAR_COUNT", mode); }
 void setClearCount(int mode) { increment("KEY_CLEAR_COUNT", mode); }
-int getBestTime(int mode) { return read("KEY_BEST_TIME", mode, -1); }
+// -1 is no time yet; a damaged negative time reads as none, so the next clear sets a real one.
+int getBestTime(int mode) { return std::max(-1, read("KEY_BEST_TIME", mode, -1)); }
 
 void setBestTime(int mode, int seconds) {
     const int best = getBestTime(mode);
     auto& store = ember::KeyValueStore::shared();
-    if (best == -1 || seconds < best) store.setIntegerForKey(statKey("KEY_BEST_TIME", mode), seconds);
+    if (best < 0 || seconds < best) store.setIntegerForKey(statKey("KEY_BEST_TIME", mode), seconds);
     store.flush();
 }
 
-int getVictoryCount(int mode) { return read("KEY_VICTORY_COUNT", mode, 0); }
-int getDefeatCount(int mode) { return read("KEY_DEFEAT_COUNT", mode, 0); }
+int getVictoryCount(int mode) { return readCount("KEY_VICTORY_COUNT", mode); }
+int getDefeatCount(int mode) { return readCount("KEY_DEFEAT_COUNT", mode); }
 // "VICTIRY" is the key's spelling in every saved game; it must stay as it is.
-int getVictorySave(int mode) { return read("KEY_VICTIRY_SAVE", mode, 0); }
+int getVictorySave(int mode) { return readCount("KEY_VICTIRY_SAVE", mode); }
 void setVictorySave(int mode, int value) { write("KEY_VICTIRY_SAVE", mode, value); }
-int getDefeatSave(int mode) { return read("KEY_DEFEAT_SAVE", mode, 0); }
+int getDefeatSave(int mode) { return readCount("KEY_DEFEAT_SAVE", mode); }
 void setDefeatSave(int mode, int value) { write("KEY_DEFEAT_SAVE", mode, value); }
 
 void setVictoryDefeatCount(int mode, int result) {
@@ -79,7 +84,11 @@ void setVictoryDefeatCount(int mode, int result) {
     store.flush();
 }
 
-int getStage(int mode) { return read("KEY_CLEAR_STAGE", mode, 1); }
+// The stage to play next, 1..10; a stored number outside that starts the mode from stage 1.
+int getStage(int mode) {
+    const int stage = read("KEY_CLEAR_STAGE", mode, 1);
+    return stage >= 1 && stage <= kLastStage ? stage : 1;
+}
 void setStage(int mode, int stage) { write("KEY_CLEAR_STAGE", mode, stage); }
 
 int stageAfterClear(int clearedStage) {

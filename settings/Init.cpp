@@ -2,7 +2,9 @@
 
 #include <sys/time.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <mutex>
 
 #include "engine/audio/AudioEngine.h"
@@ -90,7 +92,7 @@ void Init::playSEButton(const char* file) {
     if (file && soundswitch::isOn()) ember::AudioEngine::shared().playEffect(file);
 }
 
-int Init::getGameOverCnt() { return readInt("GameOverCnt", 0); }
+int Init::getGameOverCnt() { return std::max(0, readInt("GameOverCnt", 0)); }
 void Init::setGameOverCnt(int count) { writeInt("GameOverCnt", count); }
 
 void Init::saveGameOverCnt() {
@@ -99,8 +101,17 @@ void Init::saveGameOverCnt() {
     writeInt("GameOverCnt", (v == kReviewDue || v == INT_MAX) ? v : v + 1);
 }
 
-float Init::getBGMVolume() { return store().getFloatForKey("KEY_BGM_VOLUME", 1.0f); }
-float Init::getSEVolume() { return store().getFloatForKey("KEY_SE_VOLUME", 0.05f); }
+namespace {
+// Volumes are fractions; a damaged stored value (not a number, out of 0..1) reads as the nearest one
+// or, for not-a-number, as the default.
+float volume(const char* key, float def) {
+    const float v = store().getFloatForKey(key, def);
+    return std::isnan(v) ? def : std::clamp(v, 0.f, 1.f);
+}
+}  // namespace
+
+float Init::getBGMVolume() { return volume("KEY_BGM_VOLUME", 1.0f); }
+float Init::getSEVolume() { return volume("KEY_SE_VOLUME", 0.05f); }
 
 int Init::getOpenClear(int type) { return type == 1 ? readInt("KEY_OPEN_LV0", 0) : 0; }
 

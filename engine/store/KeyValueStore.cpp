@@ -101,23 +101,13 @@ void KeyValueStore::close() {
     closeLocked();
 }
 
-void KeyValueStore::closeLocked() {
-    // Batches still open on closing get the last try of the kept writes rather than none.
-    if (db_)
-        for (auto& [thread, batch] : batches_) joinKept(batch.writes);
-    if (db_ && !kept_.empty()) {
-        // The last chance for writes kept while another process held the lock.
-        sqlite3_busy_timeout(db_, kLongLockWaitMs);
-        if (writeKept())
-            logFormat("KeyValueStore: %zu kept writes saved on closing", kept_.size());
-        else
-            logFormat("KeyValueStore: %s stayed locked by another process; %zu writes could not be saved",
-                      path_.c_str(), kept_.size());
-    }
-    kept_.clear();
-    known_.clear();
-    anyKept_ = false;
-    lockedUntil_ = {};
+void KeyValueStore::setVfs(const std::string& name) {
+    std::lock_guard lock(mutex_);
+    vfs_ = name;
+}
+
+// The connection alone: what is kept in memory stays.
+void KeyValueStore::closeDb() {
     sqlite3_finalize(selectStmt_);
     sqlite3_finalize(upsertStmt_);
     selectStmt_ = upsertStmt_ = nullptr;
@@ -126,23 +116,57 @@ void KeyValueStore::closeLocked() {
     persistent_ = false;
 }
 
+void KeyValueStore::closeLocked() {
+    // Batches still open on closing get the last try of the kept writes rather than none.
+    if (db_ || waitingToOpen_)
+        for (auto& [thread, batch] : batches_) joinKept(batch.writes);
+    if (!kept_.empty() && (db_ || waitingToOpen_)) {
+        // The last chance for writes the file refused so far.
+        size_t n = kept_.size();
+        retryAt_ = {};
+        lockedUntil_ = {};
+        retryKeptLocked(kLongLockWaitMs);
+        if (kept_.empty()) {
+            logFormat("KeyValueStore: %zu kept writes saved on closing", n);
+        } else {
+            std::string keys;
+            for (const auto& [key, value] : kept_) keys += (keys.empty() ? "" : ", ") + key;
+            logFormat("KeyValueStore: %s still refused writes on closing (%s); %zu writes could not be saved: %s",
+                      path_.c_str(), sqlite3_errstr(failure_), kept_.size(), keys.c_str());
+        }
+    }
+    kept_.clear();
+    known_.clear();
+    blind_.clear();
+    anyKept_ = false;
+    waitingToOpen_ = false;
+    fileRead_ = false;
+    failing_ = false;
+    failure_ = 0;
+    lockedUntil_ = {};
+    retryAt_ = {};
+    closeDb();
+}
+
 bool KeyValueStore::isPersistent() {
     std::lock_guard lock(mutex_);
     return db_ && persistent_;
 }
 
-KeyValueStore::OpenResult KeyValueStore::tryOpen(const std::string& path, std::string& why) {
-    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+KeyValueStore::OpenResult KeyValueStore::tryOpen(const std::string& path, int waitMs, std::string& why, int& rc) {
+    rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                         vfs_.empty() ? nullptr : vfs_.c_str());
     auto fail = [&](int code) {
         why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
-        closeLocked();
+        rc = code;
+        closeDb();
         return isDamageCode(code) ? OpenResult::Damaged : OpenResult::Unopenable;
     };
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(db_, 1);
-    // Another process (the sqlite3 tool, a second game) may hold the lock for a moment; at
-    // start-up it is worth waiting for.
-    sqlite3_busy_timeout(db_, kLongLockWaitMs);
+    // Another process (the sqlite3 tool, a second game) may hold the lock: a short wait only, so
+    // the first frame is not held up; the file is tried again from the frame hook.
+    sqlite3_busy_timeout(db_, waitMs);
 
     sqlite3_stmt* check = nullptr;
     rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
@@ -153,7 +177,7 @@ KeyValueStore::OpenResult KeyValueStore::tryOpen(const std::string& path, std::s
     if (rc != SQLITE_ROW) return fail(rc);
     if (verdict != "ok") {
         why = verdict;
-        closeLocked();
+        closeDb();
         return OpenResult::Damaged;
     }
 
@@ -164,16 +188,27 @@ KeyValueStore::OpenResult KeyValueStore::tryOpen(const std::string& path, std::s
         // A sound database whose kv table is not ours (other columns): it can never hold the
         // game's progress, so it is kept aside like a damaged file rather than used read-only.
         why = std::string("its kv table is not a key-value table: ") + sqlite3_errmsg(db_);
-        closeLocked();
+        closeDb();
         return OpenResult::Damaged;
     }
     if (rc != SQLITE_OK) return fail(rc);
     // Only now that the file is known to be ours does its journal mode change (which rewrites
-    // its header), so a file set aside keeps the bytes it had.
-    if (!exec(db_, "PRAGMA journal_mode=WAL", rc) || !exec(db_, "PRAGMA synchronous=FULL", rc)) return fail(rc);
+    // its header), so a file set aside keeps the bytes it had. A read-only file keeps its mode.
+    const bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
+    if (!readOnly && (!exec(db_, "PRAGMA journal_mode=WAL", rc) || !exec(db_, "PRAGMA synchronous=FULL", rc)))
+        return fail(rc);
     persistent_ = true;
     loadKnownValues();
+    fileRead_ = true;
     sqlite3_busy_timeout(db_, kLockWaitMs);
+    if (readOnly) {
+        // Read as it stands; writes are kept until it can take them (the connection is opened
+        // again then).
+        failure_ = SQLITE_READONLY;
+        if (!failing_)
+            logFormat("KeyValueStore: %s is read-only; writes are kept in memory until it can take them", path.c_str());
+        failing_ = true;
+    }
     return OpenResult::Ok;
 }
 
@@ -186,52 +221,85 @@ void KeyValueStore::openInMemory() {
     persistent_ = false;
 }
 
+// Opens path_ (moving a damaged file aside). When it cannot be opened now the store waits for it,
+// answering from memory; one line is logged for that, at the first failure only.
+bool KeyValueStore::openFile(int waitMs, bool firstTime) {
+    const bool wasWaiting = waitingToOpen_;
+    auto waitForIt = [&](const std::string& why, int rc) {
+        closeDb();
+        waitingToOpen_ = true;
+        anyKept_ = true;
+        failure_ = rc;
+        if (isLockCode(rc)) lockedUntil_ = std::chrono::steady_clock::now() + kLockRetry;
+        retryAt_ = std::chrono::steady_clock::now() + kLockRetry;
+        if (firstTime)
+            logFormat("KeyValueStore: cannot open %s yet (%s); progress is kept in memory until it can be opened",
+                      path_.c_str(), why.c_str());
+        return false;
+    };
+    std::error_code ec;
+    fs::path dir = fs::path(path_).parent_path();
+    if (!dir.empty()) fs::create_directories(dir, ec);
+    if (ec) return waitForIt("cannot create directory " + dir.string() + ": " + ec.message(), SQLITE_CANTOPEN);
+
+    std::string why;
+    int rc = SQLITE_OK;
+    OpenResult result = tryOpen(path_, waitMs, why, rc);
+    if (result == OpenResult::Damaged) {
+        std::string aside;
+        if (!moveAside(path_, aside)) {
+            logFormat("KeyValueStore: %s is damaged (%s) and cannot be moved aside", path_.c_str(), why.c_str());
+            return waitForIt("damaged", rc);
+        }
+        logFormat("KeyValueStore: %s is damaged (%s); kept as %s, starting a fresh store", path_.c_str(), why.c_str(),
+                  aside.c_str());
+        result = tryOpen(path_, waitMs, why, rc);
+    }
+    if (result != OpenResult::Ok) return waitForIt(why, rc);
+    waitingToOpen_ = false;
+    lockedUntil_ = {};  // a lock met while opening is over; a new one is logged again
+    if (wasWaiting) {
+        logFormat("KeyValueStore: %s is open now", path_.c_str());
+        keepFileValuesOverBlindWrites();
+    }
+    blind_.clear();
+    return true;
+}
+
 bool KeyValueStore::open(const std::string& path) {
     std::lock_guard lock(mutex_);
     closeLocked();
     path_ = path;
-    const char* memoryNote = "progress is kept in memory only";
     if (path.empty()) {
-        logFormat("KeyValueStore: no store path given; %s", memoryNote);
+        logFormat("KeyValueStore: no store path given; progress is kept in memory only");
         openInMemory();
         return false;
     }
-    std::error_code ec;
-    fs::path dir = fs::path(path).parent_path();
-    if (!dir.empty()) fs::create_directories(dir, ec);
-    if (ec) {
-        logFormat("KeyValueStore: cannot create directory %s (%s); %s", dir.c_str(), ec.message().c_str(), memoryNote);
-        openInMemory();
-        return false;
-    }
+    return openFile(kLockWaitMs, true);
+}
 
-    std::string why;
-    OpenResult result = tryOpen(path, why);
-    if (result == OpenResult::Damaged) {
-        std::string aside;
-        if (!moveAside(path, aside)) {
-            logFormat("KeyValueStore: %s is damaged (%s) and cannot be moved aside; %s", path.c_str(), why.c_str(),
-                      memoryNote);
-            openInMemory();
-            return false;
-        }
-        logFormat("KeyValueStore: %s is damaged (%s); kept as %s, starting a fresh store", path.c_str(), why.c_str(),
-                  aside.c_str());
-        result = tryOpen(path, why);
+// Writes made while the file could not be read were made on the defaults (a count of 0 plus one):
+// where the file holds a value of its own, that value wins, so a late open never undoes progress.
+void KeyValueStore::keepFileValuesOverBlindWrites() {
+    std::string keys;
+    size_t n = 0;
+    for (const std::string& key : blind_) {
+        if (!known_.count(key)) continue;
+        kept_.erase(key);
+        keys += (keys.empty() ? "" : ", ") + key;
+        ++n;
     }
-    if (result != OpenResult::Ok) {
-        logFormat("KeyValueStore: cannot open %s (%s); %s", path.c_str(), why.c_str(), memoryNote);
-        openInMemory();
-        return false;
-    }
-    return true;
+    if (n)
+        logFormat("KeyValueStore: kept the file's own values of %zu keys set before it could be read: %s", n,
+                  keys.c_str());
+    anyKept_ = !kept_.empty();
 }
 
 void KeyValueStore::ensureOpen() {
-    if (db_) return;
-    std::string path = defaultPath();
-    logFormat("KeyValueStore: used before it was opened; opening %s", path.c_str());
-    open(path);
+    if (db_ || waitingToOpen_) return;
+    path_ = defaultPath();
+    logFormat("KeyValueStore: used before it was opened; opening %s", path_.c_str());
+    openFile(kLockWaitMs, true);
 }
 
 namespace {
@@ -277,6 +345,7 @@ void KeyValueStore::loadKnownValues() {
 }
 
 bool KeyValueStore::lockedNow() const { return std::chrono::steady_clock::now() < lockedUntil_; }
+bool KeyValueStore::retryDue() const { return std::chrono::steady_clock::now() >= retryAt_; }
 
 void KeyValueStore::noteLock(const char* what) {
     bool first = lockedUntil_ == std::chrono::steady_clock::time_point{};
@@ -284,6 +353,33 @@ void KeyValueStore::noteLock(const char* what) {
     if (first)
         logFormat("KeyValueStore: %s is locked by another process (%s); values are kept in memory until it is free",
                   path_.c_str(), what);
+}
+
+// One line when writing starts to fail; the kept writes are tried again in kLockRetry.
+void KeyValueStore::noteWriteFailure(int rc) {
+    failure_ = rc;
+    retryAt_ = std::chrono::steady_clock::now() + kLockRetry;
+    anyKept_ = true;
+    if (isLockCode(rc)) {
+        noteLock("writing");
+    } else if (!failing_) {
+        logFormat("KeyValueStore: writing %s failed (%s); values are kept in memory until it takes them",
+                  path_.c_str(), sqlite3_errstr(rc));
+    }
+    failing_ = true;
+}
+
+void KeyValueStore::keep(const std::string& key, Value value) {
+    // A value no SQLite file can hold would block every kept write behind it, for good.
+    const size_t limit = db_ ? static_cast<size_t>(sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, -1)) : 1000000000u;
+    if (value.bytes.size() + key.size() >= limit) {
+        logFormat("KeyValueStore: the value of %s (%zu bytes) is too long for the store; it is not kept", key.c_str(),
+                  value.bytes.size());
+        return;
+    }
+    if (waitingToOpen_ && !fileRead_) blind_.insert(key);
+    kept_[key] = std::move(value);
+    anyKept_ = true;
 }
 
 std::optional<KeyValueStore::Value> KeyValueStore::findValue(const std::string& key) {
@@ -296,7 +392,8 @@ std::optional<KeyValueStore::Value> KeyValueStore::findValue(const std::string& 
         auto it = known_.find(key);
         return it == known_.end() ? std::nullopt : std::optional<Value>(it->second);
     };
-    if (lockedNow()) return known();
+    if (waitingToOpen_) retryKeptLocked();
+    if (waitingToOpen_ || lockedNow()) return known();
     sqlite3_bind_text(selectStmt_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     int rc = sqlite3_step(selectStmt_);
     std::optional<Value> found;
@@ -391,34 +488,55 @@ bool KeyValueStore::writeAll(const std::map<std::string, Value>& values, int& rc
     }
     if ((rc == SQLITE_DONE || values.empty()) && exec(db_, "COMMIT", rc)) return true;
     int ignored = SQLITE_OK;
-    exec(db_, "ROLLBACK", ignored);
+    if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK", ignored);
     return false;
-}
-
-bool KeyValueStore::writeKept() {
-    int rc = SQLITE_OK;
-    return writeAll(kept_, rc);
 }
 
 // Newer than every write kept before, so they overwrite them.
 void KeyValueStore::joinKept(std::map<std::string, Value>& writes) {
     if (writes.empty()) return;
-    for (auto& [key, value] : writes) kept_[key] = std::move(value);
+    for (auto& [key, value] : writes) keep(key, std::move(value));
     writes.clear();
-    anyKept_ = true;
 }
 
-void KeyValueStore::retryKeptLocked() {
-    if (kept_.empty() || lockedNow()) return;
+// Opens the file if it is still to be opened, then makes the kept writes in one transaction.
+// waitMs >= 0 tries at once and waits that long for a lock (closing); otherwise only when due.
+void KeyValueStore::retryKeptLocked(int waitMs) {
+    if (waitMs < 0 && !retryDue()) return;
+    if (waitingToOpen_) {
+        if (!openFile(waitMs < 0 ? 0 : waitMs, false)) return;
+    } else if (db_ && persistent_ && !kept_.empty() && failure_ != 0 && !isLockCode(failure_) &&
+               (failure_ & 0xff) != SQLITE_FULL) {
+        // A read-only or failing connection may stay so after the file has mended (made writable,
+        // moved back): a fresh connection sees it as it is now.
+        closeDb();
+        if (!openFile(waitMs < 0 ? 0 : waitMs, false)) return;
+    }
+    if (kept_.empty() || !db_) {
+        anyKept_ = waitingToOpen_;
+        return;
+    }
+    if (waitMs >= 0) sqlite3_busy_timeout(db_, waitMs);
     size_t n = kept_.size();
-    if (!writeKept()) {
-        noteLock("writing");
+    int rc = SQLITE_OK;
+    const bool saved = writeAll(kept_, rc);
+    if (waitMs >= 0) sqlite3_busy_timeout(db_, kLockWaitMs);
+    if (!saved) {
+        noteWriteFailure(rc);
         return;
     }
     kept_.clear();
     anyKept_ = false;
+    const bool wasLocked = lockedUntil_ != std::chrono::steady_clock::time_point{};
     lockedUntil_ = {};
-    logFormat("KeyValueStore: %s is free again; %zu kept writes saved", path_.c_str(), n);
+    retryAt_ = {};
+    failing_ = false;
+    failure_ = 0;
+    if (waitMs >= 0) return;  // closing says it itself
+    if (wasLocked)
+        logFormat("KeyValueStore: %s is free again; %zu kept writes saved", path_.c_str(), n);
+    else
+        logFormat("KeyValueStore: %s takes writes again; %zu kept writes saved", path_.c_str(), n);
 }
 
 void KeyValueStore::writeValue(const std::string& key, Value value) {
@@ -429,21 +547,16 @@ void KeyValueStore::writeValue(const std::string& key, Value value) {
         return;
     }
     known_[key] = value;
-    if (!kept_.empty()) {
+    if (!kept_.empty() || waitingToOpen_ || failing_) {
         // Behind the writes already kept, so the file never sees them in another order.
-        kept_[key] = std::move(value);
+        keep(key, std::move(value));
         retryKeptLocked();
         return;
     }
     int rc = lockedNow() ? SQLITE_BUSY : writeNow(key, value);
     if (rc == SQLITE_DONE) return;
-    if (isLockCode(rc)) {
-        kept_[key] = std::move(value);
-        anyKept_ = true;
-        noteLock("writing");
-        return;
-    }
-    logFormat("KeyValueStore: writing %s failed: %s", key.c_str(), sqlite3_errmsg(db_));
+    keep(key, std::move(value));
+    noteWriteFailure(rc);
 }
 
 void KeyValueStore::setIntegerForKey(const std::string& key, int value) {
@@ -469,10 +582,10 @@ void KeyValueStore::setStringForKey(const std::string& key, const std::string& v
 
 void KeyValueStore::flush() {
     // Each set outside a batch committed its own transaction with synchronous=FULL before
-    // returning, so there is nothing left to write but what a lock held back; taking the lock also
+    // returning, so there is nothing left to write but what the file refused; taking the lock also
     // orders flush after any set still running elsewhere. A batch's writes wait for its end.
     std::lock_guard lock(mutex_);
-    retryKeptLocked();
+    if (!kept_.empty() || waitingToOpen_) retryKeptLocked();
 }
 
 void KeyValueStore::retryKeptWrites() {
@@ -501,7 +614,7 @@ void KeyValueStore::endBatch() {
     if (writes.empty()) return;
     ensureOpen();
     for (const auto& [key, value] : writes) known_[key] = value;
-    if (!kept_.empty() || lockedNow()) {
+    if (!kept_.empty() || lockedNow() || waitingToOpen_ || failing_) {
         // Behind the writes already kept, and saved in the same transaction as they are.
         joinKept(writes);
         retryKeptLocked();
@@ -509,12 +622,8 @@ void KeyValueStore::endBatch() {
     }
     int rc = SQLITE_OK;
     if (writeAll(writes, rc)) return;
-    if (isLockCode(rc)) {
-        joinKept(writes);
-        noteLock("writing");
-        return;
-    }
-    logFormat("KeyValueStore: writing %zu values together failed: %s", writes.size(), sqlite3_errstr(rc));
+    joinKept(writes);
+    noteWriteFailure(rc);
 }
 
 KeyValueStore::Batch::Batch() : Batch(KeyValueStore::shared()) {}

@@ -7,12 +7,16 @@
 // process killed between two of them leaves all of them or none in the file.
 // Keys and values only ever reach SQLite as bound parameters.
 //
-// Another process (the sqlite3 tool, a second game) may hold the file's lock. The game's thread
-// never waits more than a few milliseconds for it: a write that cannot be made at once is kept
-// in memory, reads answer the kept value, and the kept writes are made, all in one transaction,
-// as soon as the lock is free (retryKeptWrites, called every frame and by every later set and
-// flush; close waits up to two seconds for a last try). A read blocked by such a lock answers the
-// last value this store read or wrote for the key.
+// The file may refuse a write for a while: another process (the sqlite3 tool, a second game) holds
+// its lock, the disk is full, the file is read-only or an I/O error happens. The game's thread never
+// waits more than a few milliseconds for it, and nothing is dropped: a write that cannot be made
+// is kept in memory (newest value of each key), reads answer the kept value, and the kept writes
+// are made, all in one transaction, as soon as the file takes them (retryKeptWrites, called every
+// frame and by every later set and flush; close waits up to two seconds for a last try and names
+// each key it could not save). One line is logged when writing first fails and one when the kept
+// writes are saved. A read blocked by a lock answers the last value this store read or wrote.
+// A file locked or unopenable at open is opened as soon as it can be; until then reads answer the
+// defaults, and what the file then holds wins over the writes made without knowing it.
 #pragma once
 #include <atomic>
 #include <chrono>
@@ -21,6 +25,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -35,12 +40,16 @@ public:
 
     // Opens (or creates) the store file. A damaged file or one that is not a database is moved
     // aside to "<path>.damaged-<n>" (never deleted), one line is logged and a fresh store is made.
-    // When the file cannot be opened at all the store runs in memory and logs why. Returns false then.
+    // When the file cannot be opened now (locked, unreachable) the store logs why, runs from memory
+    // and opens the file once it can. Returns false then. An empty path runs in memory for good.
     // A missing directory is created. A store used before open() opens defaultPath().
     bool open(const std::string& path);
+    // The SQLite VFS the file is opened through from the next open on (empty: SQLite's default);
+    // tests and fault runs give one that fails writes on demand.
+    void setVfs(const std::string& name);
     void close();
     const std::string& path() const { return path_; }
-    // False while the store runs in memory (nothing would survive the process).
+    // False while the store runs in memory (nothing would survive the process now).
     bool isPersistent();
     // The writable directory's "progress.sqlite"; empty while the host named no writable folder.
     static std::string defaultPath();
@@ -52,13 +61,13 @@ public:
     void setFloatForKey(const std::string& key, float value);
     void setStringForKey(const std::string& key, const std::string& value);
     bool hasKey(const std::string& key);
-    // Writes are durable when flush returns, unless the file is locked by another process:
-    // then they are kept and made once it is free.
+    // Writes are durable when flush returns, unless the file refuses them (see above): then they
+    // are kept and made once it takes them.
     void flush();
-    // Makes the writes kept while the file was locked, if the last try is long enough ago
-    // (250 ms). Costs nothing when no write is kept; at most a few milliseconds otherwise.
+    // Opens the file or makes the kept writes, if the last try is long enough ago (250 ms).
+    // Costs nothing when nothing waits; at most a few milliseconds otherwise.
     void retryKeptWrites();
-    // Writes waiting for another process's lock to be released.
+    // Writes waiting for the file to take them.
     size_t keptWriteCount();
 
     // While a Batch lives, the sets made on its thread wait in memory and reach the file together,
@@ -66,8 +75,8 @@ public:
     // whenever the process dies. Reads on the thread see the batch's values at once; other threads
     // see them once it has ended, and are never held up by it. A Batch inside another joins it.
     // flush() inside a batch leaves the batch's writes to its end. When the outermost Batch ends
-    // its writes are durable, unless another process holds the file's lock: then they join the
-    // kept writes and are saved with them, still in one transaction, once the lock is free.
+    // its writes are durable, unless the file refuses them: then they join the kept writes and are
+    // saved with them, still in one transaction, once the file takes them.
     class Batch {
     public:
         Batch();  // on shared()
@@ -106,18 +115,23 @@ private:
     bool writeAll(const std::map<std::string, Value>& values, int& rc);  // in one transaction
 
     enum class OpenResult { Ok, Damaged, Unopenable };
-    OpenResult tryOpen(const std::string& path, std::string& why);
+    OpenResult tryOpen(const std::string& path, int waitMs, std::string& why, int& rc);
+    bool openFile(int waitMs, bool firstTime);
     void openInMemory();
+    void closeDb();
     void closeLocked();
     void ensureOpen();
     void loadKnownValues();
+    void keepFileValuesOverBlindWrites();
     std::optional<Value> findValue(const std::string& key);
     void writeValue(const std::string& key, Value value);
     int writeNow(const std::string& key, const Value& value);  // SQLite's result code
-    bool writeKept();
-    void retryKeptLocked();
+    void retryKeptLocked(int waitMs = -1);
     bool lockedNow() const;
+    bool retryDue() const;
     void noteLock(const char* what);
+    void noteWriteFailure(int rc);
+    void keep(const std::string& key, Value value);
 
     sqlite3_stmt* selectStmt_ = nullptr;
     sqlite3_stmt* upsertStmt_ = nullptr;
@@ -128,9 +142,17 @@ private:
     std::map<std::string, Value> kept_;   // writes not made yet, newest value of each key
     std::map<std::string, Value> known_;  // the last value read or written of each key
     std::map<std::thread::id, PendingBatch> batches_;
-    std::atomic<bool> anyKept_{false};
+    std::set<std::string> blind_;  // keys written before the file's values could be read
+    std::atomic<bool> anyKept_{false};  // kept writes or a file still to open
+    std::string vfs_;
+    bool waitingToOpen_ = false;  // a file path whose file could not be opened yet
+    bool fileRead_ = false;       // the file's values were read once since open()
+    bool failing_ = false;        // writing failed and no kept write was saved since
+    int failure_ = 0;             // SQLite's code of the last failed write
     // Until when the file counts as locked (answers from memory); zero when no lock was met.
     std::chrono::steady_clock::time_point lockedUntil_{};
+    // No new try of the file before then.
+    std::chrono::steady_clock::time_point retryAt_{};
 };
 
 }  // namespace ember

@@ -8,6 +8,7 @@
 #include "engine/base/Random.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/store/FaultVfs.h"
 #include "engine/store/KeyValueStore.h"
 #include "hosts/mine/RendererNatives.h"
 
@@ -63,6 +64,10 @@ bool prepareGame(const Options& o) {
     // path, so the messages that name them can be followed from anywhere. A folder that cannot be
     // written in, or a store that cannot be opened, is logged, and progress is kept in memory.
     const std::string store = o.store.empty() ? defaultStorePath() : o.store;
+    if (!o.storeFaults.empty()) {
+        ember::faultvfs::setControlFile(o.storeFaults);
+        ember::KeyValueStore::shared().setVfs(ember::faultvfs::install());
+    }
     if (store.empty()) {
         std::fprintf(stderr, "mine: neither XDG_DATA_HOME nor HOME names a folder; progress is kept in memory only\n");
         natives::setWritablePath("");

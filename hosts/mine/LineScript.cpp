@@ -1,9 +1,11 @@
 #include "hosts/mine/LineScript.h"
 
+#include <cstdio>
 #include <string>
 
 #include "engine/scene/Director.h"
 #include "hosts/mine/Script.h"
+#include "hosts/mine/ScriptRunner.h"
 
 namespace minehost {
 namespace {
@@ -68,8 +70,14 @@ int runScriptLines(std::FILE* in, std::FILE* out, ScriptTarget& target) {
             status = 1;
             continue;
         }
+        // runScript says it itself when the host has seen the end by the time the line has run.
+        const bool endSaid = hasCommand && target.ended();
         answer(out, "ok");
-        if ((hasCommand && command.kind == ScriptCommand::Kind::Quit) || ember::Director::shared().isEnded()) break;
+        if (hasCommand && command.kind == ScriptCommand::Kind::Quit) break;
+        if (target.ended() || ember::Director::shared().isEnded()) {
+            if (!endSaid) std::fprintf(stderr, "%s\n", kEndedLine);
+            break;
+        }
     }
     return status;
 }

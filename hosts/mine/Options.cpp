@@ -18,6 +18,8 @@ std::string usageText() {
         "                      each with one line on standard output: ok, or error and why\n"
         "  --no-draw           headless: draw nothing but the frames that a screenshot asks for\n"
         "  --store PATH        the saved-progress file (default: under the user's data directory)\n"
+        "  --store-faults FILE make the store file refuse writes while FILE names a fault (full, read-only,\n"
+        "                      io-error, locked), for endurance runs\n"
         "  --lang ja|en        text language (default: from the locale)\n"
         "  --seed N            make the board shuffle and every other random choice repeatable\n"
         "  --data DIR          the assets directory (default: the built assets)\n"
@@ -52,6 +54,7 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
         else if (a == "--sim-clock") o.simClock = true;
         else if (a == "--script") { if (!value(o.script)) return fail("--script needs a file"); }
         else if (a == "--store") { if (!value(o.store)) return fail("--store needs a path"); }
+        else if (a == "--store-faults") { if (!value(o.storeFaults)) return fail("--store-faults needs a file"); }
         else if (a == "--no-draw") o.noDraw = true;
         else if (a == "--data") { if (!value(o.data)) return fail("--data needs a directory"); }
         else if (a == "--ad-server") { if (!value(o.adServer)) return fail("--ad-server needs a URL"); }

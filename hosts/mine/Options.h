@@ -12,6 +12,7 @@ struct Options {
     // A script of "-" is read line by line from standard input (headless).
     bool noDraw = false;             // --no-draw (headless): draw only the frames a screenshot asks for
     std::string store;               // --store PATH; empty: the default under the user's data directory
+    std::string storeFaults;         // --store-faults FILE: the fault the store file shows is read from FILE
     std::string lang;                // --lang ja|en; empty: from the locale
     std::optional<uint64_t> seed;    // --seed N
     std::string data;                // --data DIR: the assets root; empty: the built assets

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -107,6 +108,25 @@ std::string parseLine(const std::vector<std::string>& w, ScriptCommand& cmd) {
 
 }  // namespace
 
+std::string escapedLine(const std::string& line) {
+    std::string out;
+    out.reserve(line.size());
+    for (unsigned char ch : line) {
+        if (ch == '\\') out += "\\\\";
+        else if (ch == '\n') out += "\\n";
+        else if (ch == '\r') out += "\\r";
+        else if (ch == '\t') out += '\t';  // one line still
+        else if (ch < 0x20 || ch == 0x7f) {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", ch);
+            out += hex;
+        } else {
+            out += static_cast<char>(ch);
+        }
+    }
+    return out;
+}
+
 bool parseScriptLine(std::string line, int number, ScriptCommand& cmd, bool& hasCommand, std::string& error) {
     hasCommand = false;
     if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
@@ -121,7 +141,7 @@ bool parseScriptLine(std::string line, int number, ScriptCommand& cmd, bool& has
     cmd = ScriptCommand{};
     cmd.line = number;
     if (std::string why = parseLine(w, cmd); !why.empty()) {
-        error = "line " + std::to_string(number) + ": " + why + ": " + line;
+        error = "line " + std::to_string(number) + ": " + why + ": " + escapedLine(line);
         return false;
     }
     hasCommand = true;

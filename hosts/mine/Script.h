@@ -33,6 +33,10 @@ struct ScriptParseResult {
 
 ScriptParseResult parseScript(const std::string& text);
 
+// The line as one line of text for a message: a backslash, line feed and carriage return are
+// written as \\, \n and \r, other control bytes as \xHH.
+std::string escapedLine(const std::string& line);
+
 // Reads one line (its number given for messages). Returns false with `error` set ("line N: ...")
 // when the line cannot be read; true otherwise, with `cmd` filled when the line holds a command
 // (`hasCommand`), and not when it is blank or only a comment.

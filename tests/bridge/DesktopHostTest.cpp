@@ -218,11 +218,13 @@ TEST_F(DesktopHostTest, MessagesAreRecordedAndCommandsUnderstood) {
         EXPECT_EQ(c.kind, a.kind) << c.text;
         EXPECT_EQ(c.argument, a.argument) << c.text;
     }
-    // A post cannot drive the terminal it is printed on.
-    std::string line = minehost::describe({Kind::Share, "a\x1b]0;x\x07" "b\nc"}, "command");
+    // A post cannot drive the terminal it is printed on, and a post of several lines (or one with a
+    // carriage return) is still one output line, its line breaks written as \n and \r.
+    std::string line = minehost::describe({Kind::Share, "a\x1b]0;x\x07" "b\nc\r\nd\\e"}, "command");
     EXPECT_EQ(std::string::npos, line.find('\x1b'));
     EXPECT_EQ(std::string::npos, line.find('\x07'));
-    EXPECT_NE(std::string::npos, line.find("b\nc"));
+    EXPECT_EQ(std::string::npos, line.find_first_of("\r\n"));
+    EXPECT_EQ(line, "host: share post: a?]0;x?b\\nc\\r\\nd\\\\e");
 
     // The clipboard gets the post alone: a link pasted from it must not run on into "@" and the
     // picture's path (a store folder may itself hold an "@").

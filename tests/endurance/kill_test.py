@@ -49,11 +49,21 @@ def run_kills(args):
     ends_written = 0  # kills at a game's end that came after its records were written
     faults = []
     highest = {}    # the last store reading before each kill: nothing in it may be lost
+    highest_at = time.monotonic()
+    refusing = md.store_faults(args, work, rng)
     runs = 0
     while runs < args.runs and time.monotonic() - started < args.seconds:
         runs += 1
         seed = args.seed * 100003 + runs
-        host = md.LineHost(args.mine, work, store, seed=seed, data=args.assets, lang=args.lang)
+        if refusing.kinds and rng.random() < args.fault_share:
+            # The store refuses writes for a stretch: from the launch, or from a moment of play.
+            seconds = rng.uniform(0.2, 3.0)
+            if rng.random() < 0.4:
+                refusing.begin(store, seconds, at_launch=True)
+            else:
+                refusing.begin_later(store, rng.uniform(0, 1.5), seconds)
+        host = md.LineHost(args.mine, work, store, seed=seed, data=args.assets, lang=args.lang,
+                           store_faults=refusing.host_option())
         player.new_game()
         moment = rng.random()
         try:
@@ -66,14 +76,16 @@ def run_kills(args):
                 for _ in range(rng.randint(0, 60)):
                     for line in player.next_lines(md.Screen(host.dump())):
                         host.run(line)
+                    read_at = time.monotonic()
                     kv = md.read_store(store)
                     # While the host runs, every reading is whole as well.
-                    broken = md.record_faults(kv, highest, title_rule, paid)
+                    broken = md.record_faults(kv, highest, title_rule, paid, refusing.judging(highest_at))
                     if broken:
                         raise AssertionError("while playing: " + "; ".join(broken))
                     if md.finished_games(kv, highest or kv):
                         player.new_game()
-                    highest = kv or highest
+                    if kv:
+                        highest, highest_at = kv, read_at
                 screen = md.Screen(host.dump())
                 safe = [p for p in screen.closed if not p[2]]
                 mines = [p for p in screen.closed if p[2]]
@@ -96,6 +108,7 @@ def run_kills(args):
                     kind = "inside a line"
         except (md.HostGone, AssertionError) as e:
             faults.append("run %d (seed %d): %s" % (runs, seed, e))
+            refusing.end()
             if host.alive():
                 host.kill()
             break
@@ -103,6 +116,8 @@ def run_kills(args):
             faults.append("run %d (seed %d): the host ended before the kill:\n%s" % (runs, seed, host.stderr_tail()))
             break
         host.kill()
+        refusing.end()
+        refusing.tally(host)
         kills[kind] += 1
 
         if os.path.exists(store):
@@ -111,11 +126,12 @@ def run_kills(args):
             if check != "ok":
                 faults.append("run %d (seed %d, killed %s): integrity check: %s" % (runs, seed, kind, check))
             kv = md.read_store(copy)
-            for fault in md.record_faults(kv, highest, title_rule, paid):
+            for fault in md.record_faults(kv, highest, title_rule, paid, refusing.judging(highest_at)):
                 faults.append("run %d (seed %d, killed %s): %s" % (runs, seed, kind, fault))
             if kind == "at a game's end" and md.finished_games(kv, highest):
                 ends_written += 1
-            highest = kv or highest
+            if kv:
+                highest, highest_at = kv, time.monotonic()
         aside = glob.glob(store + ".damaged-*")
         if aside:
             faults.append("run %d (seed %d): the store was moved aside as damaged: %s" % (runs, seed, aside))
@@ -137,7 +153,7 @@ def run_kills(args):
             faults.append("the last run: %s" % e)
         if glob.glob(store + ".damaged-*"):
             faults.append("the store was moved aside as damaged at the last start")
-        for fault in md.record_faults(md.read_store(store), highest, title_rule, paid):
+        for fault in md.record_faults(md.read_store(store), highest, title_rule, paid, refusing.judging(highest_at)):
             faults.append("the last run: " + fault)
 
     elapsed = time.monotonic() - started
@@ -147,6 +163,8 @@ def run_kills(args):
         md.games_started(kv), sum(md.mode_values(kv, m)["clear"] for m in md.MODES), len(md.unlocked(kv))))
     print("  kills at a game's end after its records were written: %d, before: %d; lost or torn: %d" % (
         ends_written, kills["at a game's end"] - ends_written, len(faults)))
+    if refusing.kinds:
+        print("  store faults injected: %s; the store logged: %s" % (refusing.summary(), refusing.log_summary()))
     md.report_faults(faults, work, args)
     return 1 if faults else 0
 

@@ -2,7 +2,8 @@
 
 The host runs with `--script -`: every line written to its standard input is answered by one line
 on its standard output, "ok" or "error ...", once the line has run (a dump file is complete by
-then). Its other output lines begin with "host:"; only answers are taken here.
+then). Its other output lines begin with "host:"; only answers are taken here. Lines are split at
+line feeds alone (a carriage return inside a line is no line end of the protocol).
 """
 import argparse
 import json
@@ -12,6 +13,9 @@ import shutil
 import signal
 import sqlite3
 import subprocess
+import sys
+import threading
+import time
 
 NO_AD_SERVER = "http://127.0.0.1:9/"
 MODES = ("EASY", "NORMAL", "HARD", "CRAZY")
@@ -21,6 +25,7 @@ FLAG_KEYS = {
     "HARD": "performance_all_data_hard_key",
 }
 DESIGN_W, DESIGN_H = 810, 1438
+END_BANNERS = {"sorvik_stageclear.png": "clear", "sorvik_gameover.png": "game over"}
 
 
 class HostGone(Exception):
@@ -28,7 +33,8 @@ class HostGone(Exception):
 
 
 class LineHost:
-    def __init__(self, exe, workdir, store, seed, data=None, lang="en", draw=False, stderr_name="host.stderr"):
+    def __init__(self, exe, workdir, store, seed, data=None, lang="en", draw=False, stderr_name="host.stderr",
+                 store_faults=None):
         self.dump_path = os.path.join(workdir, "dump.json")
         self.stderr_path = os.path.join(workdir, stderr_name)
         args = [exe, "--headless", "--script", "-", "--store", store, "--seed", str(seed), "--lang", lang,
@@ -37,22 +43,24 @@ class LineHost:
             args += ["--data", data]
         if not draw:
             args.append("--no-draw")
+        if store_faults:
+            args += ["--store-faults", store_faults]
         self._stderr = open(self.stderr_path, "wb")
         self.proc = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self._stderr,
-                                     text=True, encoding="utf-8", errors="replace", bufsize=1)
+                                     bufsize=0)
 
     def send(self, line):
         """Writes one line and returns its answer."""
         try:
-            self.proc.stdin.write(line + "\n")
+            self.proc.stdin.write((line + "\n").encode("utf-8"))
             self.proc.stdin.flush()
         except (BrokenPipeError, OSError):
             raise HostGone(self.gone_text("its input closed at: " + line))
         while True:
-            answer = self.proc.stdout.readline()
-            if not answer:
+            raw = self.proc.stdout.readline()
+            if not raw:
                 raise HostGone(self.gone_text("no answer to: " + line))
-            answer = answer.rstrip("\n")
+            answer = raw.decode("utf-8", errors="replace").rstrip("\n")
             # The host's own lines begin with "host:"; anything else that is not an answer is passed
             # over too (a library writing to standard output).
             if answer == "ok" or answer.startswith("error "):
@@ -61,7 +69,7 @@ class LineHost:
     def send_only(self, line):
         """Writes one line without waiting for its answer (to kill the host while it runs)."""
         try:
-            self.proc.stdin.write(line + "\n")
+            self.proc.stdin.write((line + "\n").encode("utf-8"))
             self.proc.stdin.flush()
         except (BrokenPipeError, OSError):
             pass
@@ -113,6 +121,143 @@ class LineHost:
         return "the host ended with status %s (%s); its last lines:\n%s" % (status, what, self.stderr_tail())
 
 
+# ---- A store that refuses writes for stretches of a run ----
+
+STORE_FAULTS = ("locked", "full", "read-only", "io-error")
+# The store's log lines, by what they tell.
+STORE_LOG = {
+    "refusals met": ("cannot open", "is read-only", "failed (", "is locked by another process"),
+    "saved again": ("kept writes saved", "is open now"),
+    "not saved by the end": ("could not be saved",),
+}
+
+# Holds the store's lock from another process for a while: the whole file (as at a launch, when the
+# game cannot even read it) or the write lock only (a writer in the middle of a transaction).
+LOCK_HOLDER = r"""
+import fcntl, sqlite3, sys, time
+path, how, seconds = sys.argv[1], sys.argv[2], float(sys.argv[3])
+if how == "file":
+    f = open(path, "r+b")
+    fcntl.lockf(f, fcntl.LOCK_EX)
+else:
+    db = sqlite3.connect(path, timeout=5, isolation_level=None)
+    db.execute("BEGIN IMMEDIATE")
+print("locked", flush=True)
+time.sleep(seconds)
+"""
+
+
+class StoreFaults:
+    """Makes the store refuse writes for stretches: "locked" is a real lock held by another process;
+    "full", "read-only" and "io-error" are shown by the host's fault VFS (--store-faults FILE)."""
+
+    def __init__(self, kinds, work, rng):
+        self.kinds = [k for k in kinds if k]
+        self.control = os.path.join(work, "store-faults")
+        self.rng = rng
+        self.injected = {k: 0 for k in self.kinds}
+        self.holder = None
+        self.timer = None
+        # Readings taken before then may span a stretch: the writes it kept are saved together
+        # afterwards, several games at once, so those readings are not judged game by game.
+        self.quiet_since = 0.0
+        self.log = {}
+        self.mutex = threading.RLock()
+        self.generation = 0
+        self._write("none")
+
+    def judging(self, since):
+        """Whether a reading taken at `since` (time.monotonic) and one taken now span no stretch."""
+        return since >= self.quiet_since
+
+    def _quiet_after(self, seconds):
+        self.quiet_since = max(self.quiet_since, time.monotonic() + seconds + 1.0)
+
+    def host_option(self):
+        """The control file to give the host, or None when no fault is ever injected."""
+        return self.control if self.kinds else None
+
+    def _write(self, word):
+        with open(self.control + ".new", "w") as f:
+            f.write(word + "\n")
+        os.replace(self.control + ".new", self.control)
+
+    def begin(self, store, seconds, at_launch, generation=None):
+        """Starts a stretch of a fault chosen at random; returns its name (None when none could be)."""
+        if not self.kinds:
+            return None
+        with self.mutex:  # a stretch begun later runs on a timer's thread
+            if generation is not None and generation != self.generation:
+                return None  # ended before its time came
+            self._end_locked(cancel_timer=generation is None)
+            kind = self.rng.choice(self.kinds)
+            self._quiet_after(seconds)
+            if kind == "locked":
+                if not os.path.exists(store):
+                    return None
+                holder = subprocess.Popen([sys.executable, "-c", LOCK_HOLDER, store, "file" if at_launch else "write",
+                                           str(seconds)], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+                self.holder = holder
+                if holder.stdout.readline().strip() != b"locked":
+                    self._end_locked()
+                    return None
+            else:
+                self._write(kind)
+                self.timer = threading.Timer(seconds, self._write, ("none",))
+                self.timer.daemon = True
+                self.timer.start()
+            self.injected[kind] += 1
+            return kind
+
+    def begin_later(self, store, delay, seconds):
+        """A stretch that starts after `delay` seconds, while the host plays."""
+        if not self.kinds:
+            return
+        self.end()
+        self._quiet_after(delay + seconds)
+        self.timer = threading.Timer(delay, self.begin, (store, seconds, False, self.generation))
+        self.timer.daemon = True
+        self.timer.start()
+
+    def end(self):
+        """Ends the stretch now: the store can take writes again."""
+        with self.mutex:
+            self.generation += 1
+            self._end_locked()
+
+    def _end_locked(self, cancel_timer=True):
+        if self.timer and cancel_timer:
+            self.timer.cancel()
+            self.timer = None
+        if self.holder:
+            self.holder.kill()
+            self.holder.wait()
+            self.holder.stdout.close()
+            self.holder = None
+        self._write("none")
+        self.quiet_since = min(self.quiet_since, time.monotonic() + 1.0)
+
+    def summary(self):
+        return ", ".join("%s %d" % kv for kv in self.injected.items()) or "none"
+
+    def tally(self, host):
+        """Adds up what the host's log says of the store: refusals met, kept writes saved, writes
+        that could not be saved by the end."""
+        try:
+            with open(host.stderr_path, encoding="utf-8", errors="replace") as f:
+                for line in f:
+                    if "KeyValueStore:" not in line:
+                        continue
+                    for name, marks in STORE_LOG.items():
+                        if any(m in line for m in marks):
+                            self.log[name] = self.log.get(name, 0) + 1
+        except OSError:
+            pass
+
+    def log_summary(self):
+        return ", ".join("%s %d" % (name, self.log.get(name, 0)) for name in STORE_LOG)
+
+
 # ---- The scene as a player sees it ----
 
 def nodes(tree, ancestors=()):
@@ -151,6 +296,7 @@ class Screen:
         self.buttons = []  # (x, y, name)
         self.views = []    # (x, y, w, h)
         self.classes = set()
+        self.end_banner = None  # "clear" or "game over" while the play screen shows a game's end
         for node, ancestors in nodes(scene):
             if "class" in node:
                 self.classes.add(node["class"])
@@ -158,6 +304,8 @@ class Screen:
                 continue
             x, y = node.get("wx", -1), node.get("wy", -1)
             kind = node.get("kind")
+            if kind == "Sprite" and node.get("image") in END_BANNERS:
+                self.end_banner = END_BANNERS[node["image"]]
             if kind == "Sprite" and node.get("image", "").startswith("back_panel") and node.get("tag") in (1, 3):
                 if on_screen(x, y) and inside_views(x, y, ancestors):
                     self.closed.append((x, y, node["tag"] == 3))
@@ -329,8 +477,10 @@ def game_end_faults(kv, earlier, paid_by_a_clear=None):
     stage, counts the clear, offers the best time, extends the winning streak, ends the losing one
     and (EASY to HARD) unlocks or meets achievement 0 and pays its points; a game over extends the
     losing streak, ends the winning one, sends the mode back to stage 1 and counts toward the
-    review prompt. More than one game between the readings is not judged."""
+    review prompt. More than one game of a mode between the readings is not judged (a store that
+    refused writes for a while may save the games of several modes at once)."""
     faults = []
+    game_overs = []
     for mode in MODES:
         a, b = mode_values(earlier, mode), mode_values(kv, mode)
         cleared = b["clear"] - a["clear"]
@@ -355,19 +505,27 @@ def game_end_faults(kv, earlier, paid_by_a_clear=None):
             if b["victory"] != 0 or b["stage"] != 1:
                 faults.append("%s left the winning streak at %d and the next stage at %d" % (
                     what, b["victory"], b["stage"]))
-            count, was = as_int(kv, "GameOverCnt", 0), as_int(earlier, "GameOverCnt", 0)
-            if count != (20 if was == 20 else was + 1):
-                faults.append("%s took the review counter from %d to %d" % (what, was, count))
+            game_overs.append(mode)
         elif cleared == 0:
             for name in ("stage", "victory", "defeat", "victory_longest", "defeat_longest", "best"):
                 if a[name] != b[name]:
                     faults.append("%s: %s changed from %d to %d with no game finished" % (
                         mode, name, a[name], b[name]))
+    if game_overs:
+        # Each game over counts one toward the review prompt, which stops at 20 until it is answered.
+        count, was = as_int(kv, "GameOverCnt", 0), as_int(earlier, "GameOverCnt", 0)
+        n = len(game_overs)
+        expected = 20 if was == 20 or (was < 20 and was + n >= 20) else was + n
+        if count != expected:
+            faults.append("%s: %s took the review counter from %d to %d" % (
+                " and ".join(game_overs), "a game over" if n == 1 else "%d game overs" % n, was, count))
     return faults
 
 
-def record_faults(kv, earlier, title_rule=None, paid_by_a_clear=None):
-    """What is wrong with the records of `kv`, read after `earlier` (both dicts of the store)."""
+def record_faults(kv, earlier, title_rule=None, paid_by_a_clear=None, game_by_game=True):
+    """What is wrong with the records of `kv`, read after `earlier` (both dicts of the store).
+    Without `game_by_game` the readings may be several games apart in one mode (a store that
+    refused writes saves them together): each game's end is then not judged on its own."""
     faults = []
     for mode in MODES:
         v = mode_values(kv, mode)
@@ -385,7 +543,8 @@ def record_faults(kv, earlier, title_rule=None, paid_by_a_clear=None):
         if old["best"] != -1 and (v["best"] == -1 or v["best"] > old["best"]):
             faults.append("%s: best time went from %d to %d" % (mode, old["best"], v["best"]))
     faults += growth_faults(kv, earlier)
-    faults += game_end_faults(kv, earlier, paid_by_a_clear)
+    if game_by_game:
+        faults += game_end_faults(kv, earlier, paid_by_a_clear)
     if title_rule is not None:
         points, title = as_int(kv, "KEY_TOTAL_POINT", 0), as_int(kv, "KEY_TITLE_NO", 1)
         if title != title_rule.title_for(points):
@@ -421,7 +580,18 @@ def harness_arguments(doc, count_option, count_default, count_help, workdir_help
     p.add_argument("--lang", default="en", choices=("en", "ja"))
     p.add_argument("--workdir", help=workdir_help)
     p.add_argument("--progress", action="store_true")
+    p.add_argument("--store-faults", default="",
+                   help="comma list of %s: stretches of the run meet a store that refuses writes" % ", ".join(STORE_FAULTS))
+    p.add_argument("--fault-share", type=float, default=0.5, help="share of runs or launches that meet one (default 0.5)")
     return p
+
+
+def store_faults(args, work, rng):
+    kinds = [k for k in args.store_faults.split(",") if k]
+    for k in kinds:
+        if k not in STORE_FAULTS:
+            raise SystemExit("--store-faults: unknown fault %r (known: %s)" % (k, ", ".join(STORE_FAULTS)))
+    return StoreFaults(kinds, work, rng)
 
 
 def report_faults(faults, work, args):

@@ -43,10 +43,24 @@ def play(args):
     faults = []
     screens = set()
     before = md.read_store(store)
+    before_at = time.monotonic()
+    refusing = md.store_faults(args, work, rng)
+    lost = 0
 
     while games < args.games and time.monotonic() - started < args.seconds and not faults:
-        host = md.LineHost(args.mine, work, store, seed=args.seed * 100003 + launches, data=args.assets, lang=args.lang)
+        if refusing.kinds and rng.random() < args.fault_share:
+            # A stretch of a store that refuses writes, from the launch or from a moment of play.
+            seconds = rng.uniform(0.2, 3.0)
+            if rng.random() < 0.4:
+                refusing.begin(store, seconds, at_launch=True)
+            else:
+                refusing.begin_later(store, rng.uniform(0, 3.0), seconds)
+        host = md.LineHost(args.mine, work, store, seed=args.seed * 100003 + launches, data=args.assets, lang=args.lang,
+                           store_faults=refusing.host_option())
         launches += 1
+        at_launch = md.read_store(store)
+        ends_seen = {"clear": 0, "game over": 0}
+        banner = None
         player.new_game()
         played_here = quiet = 0
         in_game = False
@@ -57,15 +71,19 @@ def play(args):
                     break
                 screen = md.Screen(host.dump())
                 screens.update(screen.classes)
+                if screen.end_banner and screen.end_banner != banner:
+                    ends_seen[screen.end_banner] += 1
+                banner = screen.end_banner
                 for line in player.next_lines(screen):
                     host.run(line)
                 actions += 1
+                read_at = time.monotonic()
                 kv = md.read_store(store)
                 if kv == before:
                     quiet += 1
                     continue
                 quiet = 0
-                for fault in md.record_faults(kv, before, title_rule, paid):
+                for fault in md.record_faults(kv, before, title_rule, paid, refusing.judging(before_at)):
                     faults.append("game %d, launch %d (seed %d): %s" % (games + 1, launches, args.seed, fault))
                 finished = md.finished_games(kv, before)
                 if md.games_started(kv) > md.games_started(before):
@@ -75,13 +93,28 @@ def play(args):
                     games += finished
                     played_here += finished
                     player.new_game()
-                before = kv
+                before, before_at = kv, read_at
                 if faults:
                     break
+            refusing.end()  # the file takes writes again before the game ends: nothing may be missing then
             status = host.quit()
+            refusing.tally(host)
             if status != 0:
                 faults.append("launch %d: the host ended with status %d:\n%s" % (launches, status, host.stderr_tail()))
+            # Every game the screen showed ending is in the store: its clear, and its play.
+            kv = md.read_store(store)
+            clears = sum(md.mode_values(kv, m)["clear"] - md.mode_values(at_launch, m)["clear"] for m in md.MODES)
+            plays = md.games_started(kv) - md.games_started(at_launch)
+            if clears < ends_seen["clear"] or plays < ends_seen["clear"] + ends_seen["game over"]:
+                lost += 1
+                faults.append("launch %d: lost: the screen showed %d clears and %d game overs; the store gained %d "
+                              "clears and %d plays" % (launches, ends_seen["clear"], ends_seen["game over"], clears, plays))
+            for fault in md.record_faults(kv, before, title_rule, paid, refusing.judging(before_at)):
+                faults.append("launch %d, after quitting: %s" % (launches, fault))
+            if kv:
+                before, before_at = kv, time.monotonic()
         except (md.HostGone, AssertionError) as e:
+            refusing.end()
             if host.alive():
                 host.kill()
             faults.append("launch %d: %s" % (launches, e))
@@ -97,6 +130,9 @@ def play(args):
     print("  points %s, title %s, achievements unlocked %d; screens seen: %s" % (
         kv.get("KEY_TOTAL_POINT", 0), kv.get("KEY_TITLE_NO", 1), len(md.unlocked(kv)), ", ".join(sorted(screens))))
     print("  taps: " + ", ".join("%s %d" % (k, v) for k, v in sorted(player.counts.items())))
+    if refusing.kinds:
+        print("  store faults injected: %s; the store logged: %s; launches with a game end missing from the "
+              "store: %d" % (refusing.summary(), refusing.log_summary(), lost))
     md.report_faults(faults, work, args)
     if games < args.min_games:
         print("FAULT: only %d games were finished (at least %d expected)" % (games, args.min_games))

@@ -78,6 +78,12 @@ class RecordChecks(unittest.TestCase):
         for whole in (clear, loss, crazy, dict(SOUND, KEY_PLAY_COUNT_EASY=6), dict(SOUND, GameOverCnt=21)):
             self.assertEqual(md.game_end_faults(whole, SOUND, paid), [], whole)
         self.assertEqual(md.game_end_faults(dict(loss, GameOverCnt=20), dict(SOUND, GameOverCnt=20), paid), [])
+        # Game overs of two modes saved together (a store that refused writes for a while) count two.
+        two = dict(loss, KEY_PLAY_COUNT_CRAZY=1, KEY_DEFEAT_COUNT_CRAZY=1, KEY_DEFEAT_SAVE_CRAZY=1,
+                   KEY_CLEAR_STAGE_CRAZY=1, GameOverCnt=2)
+        self.assertEqual(md.game_end_faults(two, SOUND, paid), [])
+        self.assertIn("2 game overs took the review counter from 0 to 1",
+                      " ".join(md.game_end_faults(dict(two, GameOverCnt=1), SOUND, paid)))
         # (earlier, later, the fault named): a kill between two writes of one game's end.
         locked0 = dict(SOUND, performance_all_data_easy_key="0100")
         cases = [

@@ -222,6 +222,7 @@ TEST_F(KeyValueStoreTest, UnreachablePathRunsInMemory) {
         EXPECT_EQ(capturedLog().size(), 1u);
         store.setIntegerForKey("GameOverCnt", 4);
         EXPECT_EQ(store.getIntegerForKey("GameOverCnt"), 4);
+        store.close();
     }
     EXPECT_EQ(readAll(tmp.file("plainfile")), "x");
     EXPECT_FALSE(fs::exists(tmp.file("adir.damaged-1")));

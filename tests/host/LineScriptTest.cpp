@@ -69,7 +69,7 @@ LinesRun runLines(const std::string& input, FakeTarget& target) {
 // answer line; the host's "host:" lines are collected on the way.
 class LineHost {
 public:
-    explicit LineHost(std::vector<std::string> args) {
+    explicit LineHost(std::vector<std::string> args, const std::string& errorsTo = "/dev/null") {
         int toHost[2], fromHost[2];
         if (pipe(toHost) != 0 || pipe(fromHost) != 0) {
             ADD_FAILURE() << "pipe";
@@ -84,7 +84,7 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, toHost[0], 0);
         posix_spawn_file_actions_adddup2(&actions, fromHost[1], 1);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, errorsTo.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         for (int fd : {toHost[0], toHost[1], fromHost[0], fromHost[1]}) posix_spawn_file_actions_addclose(&actions, fd);
         if (posix_spawn(&pid_, cargv[0], &actions, nullptr, cargv.data(), environ) != 0) ADD_FAILURE() << "spawn";
         posix_spawn_file_actions_destroy(&actions);
@@ -119,11 +119,17 @@ public:
         std::fputs((line + "\n").c_str(), in_);
         std::fflush(in_);
         for (std::string answer; readLine(answer);) {
-            if (answer.rfind("host:", 0) == 0) continue;
+            if (answer.rfind("host:", 0) == 0) {
+                hostLines.push_back(answer);
+                continue;
+            }
+            if (answer != "ok" && answer.rfind("error ", 0) != 0) strayLines.push_back(answer);
             return answer;
         }
         return "(no answer)";
     }
+    std::vector<std::string> hostLines;   // the "host:" lines read so far
+    std::vector<std::string> strayLines;  // lines that were neither an answer nor a host line
     // Closes the host's input and waits for its exit status.
     int finish() {
         std::fclose(in_);
@@ -193,6 +199,30 @@ TEST(LineScript, AnswersEveryLineAndGoesOnPastBadOnes) {
     EXPECT_EQ(target.taps, 1);
 }
 
+// Whatever bytes a bad line holds, its answer is one line: line breaks and control bytes inside it
+// are written escaped, so a reader splitting at any line break stays in step.
+TEST(LineScript, ABadLineIsEchoedOnOneLine) {
+    struct Case {
+        const char* what;
+        std::string line, answer;
+    };
+    const Case cases[] = {
+        {"a carriage return inside", "jump 1\r2", "error line 1: unknown command 'jump': jump 1\\r2"},
+        {"a carriage return ending it", "tap 1\r", "error line 1: expected 'tap X Y': tap 1\\r"},
+        {"a backslash", "tap 1 \\2", "error line 1: tap takes two numbers (design units): tap 1 \\\\2"},
+        {"bytes past ASCII and DEL", "tap \x7f 1 \xc3\xa9", "error line 1: expected 'tap X Y': tap \\x7f 1 \xc3\xa9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeTarget target;
+        auto run = runLines(c.line + "\nframes 1\n", target);
+        ASSERT_EQ(run.answers.size(), 2u);
+        EXPECT_EQ(run.answers[0], c.answer);
+        EXPECT_EQ(run.answers[0].find('\r'), std::string::npos);
+        EXPECT_EQ(run.answers[1], "ok");
+    }
+}
+
 TEST(LineScript, QuitStopsReadingAndAGoodRunEndsWithStatusZero) {
     FakeTarget target;
     auto run = runLines("frames 1\nquit\nframes 5\n", target);
@@ -244,6 +274,69 @@ TEST_F(LineHostRun, OnlyTheHeadlessHostReadsStandardInputOrLeavesFramesUndrawn) 
         EXPECT_EQ(run.status, 2) << args[0];
         EXPECT_NE(run.errors.find("need --headless"), std::string::npos) << run.errors;
     }
+}
+
+// A bad line with a carriage return gets one answer from the real host: every later answer
+// belongs to its own line.
+TEST_F(LineHostRun, ABadLineWithACarriageReturnLeavesOneAnswer) {
+    LineHost host(base("store.sqlite"));
+    ASSERT_GE(host.sendAll(testflow::toPlayScreen(1)), 0);
+    EXPECT_EQ(host.send("jump\r1 2").rfind("error ", 0), 0u);
+    EXPECT_EQ(host.send("frames 1"), "ok");
+    EXPECT_TRUE(host.strayLines.empty()) << host.strayLines.front();
+    EXPECT_EQ(host.send("quit"), "ok");
+}
+
+// The game ending itself in line-by-line mode says so on standard error, as a script file run does.
+TEST_F(LineHostRun, TheGameEndingItselfIsSaidAsInFileMode) {
+    writeStore(dir.file("store.sqlite"), {{"GameOverCnt", "20"}});
+    auto args = base("store.sqlite");
+    args.insert(args.end(), {"--build", "amazon"});
+    LineHost host(args, dir.file("errors.txt"));
+    ASSERT_GE(host.sendAll(testflow::toTitleMenu()), 0);
+    EXPECT_EQ(host.send("tap 405 549"), "ok");  // writes the review, which ends the application
+    host.send("frames 1");  // answered only when the end waits for a frame
+    EXPECT_EQ(host.finish(), 0);
+    EXPECT_NE(readText(dir.file("errors.txt")).find("mine: the game ended the application"), std::string::npos);
+}
+
+// Another process holds the store's lock over the whole file as the game starts: the game starts
+// without waiting for it, opens the file once the lock is gone, and a stage cleared then is in the
+// file after quitting, counted on top of the progress the file held.
+TEST_F(LineHostRun, AStoreLockedAtLaunchIsOpenedWhenTheLockClearsAndKeepsTheClear) {
+    const std::string store = dir.file("store.sqlite");
+    writeStore(store, {{"KEY_CLEAR_COUNT_EASY", "57"}, {"KEY_PLAY_COUNT_EASY", "60"}});
+    int fd = ::open(store.c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    struct flock lk {};
+    lk.l_type = F_WRLCK;
+    lk.l_whence = SEEK_SET;
+    ASSERT_EQ(fcntl(fd, F_SETLK, &lk), 0);
+
+    LineHost host(base("store.sqlite"), dir.file("errors.txt"));
+    EXPECT_EQ(host.send("frames 30"), "ok");
+    ::close(fd);  // the lock is gone
+    usleep(300000);
+    ASSERT_GE(host.sendAll(testflow::toPlayScreen(1) + "frames 30\ntap 405 719\nframes 30"), 0);
+    EXPECT_EQ(host.send("dump " + dir.file("board.json")), "ok");
+    auto board = readDump(dir.file("board.json"));
+    int safe = 0;
+    for (auto* n : allNodes(board.at("scene").get<picojson::object>()))
+        if (str(*n, "image") == "back_panel.png" && num(*n, "tag") == 1) {
+            EXPECT_EQ(host.send("tap " + std::to_string(num(*n, "wx")) + " " + std::to_string(num(*n, "wy"))), "ok");
+            EXPECT_EQ(host.send("frames 2"), "ok");
+            ++safe;
+        }
+    ASSERT_GT(safe, 0);
+    EXPECT_EQ(host.send("frames 30"), "ok");
+    EXPECT_EQ(host.send("quit"), "ok");
+    EXPECT_EQ(host.finish(), 0);
+    EXPECT_EQ(storedInt(store, "KEY_CLEAR_COUNT_EASY"), 58);
+    EXPECT_EQ(storedInt(store, "KEY_PLAY_COUNT_EASY"), 61);
+    EXPECT_EQ(storedInt(store, "KEY_CLEAR_STAGE_EASY"), 2);
+    const std::string errors = readText(dir.file("errors.txt"));
+    EXPECT_NE(errors.find("cannot open " + store + " yet"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("is open now"), std::string::npos) << errors;
 }
 
 TEST_F(LineHostRun, EndOfInputEndsTheRun) {

@@ -78,6 +78,7 @@ protected:
         writeStore(storePath);
         auto run = runMine(args(storePath), dir.file("script.txt"), script);
         EXPECT_EQ(run.status, 0) << run.errors;
+        lastOutput = run.output;
         std::vector<Node> out;
         for (int i = 0; i < dumps; ++i) out.push_back(readDump(dir.file("dump" + std::to_string(i) + ".json")));
         return out;
@@ -104,6 +105,7 @@ protected:
     }
 
     TempDir dir;
+    std::string lastOutput;  // the host's standard output of the last play()
     int mode = 1;  // the title menu's button the games start from
     std::string lang = "en";
     std::vector<std::string> extraArgs;
@@ -287,6 +289,14 @@ TEST_F(StageEnd, ShareWritesAJpegOfTheWindowAndSendsThePostWithItsPath) {
     EXPECT_EQ(m.rfind("command|tweetimg@Clear in ", 0), 0u) << m;
     EXPECT_NE(m.find("! \" #Minesweeper \" the EASY mode! Try to challenge?\nhttps://"), std::string::npos) << m;
     EXPECT_EQ(m.substr(m.size() - picture.size() - 1), "@" + picture);
+    // The post of two lines is printed as one host line, its line feed written as \n.
+    std::vector<std::string> printed;
+    for (size_t at = 0, end; (end = lastOutput.find('\n', at)) != std::string::npos; at = end + 1)
+        printed.push_back(lastOutput.substr(at, end - at));
+    ASSERT_EQ(printed.size(), 1u) << lastOutput;
+    EXPECT_EQ(printed[0].rfind("host: share post: Clear in ", 0), 0u) << printed[0];
+    EXPECT_NE(printed[0].find("Try to challenge?\\nhttps://"), std::string::npos) << printed[0];
+    EXPECT_EQ(printed[0].find('\r'), std::string::npos);
 
     const std::string bytes = readText(picture);
     ASSERT_GE(bytes.size(), 3u);
@@ -430,5 +440,83 @@ TEST_F(StageEnd, CrazyClearAndGameOverShowTheSingleZeroPointSummary) {
         EXPECT_TRUE(onResultScreen(dumps[3])) << "a tap beside the button does nothing";
         EXPECT_EQ(stored("KEY_TOTAL_POINT"), -1);
         EXPECT_EQ(stored("KEY_TITLE_NO"), -1);
+    }
+}
+
+namespace {
+// Every key the game reads, for the hostile-store runs below.
+const char* const kReadKeys[] = {
+    "KEY_TITLE_NO", "KEY_TOTAL_POINT", "KEY_CLEAR_STAGE_EASY", "KEY_PLAY_COUNT_EASY", "KEY_CLEAR_COUNT_EASY",
+    "KEY_BEST_TIME_EASY", "KEY_VICTORY_COUNT_EASY", "KEY_DEFEAT_COUNT_EASY", "KEY_VICTIRY_SAVE_EASY",
+    "KEY_DEFEAT_SAVE_EASY", "GameOverCnt", "KEY_OPEN_LV0", "key_sound_onoff", "KEY_BGM_VOLUME", "KEY_SE_VOLUME",
+    "performance_all_data_easy_key", "KEY_AD_RATIO", "KEY_AD_RATIO2", "KEY_AD_RATIO3", "KEY_AD_RATIO4",
+    "KEY_AD_RATIO5", "KEY_AD_INTS_CNT", "KEY_AD_INTS_RATIO7", "KEY_AD_INTS_RATIO8", "KEY_AD_INTS_COUNT_UP",
+    "key_movieplay_yes_flg", "key_movie_end_time", "KEY_GREE_REWARD_CNT",
+};
+
+struct Hostile {
+    const char* name;
+    std::string value;  // as writeStore takes it
+};
+const Hostile kHostile[] = {
+    {"INT_MIN", "-2147483648"},
+    {"INT_MAX", "2147483647"},
+    {"negative", "-5"},
+    {"huge number text", "\"" + std::string(200000, '9') + "\""},
+    {"huge text", "\"" + std::string(200000, 'x') + "\""},
+};
+
+class HostileStore : public StageEnd {
+protected:
+    void presetAll(const std::string& value) {
+        for (const char* key : kReadKeys) preset(key, value);
+    }
+    // What the records must show after any game, whatever the store held before.
+    void expectSaneRecords() {
+        EXPECT_GE(stored("KEY_PLAY_COUNT_EASY"), 1);
+        EXPECT_GE(stored("KEY_TOTAL_POINT"), 0);
+    }
+};
+}  // namespace
+
+// A damaged store (every key the game reads holding the same hostile value) is played through a
+// clear: the tap that clears answers at once and the clear is recorded.
+TEST_F(HostileStore, AClearIsRecordedWhateverTheStoreHeld) {
+    for (const Hostile& h : kHostile) {
+        SCOPED_TRACE(h.name);
+        presetAll(h.value);
+        fs::remove_all(dir.file("probe"));
+        fs::remove_all(dir.file("store"));
+        const Board b = probe();
+        ASSERT_EQ(b.count(3), 6);
+        auto dumps = play(clearLines(b) + "dump\n", store());
+        ASSERT_EQ(dumps.size(), 1u);
+        EXPECT_EQ(countImage(dumps[0], "sorvik_stageclear.png"), 1);
+        EXPECT_EQ(stored("KEY_CLEAR_STAGE_EASY"), 2) << "a stage outside 1..10 is played as stage 1";
+        EXPECT_GE(stored("KEY_CLEAR_COUNT_EASY"), 1);
+        EXPECT_GE(stored("KEY_VICTORY_COUNT_EASY"), 1);
+        expectSaneRecords();
+    }
+}
+
+// The same stores through a game over.
+TEST_F(HostileStore, AGameOverIsRecordedWhateverTheStoreHeld) {
+    for (const Hostile& h : kHostile) {
+        SCOPED_TRACE(h.name);
+        presetAll(h.value);
+        fs::remove_all(dir.file("probe"));
+        fs::remove_all(dir.file("store"));
+        const Board b = probe();
+        const auto mines = b.mines();
+        ASSERT_EQ(mines.size(), 6u);
+        auto dumps = play("frames 30\ntap 405 719\nframes 30\n" + tapLine(mines[0]) + "frames 30\ndump\n" +
+                              tapsWithDumps(3),
+                          store());
+        ASSERT_EQ(dumps.size(), 4u);
+        EXPECT_EQ(countImage(dumps[0], "sorvik_gameover.png"), 1);
+        EXPECT_EQ(stored("KEY_CLEAR_STAGE_EASY"), 1);
+        EXPECT_GE(stored("KEY_DEFEAT_COUNT_EASY"), 1);
+        EXPECT_GE(stored("GameOverCnt"), 1);
+        expectSaneRecords();
     }
 }

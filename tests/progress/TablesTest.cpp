@@ -163,6 +163,21 @@ TEST_F(Tables, MagicOutOfRangeReadsZero) {
     EXPECT_EQ(m.getExplain(0), "");
 }
 
+// Offsets far outside any screen (an INT_MAX start offset overflowed the effect's position sum)
+// read as the bound (the load logs its problems in one line).
+TEST_F(Tables, MagicOffsetsAreHeldToABound) {
+    writeFile("magic.json", R"({"1": {"p01_start_x": [2147483647], "p01_start_y": [-2147483648],
+                                     "p01_x": [100001, -99999], "p01_y": [1e300, 5], "speed": [1, 1]}})");
+    const size_t before = logLinesWith("magic:").size();
+    const Magic m(1);
+    EXPECT_EQ(m.getMagicStartPosX(1, 0), 100000);
+    EXPECT_EQ(m.getMagicStartPosY(1, 0), -100000);
+    EXPECT_EQ(m.getMagicSystemPosX(1, 0), 100000);
+    EXPECT_EQ(m.getMagicSystemPosX(1, 1), -99999);
+    EXPECT_EQ(m.getMagicSystemPosY(1, 1), 5);
+    EXPECT_EQ(logLinesWith("magic:").size(), before + 1);
+}
+
 TEST_F(Tables, MissingOrDamagedMagicTableIsEmpty) {
     for (const char* text : {static_cast<const char*>(nullptr), "{oops", R"({"2": {}})",
                              R"({"1": {"p09_x": "x", "speed": [1, "a"]}})"}) {

@@ -153,3 +153,24 @@ TEST_F(Award, TotalNeverWrapsNegative) {
     const AwardResult a = awardGame(results, table, std::numeric_limits<int>::max() - 5, 3);
     EXPECT_EQ(a.newTotal, std::numeric_limits<int>::max());
 }
+
+// A damaged store's title number (INT_MIN once made the award loop run 2^31 times) is held to the
+// table where it is read, and the award step lists only titles the table has.
+TEST_F(Award, ATitleNumberOutsideTheTableIsHeldToIt) {
+    const Performance table(1);
+    std::vector<int> results(33, 0);
+    results[9] = 1;  // 100 points: title 2 of 0..3
+    struct Case {
+        int stored, readAs;
+    };
+    for (const Case& c : {Case{std::numeric_limits<int>::min(), 0}, Case{-5, 0}, Case{99, 3},
+                          Case{std::numeric_limits<int>::max(), 3}}) {
+        SCOPED_TRACE(c.stored);
+        points::setTitleNo(c.stored);
+        EXPECT_EQ(points::getTitleNo(), c.readAs);
+        const AwardResult a = awardGame(results, table, 0, c.stored);
+        EXPECT_EQ(a.newTitleNo, 2);
+        EXPECT_EQ(points::getTitleNo(), 2);
+        EXPECT_LE(a.titleTexts.size(), 2u);
+    }
+}

@@ -13,11 +13,18 @@ bool startsWith(const std::string& s, const char* prefix) {
     return s.rfind(prefix, 0) == 0;
 }
 
+// One output line whatever the text holds: line feeds, carriage returns and backslashes are
+// written as \n, \r and \\ (so a reader can undo it), other control bytes as '?'.
 std::string printable(const std::string& s) {
-    std::string out = s;
-    for (char& c : out) {
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s) {
         auto u = static_cast<unsigned char>(c);
-        if ((u < 0x20 && c != '\n' && c != '\t') || u == 0x7f) c = '?';
+        if (c == '\\') out += "\\\\";
+        else if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else if ((u < 0x20 && c != '\t') || u == 0x7f) out += '?';
+        else out += c;
     }
     return out;
 }

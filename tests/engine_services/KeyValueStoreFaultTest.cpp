@@ -1,0 +1,236 @@
+// The store when the file refuses writes for a while: locked when the game starts, a full disk, a
+// read-only file, an I/O error. Nothing written is lost once the file takes writes again.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <thread>
+
+#include "TempDir.h"
+#include "engine/base/Log.h"
+#include "engine/store/FaultVfs.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace ember {
+namespace {
+namespace fs = std::filesystem;
+
+std::string valueInFile(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::string out = "<absent>";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_STATIC);
+            if (sqlite3_step(st) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+size_t linesWith(const std::string& text) {
+    size_t n = 0;
+    for (const auto& line : capturedLog()) n += line.find(text) != std::string::npos;
+    return n;
+}
+
+// Another process's write lock over the whole file (an open-file-description lock conflicts with
+// SQLite's own locks even inside this process), as a second game or a backup tool would hold it.
+class WholeFileLock {
+public:
+    explicit WholeFileLock(const std::string& path) : fd_(::open(path.c_str(), O_RDWR)) {
+        struct flock lk {};
+        lk.l_type = F_WRLCK;
+        lk.l_whence = SEEK_SET;
+        held_ = fd_ >= 0 && fcntl(fd_, F_OFD_SETLK, &lk) == 0;
+    }
+    ~WholeFileLock() { release(); }
+    bool held() const { return held_; }
+    void release() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_ = -1;
+    bool held_ = false;
+};
+
+void waitForRetry() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
+
+class KeyValueStoreFaultTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setLogEcho(false);
+        clearCapturedLog();
+        store.setVfs(faultvfs::install());
+        // A store with progress in it, as a player's would be.
+        KeyValueStore maker;
+        maker.open(path);
+        maker.setIntegerForKey("KEY_CLEAR_COUNT_EASY", 57);
+        maker.setIntegerForKey("KEY_CLEAR_STAGE_EASY", 4);
+        maker.close();
+        clearCapturedLog();
+    }
+    void TearDown() override {
+        faultvfs::set(faultvfs::Fault::None);
+        setLogEcho(true);
+    }
+
+    test::TempDir tmp;
+    std::string path = tmp.file("progress.sqlite");
+    KeyValueStore store;
+};
+
+// Locked as the game starts: open does not wait it out; the file is opened as soon as the lock is
+// gone, and what the game then records is saved. Values the file held win over writes made on
+// the defaults meanwhile (a count of 1 must not replace 57).
+TEST_F(KeyValueStoreFaultTest, AFileLockedAtOpenIsOpenedOnceTheLockClears) {
+    WholeFileLock other(path);
+    ASSERT_TRUE(other.held());
+    EXPECT_FALSE(store.open(path));
+    EXPECT_EQ(linesWith("cannot open"), 1u);
+    EXPECT_EQ(store.getIntegerForKey("KEY_CLEAR_COUNT_EASY"), 0) << "the file could not be read yet";
+    store.setIntegerForKey("KEY_CLEAR_COUNT_EASY", 1);
+    store.setIntegerForKey("key_sound_onoff", 1);
+    store.retryKeptWrites();
+    EXPECT_EQ(store.getIntegerForKey("KEY_CLEAR_COUNT_EASY"), 1);
+
+    other.release();
+    waitForRetry();
+    store.retryKeptWrites();
+    EXPECT_TRUE(store.isPersistent());
+    EXPECT_EQ(store.keptWriteCount(), 0u);
+    EXPECT_EQ(store.getIntegerForKey("KEY_CLEAR_COUNT_EASY"), 57);
+    EXPECT_EQ(store.getIntegerForKey("KEY_CLEAR_STAGE_EASY"), 4);
+    EXPECT_EQ(linesWith("kept the file's own values of 1 keys set before it could be read: KEY_CLEAR_COUNT_EASY"), 1u);
+    {
+        KeyValueStore::Batch clear(store);  // a stage cleared after the lock is gone
+        store.setIntegerForKey("KEY_CLEAR_COUNT_EASY", 58);
+        store.setIntegerForKey("KEY_CLEAR_STAGE_EASY", 5);
+    }
+    store.close();
+    EXPECT_EQ(valueInFile(path, "KEY_CLEAR_COUNT_EASY"), "58");
+    EXPECT_EQ(valueInFile(path, "KEY_CLEAR_STAGE_EASY"), "5");
+    EXPECT_EQ(valueInFile(path, "key_sound_onoff"), "1");
+}
+
+// Every way a file can refuse writes, met mid-session or already at open: the writes are kept
+// (a batch whole), reads answer them, one line says so, and they are saved in one transaction,
+// with one more line, once the file takes writes again.
+TEST_F(KeyValueStoreFaultTest, RefusedWritesAreKeptAndSavedWhenTheFileTakesThemAgain) {
+    struct Case {
+        const char* name;
+        faultvfs::Fault fault;
+        bool atOpen;
+        const char* firstLine;
+    };
+    const Case cases[] = {
+        {"disk full", faultvfs::Fault::Full, false, "database or disk is full"},
+        {"read-only file at open", faultvfs::Fault::ReadOnly, true, "is read-only"},
+        {"read-only mid-session", faultvfs::Fault::ReadOnly, false, "readonly"},
+        {"I/O error", faultvfs::Fault::IoError, false, "disk I/O error"},
+        {"locked by a writer", faultvfs::Fault::Locked, false, "is locked by another process"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearCapturedLog();
+        if (c.atOpen) faultvfs::set(c.fault);
+        EXPECT_TRUE(store.open(path));
+        EXPECT_EQ(store.getIntegerForKey("KEY_CLEAR_COUNT_EASY"), 57) << "the old progress shows";
+        store.setIntegerForKey("KEY_PLAY_COUNT_EASY", 70);
+        faultvfs::set(c.fault);
+        {
+            KeyValueStore::Batch clear(store);
+            store.setIntegerForKey("KEY_CLEAR_COUNT_EASY", 58);
+            store.setIntegerForKey("KEY_CLEAR_STAGE_EASY", 5);
+        }
+        store.setIntegerForKey("KEY_PLAY_COUNT_EASY", 71);
+        for (int i = 0; i < 3; ++i) {
+            store.flush();
+            store.retryKeptWrites();
+        }
+        EXPECT_EQ(store.getIntegerForKey("KEY_CLEAR_COUNT_EASY"), 58);
+        EXPECT_EQ(store.getIntegerForKey("KEY_PLAY_COUNT_EASY"), 71);
+        EXPECT_EQ(valueInFile(path, "KEY_CLEAR_COUNT_EASY"), "57");
+        EXPECT_EQ(valueInFile(path, "KEY_CLEAR_STAGE_EASY"), "4") << "a batch is never torn";
+        EXPECT_EQ(linesWith(c.firstLine), 1u);
+        EXPECT_GE(store.keptWriteCount(), 2u);
+
+        faultvfs::set(faultvfs::Fault::None);
+        waitForRetry();
+        store.retryKeptWrites();
+        EXPECT_EQ(store.keptWriteCount(), 0u);
+        EXPECT_EQ(valueInFile(path, "KEY_CLEAR_COUNT_EASY"), "58");
+        EXPECT_EQ(valueInFile(path, "KEY_CLEAR_STAGE_EASY"), "5");
+        EXPECT_EQ(valueInFile(path, "KEY_PLAY_COUNT_EASY"), "71");
+        EXPECT_EQ(linesWith("kept writes saved"), 1u);
+        store.close();
+
+        // Back to the progress the next case starts from.
+        KeyValueStore reset;
+        reset.open(path);
+        reset.setIntegerForKey("KEY_CLEAR_COUNT_EASY", 57);
+        reset.setIntegerForKey("KEY_CLEAR_STAGE_EASY", 4);
+        reset.close();
+    }
+}
+
+// What the file still refuses when the store closes is named key by key.
+TEST_F(KeyValueStoreFaultTest, WritesThatCannotBeSavedByTheEndAreLoggedByKey) {
+    ASSERT_TRUE(store.open(path));
+    faultvfs::set(faultvfs::Fault::Full);
+    store.setIntegerForKey("KEY_CLEAR_COUNT_EASY", 58);
+    store.setStringForKey("performance_all_data_easy_key", "1");
+    store.close();
+    EXPECT_EQ(linesWith("2 writes could not be saved: KEY_CLEAR_COUNT_EASY, performance_all_data_easy_key"), 1u);
+    faultvfs::set(faultvfs::Fault::None);
+    EXPECT_EQ(valueInFile(path, "KEY_CLEAR_COUNT_EASY"), "57");
+}
+
+// A process killed while writes are kept loses those writes and nothing else; the file is sound
+// and holds every batch whole.
+TEST_F(KeyValueStoreFaultTest, AKillWhileWritesAreKeptLosesOnlyThem) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        KeyValueStore* leaked = new KeyValueStore;  // never closed: the process is killed
+        leaked->setVfs(faultvfs::install());
+        leaked->open(path);
+        leaked->setIntegerForKey("KEY_PLAY_COUNT_EASY", 70);  // saved
+        faultvfs::set(faultvfs::Fault::Full);
+        {
+            KeyValueStore::Batch clear(*leaked);  // kept
+            leaked->setIntegerForKey("KEY_CLEAR_COUNT_EASY", 58);
+            leaked->setIntegerForKey("KEY_CLEAR_STAGE_EASY", 5);
+        }
+        faultvfs::set(faultvfs::Fault::None);
+        char ok = 'y';
+        (void)!write(ready[1], &ok, 1);
+        for (;;) pause();
+    }
+    char ok = 0;
+    ASSERT_EQ(read(ready[0], &ok, 1), 1);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_EQ(valueInFile(path, "KEY_PLAY_COUNT_EASY"), "70");
+    EXPECT_EQ(valueInFile(path, "KEY_CLEAR_COUNT_EASY"), "57");
+    EXPECT_EQ(valueInFile(path, "KEY_CLEAR_STAGE_EASY"), "4");
+    ASSERT_TRUE(store.open(path));
+    EXPECT_EQ(store.getIntegerForKey("KEY_CLEAR_COUNT_EASY"), 57);
+}
+
+}  // namespace
+}  // namespace ember
