@@ -12,7 +12,12 @@ find_package(CURL REQUIRED)             # CURL::libcurl, with its TLS
 find_package(GLESv2 REQUIRED)           # GLESv2::GLESv2 (cmake/FindGLESv2.cmake)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)   # PkgConfig::PLIST
-# Only the JNI headers: the library is loaded by a JVM and links none.
+# Debian's OpenJDK 17 (its headers serve every architecture; a phone build's are the NDK's). The
+# headless JDK has no AWT, so only the JVM part is asked for.
+if(NOT DEFINED ENV{JAVA_HOME} AND EXISTS /usr/lib/jvm/java-17-openjdk-amd64)
+  set(JAVA_HOME /usr/lib/jvm/java-17-openjdk-amd64)
+endif()
+# The library needs only the JNI headers: it is loaded by a JVM and links none.
 if(MINE_LIBRARY_ONLY)
   find_package(JNI REQUIRED OPTIONAL_COMPONENTS JVM)
 endif()
@@ -21,16 +26,15 @@ add_library(picojson INTERFACE)
 target_include_directories(picojson SYSTEM INTERFACE ${PICOJSON_INCLUDE_DIR})
 
 if(MINE_LIBRARY_ONLY)
+  if(MINE_SCREEN_FREE_TESTS)
+    find_package(GTest REQUIRED)
+  endif()
   return()
 endif()
 
 # The hosts, tools, tests and benchmarks.
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
-# Debian's OpenJDK 17; the headless JDK has no AWT, so only the JVM part is asked for.
-if(NOT DEFINED ENV{JAVA_HOME} AND EXISTS /usr/lib/jvm/java-17-openjdk-amd64)
-  set(JAVA_HOME /usr/lib/jvm/java-17-openjdk-amd64)
-endif()
 find_package(Java 17 REQUIRED COMPONENTS Development)
 find_package(JNI REQUIRED COMPONENTS JVM)
 
