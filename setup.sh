@@ -2,26 +2,42 @@
 # One-step set-up: install what is missing, build, then start the game (default) or run every test (--test).
 #   bash setup.sh           build and play
 #   bash setup.sh --test    build and run all tests (what CI runs): the sanitizer build, the fuzz
-#                           targets' corpora (clang) and the threaded suites under ThreadSanitizer
+#                           targets' corpora (clang), the library built for 32- and 64-bit ARM
+#                           and the threaded suites under ThreadSanitizer
 set -euo pipefail
 cd "$(dirname "$0")"
 
 mode=play
 [ "${1:-}" = "--test" ] && mode=test
 
-# 1. Packages.
-mapfile -t wanted < <(grep -v '^\s*#' deps/apt-packages.txt | sed '/^\s*$/d')
+# 1. Packages. The tests also build the library for ARM, with packages of foreign architectures.
+lists=(deps/apt-packages.txt)
+[ "$mode" = test ] && lists+=(deps/apt-packages-cross.txt)
+mapfile -t wanted < <(cat "${lists[@]}" | grep -v '^\s*#' | sed '/^\s*$/d')
 missing=()
 for p in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# The foreign architectures the missing packages are of, and which of them dpkg does not know yet.
+new_archs=()
+for p in "${missing[@]}"; do
+  case "$p" in
+    *:*) arch=${p##*:}
+         if ! dpkg --print-foreign-architectures | grep -qx "$arch" && [[ ! " ${new_archs[*]} " =~ " $arch " ]]; then
+           new_archs+=("$arch")
+         fi ;;
+  esac
+done
 if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" = 0 ]; then
     export DEBIAN_FRONTEND=noninteractive
+    for arch in "${new_archs[@]}"; do dpkg --add-architecture "$arch"; done
     apt-get update -q
     apt-get install -y -q --no-install-recommends "${missing[@]}"
   else
     echo "Missing packages. Install them with:"
+    for arch in "${new_archs[@]}"; do echo "  sudo dpkg --add-architecture $arch"; done
+    [ ${#new_archs[@]} -gt 0 ] && echo "  sudo apt-get update"
     echo "  sudo apt-get install -y ${missing[*]}"
     exit 1
   fi
@@ -52,6 +68,17 @@ if [ "$mode" = test ]; then
     -DMINE_FUZZ=ON -DMINE_BUILD_TESTS=OFF -DMINE_BUILD_ASSETS=OFF
   cmake --build build/fuzz -j "$jobs" --target fuzz_targets
   ctest --test-dir build/fuzz -L fuzz --output-on-failure -j "$jobs"
+
+  # The library alone for 32- and 64-bit ARM with Debian's cross compilers, warnings as errors;
+  # its exports are checked and the screen-free tests run under the user-mode emulator. One test
+  # is left out there: its death test starts the test program anew, which the emulator cannot
+  # (an ARM program is not executable for the build machine's kernel without binfmt).
+  for arch in armhf arm64; do
+    cmake -S . -B "build/$arch" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-$arch.cmake -DCMAKE_BUILD_TYPE=Release \
+      -DMINE_LIBRARY_ONLY=ON -DMINE_SCREEN_FREE_TESTS=ON -DMINE_WERROR=ON
+    cmake --build "build/$arch" -j "$jobs"
+    ctest --test-dir "build/$arch" --output-on-failure -j "$jobs" -E '^Settings[.]FirstUseSetsTheWhiteClearColour$'
+  done
 
   # The suites that run threads (store, HTTP, the Java bridge and the UI thread's touches in a
   # real JVM), once more under ThreadSanitizer; the JVM tests start the game on the test build's assets.

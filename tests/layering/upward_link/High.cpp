@@ -1,0 +1,3 @@
+namespace high {
+int answer() { return 42; }
+}  // namespace high

@@ -1,0 +1,7 @@
+namespace high {
+int answer();
+}  // namespace high
+
+namespace low {
+int askUpward() { return high::answer(); }
+}  // namespace low
