@@ -58,8 +58,6 @@ std::shared_ptr<ember::Sprite> GScene::makeSprite(const std::string& fileName) {
 }
 
 void GScene::resetBoardState() {
-    m_openTaps = 0;
-    m_bombSetTap = 1;
     m_started = false;
     m_chain = m_maxChain = 0;
     m_flagUsed = false;
@@ -89,9 +87,7 @@ void GScene::loadStage() {
     const int cells = m_cols * m_rows;
     // The stage rule has already held the count to what the board has room for (CRAZY: half of it).
     m_bombCount = std::clamp(m_stage->getBomb(), 0, cells);
-    m_panelNumber.assign(static_cast<size_t>(cells), 0);
-    m_panelMark.assign(static_cast<size_t>(cells), 0);
-    m_bombTable.assign(static_cast<size_t>(cells), 0);
+    m_board.reset(grid(), m_bombCount);
     m_taggedOverlays.assign(static_cast<size_t>(cells), {});
 }
 
@@ -132,7 +128,7 @@ bool GScene::init() {
     label->runAction(ember::MoveTo::create(0.3f, {ox + vw / 2, oy + vh - lh - 5}));
 
     m_panels.clear();
-    m_panels.reserve(m_bombTable.size());
+    m_panels.reserve(static_cast<size_t>(m_board.size()));
     if (m_smallBoard) {
         initPanels();
         makePanels();

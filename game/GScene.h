@@ -19,11 +19,9 @@
 //   GScene_Performance.cpp the achievement check of a finished game
 //   GScene_Statistics.cpp  per-mode statistics, points and title, read on the manager's mode
 //
-// Board data (index = row * m_cols + col, row 0 at the bottom, col 0 at the left):
-//   panel sprite tag      1 closed, 2 opened, 3 mine (a mine keeps 3 until the stage ends)
-//   m_panelNumber[i]      0 no mine around, 1..8 mines around, 99 this panel is a mine
-//   m_panelMark[i]        0 unmarked, 1 flagged
-//   m_bombTable[i]        before the first open tap a shuffle of 1..rows*cols; then 999 mine, 0 safe
+// The board's state and rules live in m_board (game/rules/Board.h); the screen mirrors its
+// answers. Each panel sprite's tag is the panel's state as the board last answered it:
+// 1 closed, 2 opened, 3 mine (a mine keeps 3 until the stage ends); the dumps read the tags.
 #pragma once
 
 #include <array>
@@ -40,6 +38,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
+#include "game/rules/Board.h"
 #include "game/rules/Grid.h"
 #include "game/rules/MinePlacement.h"
 
@@ -50,10 +49,10 @@ class ParticleSystem;
 class GScene : public ember::Layer, public ember::ScrollViewDelegate {
 public:
     // Panel states, kept in each panel sprite's tag.
-    static constexpr int kPanelClosed = 1;
-    static constexpr int kPanelOpened = 2;
-    static constexpr int kPanelMine = 3;
-    static constexpr int kMineNumber = board::kMineNumber;  // m_panelNumber of a mine
+    static constexpr int kPanelClosed = static_cast<int>(board::PanelState::Closed);
+    static constexpr int kPanelOpened = static_cast<int>(board::PanelState::Opened);
+    static constexpr int kPanelMine = static_cast<int>(board::PanelState::Mine);
+    static constexpr int kMineNumber = board::kMineNumber;  // the board's number of a mine
     // Overlay sprites (opened face, number, flag) of panel i carry this tag plus i.
     static constexpr int kOverlayTagBase = 10000;
     // Tags of nodes other screens and the host look up.
@@ -123,25 +122,28 @@ public:
     void initPanels();
     void makePanels();
     void randPanels();
-    void chk9Panels(int col, int row);
-    void setZero9Panels(int col, int row);
-    void settleMines();                 // mines tagged and numbered 99, the rest safe
-    void placeMines(int col, int row);  // the whole placement at the first open tap
+    void settleMines();  // the mines the first open tap placed get their tag
     bool isBomb(const ember::Sprite* panel) const;
     int searchBomb(const ember::Sprite* panel) const;
-    void setNumber();
     static void replaceImage(ember::Sprite* sprite, const std::string& fileName);
 
     // ---- opening --------------------------------------------------------------------------------
     void tapPanel(ember::Sprite* panel, int index);
+    // The alternate tap on a panel (a right click): a flag on a closed panel, the chord on an
+    // opened number.
+    void altTapPanel(int index);
+    // What a tap did, mirrored into sprites, tags, sounds and statistics.
+    void mirrorTap(const board::TapResult& result);
     std::shared_ptr<ember::Sprite> openPanel(ember::Sprite* panel);
-    void openPanelAuto(ember::Sprite* panel);
+    // The panels a tap opened, tagged and shown in the order they opened.
+    void openPanelAuto(const std::vector<int>& opened);
     bool isStageClear() const;
     bool isFlagOrHatena(const ember::Sprite* panel) const;  // true: the panel is NOT marked
 
     // ---- flags and the mine counter -----------------------------------------------------------
     void FlagCallback(ember::Node* sender);
-    void setFlag(ember::Sprite* panel);
+    // Mirrors a flag the board placed or took away on panel i.
+    void setFlag(int index, bool flagged);
     void setAnimeFlag(ember::Sprite* panel);
     bool chkFlag() const;
     bool chkFlagPresent() const;
@@ -234,16 +236,10 @@ public:
     int m_stageNo = 0;
     int m_cols = 0, m_rows = 0;
     int m_bombCount = 0;
-    int m_restBomb = 0;             // mines minus flags placed; may go negative
     bool m_smallBoard = false;      // cols <= 9 and rows <= 9: laid straight on the screen
+    board::Board m_board;           // the board's state and rules
     std::vector<std::shared_ptr<ember::Sprite>> m_panels;
-    std::vector<int> m_panelNumber;
-    std::vector<int> m_panelMark;
-    std::vector<int> m_bombTable;   // rows * cols, row-major
-    int m_bombLine = 0;
-    int m_openTaps = 0;
-    int m_bombSetTap = 1;
-    bool m_started = false;
+    bool m_started = false;         // the board's first open tap happened
     int m_chain = 0, m_maxChain = 0;
     std::shared_ptr<ember::Node> m_container;       // large board: holds panels and overlays
     std::shared_ptr<ember::ScrollView> m_scrollView;  // large board only

@@ -1,11 +1,10 @@
-// Board set-up: laying the panels out, the shuffle, mine placement at the first open tap and
-// the numbers.
+// Board set-up: laying the panels out, the board's shuffle, the mines' tags once the first open
+// tap placed them, and the panel index of a sprite.
 #include "engine/base/Random.h"
 #include "engine/render/TextureCache.h"
 #include "game/GScene.h"
 #include "game/rules/Layout.h"
 #include "game/rules/MinePlacement.h"
-#include "game/rules/Shuffle.h"
 
 namespace {
 
@@ -28,9 +27,6 @@ void GScene::layOutPanels(bool /*large*/) {
             const board::Point p = board::panelPosition(g, col, row, size.width, size.height);
             panel->setPosition(p.x, p.y);
             rememberIndex(*panel, i);
-            m_panelNumber[static_cast<size_t>(i)] = 0;
-            m_panelMark[static_cast<size_t>(i)] = 0;
-            m_bombTable[static_cast<size_t>(i)] = i + 1;
             m_panels.push_back(std::move(panel));
         }
     }
@@ -44,37 +40,25 @@ void GScene::initPanels() {
 void GScene::makePanels() {
     if (m_smallBoard)
         for (const auto& panel : m_panels) addChild(panel, 2);
-    m_restBomb = m_bombCount;
     showBombLabel();
 }
 
-void GScene::randPanels() { board::shuffleSwapAny(m_bombTable, grid(), ember::randomU32); }
-
-void GScene::chk9Panels(int col, int row) {
-    m_bombLine = board::bumpSafeBlock(m_bombTable, grid(), col, row, m_bombLine);
-}
-
-void GScene::setZero9Panels(int col, int row) { board::clearSafeBlock(m_bombTable, grid(), col, row); }
+void GScene::randPanels() { m_board.shuffle(ember::randomU32); }
 
 void GScene::settleMines() {
-    board::settleMines(m_bombTable, m_panelNumber, m_bombLine);
     for (size_t i = 0; i < m_panels.size(); ++i)
-        if (m_panelNumber[i] == kMineNumber) m_panels[i]->setTag(kPanelMine);
+        if (m_board.isMine(static_cast<int>(i))) m_panels[i]->setTag(kPanelMine);
 }
 
-void GScene::placeMines(int col, int row) {
-    m_bombLine = m_bombCount;
-    board::composePlacement(*this, col, row);
+bool GScene::isBomb(const ember::Sprite* panel) const {
+    const int i = indexOfPanel(panel);
+    return i >= 0 && m_board.isMine(i);
 }
-
-bool GScene::isBomb(const ember::Sprite* panel) const { return panel && panel->getTag() == kPanelMine; }
 
 int GScene::searchBomb(const ember::Sprite* panel) const {
     const int i = indexOfPanel(panel);
-    return i < 0 ? 0 : board::countMinesAround(m_bombTable, grid(), i);
+    return i < 0 ? 0 : board::countMinesAround(m_board.table(), grid(), i);
 }
-
-void GScene::setNumber() { board::numberPanels(m_bombTable, grid(), m_panelNumber); }
 
 void GScene::replaceImage(ember::Sprite* sprite, const std::string& fileName) {
     if (!sprite) return;

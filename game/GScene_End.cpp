@@ -81,7 +81,7 @@ void GScene::makeGameOver(ember::Sprite* panel) {
     };
     uncover(panel, m_zoomedOut ? "bomb_red_s.png" : "bomb_red.png");
     for (size_t i = 0; i < m_panels.size(); ++i)
-        if (m_panelNumber[i] == kMineNumber && m_panels[i].get() != panel)
+        if (m_board.isMine(static_cast<int>(i)) && m_panels[i].get() != panel)
             uncover(m_panels[i].get(), m_zoomedOut ? "bomb_s.png" : "bomb.png");
 
     if (hasRewards())

@@ -150,7 +150,7 @@ public:
                 why_ = "a safe panel stayed closed";
                 return;
             }
-            const int number = screen_->m_panelNumber[i];
+            const int number = screen_->m_board.numbers()[i];
             numbered += number >= 1 && number <= 8;
         }
         numbered_ = numbered;
