@@ -67,6 +67,12 @@ EMBER_RENDERER_ENTRY(nativeTouchesCancel, jint id, jfloat x, jfloat y) {
     if (mine::gameStarted()) ember::GlView::shared().fingerCancel(id, x, y);
 }
 
+// The alternate tap (a right click; a phone host may map a long press to it), in surface pixels:
+// a flag or a chord on the play screen's board, a plain tap everywhere else.
+EMBER_RENDERER_ENTRY(nativeAltTap, jfloat x, jfloat y) {
+    if (mine::gameStarted()) ember::GlView::shared().alternateTap(x, y);
+}
+
 // The folder the data is found in, named by a host whose data is not in its working folder.
 extern "C" JNIEXPORT void JNICALL Java_ember_lib_EmberServices_nativeSetSearchPath(JNIEnv* env, jclass, jstring folder) {
     if (!env || !folder) return;

@@ -132,6 +132,7 @@ public:
     void touchesMoved(int id, Vec2 designPoint) { touchDispatcher_.touchesMoved(id, designPoint); }
     void touchesEnded(int id, Vec2 designPoint) { touchDispatcher_.touchesEnded(id, designPoint); }
     void touchesCancelled(int id, Vec2 designPoint) { touchDispatcher_.touchesCancelled(id, designPoint); }
+    void alternateTap(Vec2 designPoint) { touchDispatcher_.alternateTap(designPoint); }
 
 private:
     Director();

@@ -52,6 +52,10 @@ public:
     void touchesMoved(int id, Vec2 designPoint);
     void touchesEnded(int id, Vec2 designPoint);
     void touchesCancelled(int id, Vec2 designPoint);
+    // The alternate tap: a touch of its own id that begins and ends at the point, marked
+    // alternate, so it reaches the same handlers in the same order as a tap would.
+    void alternateTap(Vec2 designPoint);
+    static constexpr int kAlternateTapId = -1000;
     // Cancels every touch in progress (e.g. on a scene change).
     void cancelAll();
 
@@ -69,6 +73,7 @@ private:
     };
     enum class Phase { Moved, Ended, Cancelled };
     void deliver(int id, Vec2 p, Phase phase);
+    void begin(int id, Vec2 p, bool alternate);
     void insertSorted(std::shared_ptr<Entry> e);
     static bool deliverable(TouchHandler* h);
 

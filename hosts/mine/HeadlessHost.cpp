@@ -51,6 +51,7 @@ bool HeadlessHost::advanceClock(double seconds) {
 
 void HeadlessHost::touchDown(ember::Vec2 p) { natives::touchBegin(kFingerId, framePixel(p, options_.frameWidth, options_.frameHeight)); }
 void HeadlessHost::touchMove(ember::Vec2 p) { natives::touchMove(kFingerId, framePixel(p, options_.frameWidth, options_.frameHeight)); }
+void HeadlessHost::altTap(ember::Vec2 p) { natives::altTap(framePixel(p, options_.frameWidth, options_.frameHeight)); }
 void HeadlessHost::touchUp(ember::Vec2 p) { natives::touchEnd(kFingerId, framePixel(p, options_.frameWidth, options_.frameHeight)); }
 
 void HeadlessHost::drawing(bool on) {

@@ -18,6 +18,7 @@ JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeTouchesBegin(JNIEnv*, 
 JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeTouchesMove(JNIEnv*, jobject, jint, jfloat, jfloat);
 JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeTouchesEnd(JNIEnv*, jobject, jint, jfloat, jfloat);
 JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeTouchesCancel(JNIEnv*, jobject, jint, jfloat, jfloat);
+JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeAltTap(JNIEnv*, jobject, jfloat, jfloat);
 }
 
 namespace minehost::natives {
@@ -37,5 +38,6 @@ inline void touchBegin(int id, ember::Vec2 px) { Java_ember_lib_EmberRenderer_na
 inline void touchMove(int id, ember::Vec2 px) { Java_ember_lib_EmberRenderer_nativeTouchesMove(nullptr, nullptr, id, px.x, px.y); }
 inline void touchEnd(int id, ember::Vec2 px) { Java_ember_lib_EmberRenderer_nativeTouchesEnd(nullptr, nullptr, id, px.x, px.y); }
 inline void touchCancel(int id, ember::Vec2 px) { Java_ember_lib_EmberRenderer_nativeTouchesCancel(nullptr, nullptr, id, px.x, px.y); }
+inline void altTap(ember::Vec2 px) { Java_ember_lib_EmberRenderer_nativeAltTap(nullptr, nullptr, px.x, px.y); }
 
 }  // namespace minehost::natives

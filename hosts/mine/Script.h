@@ -1,5 +1,6 @@
 // The headless host's script language: one command a line, '#' starts a comment.
-//   wait SECONDS | frames N | tap X Y | down X Y | move X Y | up X Y | dump FILE | screenshot FILE
+//   wait SECONDS | frames N | tap X Y | alt-tap X Y | down X Y | move X Y | up X Y | dump FILE
+//   screenshot FILE
 //   host NAME VALUE | clock SECONDS | background | foreground | surface-lost | quit
 // Coordinates are design units (810 x 1438, origin bottom left).
 #pragma once
@@ -10,12 +11,12 @@
 namespace minehost {
 
 struct ScriptCommand {
-    enum class Kind { Wait, Frames, Tap, Down, Move, Up, Dump, Screenshot, Host, Clock, Background, Foreground, SurfaceLost, Quit };
+    enum class Kind { Wait, Frames, Tap, AltTap, Down, Move, Up, Dump, Screenshot, Host, Clock, Background, Foreground, SurfaceLost, Quit };
     Kind kind;
     int line = 0;         // 1-based line number in the script
     double seconds = 0;   // wait, clock
     long frames = 0;      // frames
-    float x = 0, y = 0;   // tap/down/move/up
+    float x = 0, y = 0;   // tap/alt-tap/down/move/up
     std::string file;     // dump/screenshot
     std::string name;     // host
     std::string value;    // host

@@ -17,6 +17,8 @@ public:
     virtual void touchDown(ember::Vec2 designPoint) = 0;
     virtual void touchMove(ember::Vec2 designPoint) = 0;
     virtual void touchUp(ember::Vec2 designPoint) = 0;
+    // The alternate tap (a right click) at the point.
+    virtual void altTap(ember::Vec2 designPoint) = 0;
     virtual bool screenshot(const std::string& path) = 0;
     virtual void surfaceLost() = 0;
     virtual void background() = 0;

@@ -27,6 +27,7 @@ void NativesClient::resume() { natives::resume(); }
 void NativesClient::touchBegin(ember::Vec2 px) { natives::touchBegin(kFingerId, px); }
 void NativesClient::touchMove(ember::Vec2 px) { natives::touchMove(kFingerId, px); }
 void NativesClient::touchEnd(ember::Vec2 px) { natives::touchEnd(kFingerId, px); }
+void NativesClient::altTap(ember::Vec2 px) { natives::altTap(px); }
 
 WindowHost::WindowHost(const Options& options) : options_(options) {}
 
@@ -92,6 +93,7 @@ void WindowHost::writeFrameStats() {
 
 void WindowHost::touchDown(ember::Vec2 p) { natives_.touchBegin(framePixel(p, window_->frameWidth(), window_->frameHeight())); }
 void WindowHost::touchMove(ember::Vec2 p) { natives_.touchMove(framePixel(p, window_->frameWidth(), window_->frameHeight())); }
+void WindowHost::altTap(ember::Vec2 p) { natives_.altTap(framePixel(p, window_->frameWidth(), window_->frameHeight())); }
 void WindowHost::touchUp(ember::Vec2 p) { natives_.touchEnd(framePixel(p, window_->frameWidth(), window_->frameHeight())); }
 bool WindowHost::screenshot(const std::string& path) { return window_->screenshot(path); }
 

@@ -25,6 +25,7 @@ public:
     void touchBegin(ember::Vec2 px) override;
     void touchMove(ember::Vec2 px) override;
     void touchEnd(ember::Vec2 px) override;
+    void altTap(ember::Vec2 px) override;
 };
 
 class WindowHost : public GameHost {
@@ -40,6 +41,7 @@ public:
 
     void runFrame() override;
     void touchDown(ember::Vec2 p) override;
+    void altTap(ember::Vec2 p) override;
     void touchMove(ember::Vec2 p) override;
     void touchUp(ember::Vec2 p) override;
     bool screenshot(const std::string& path) override;

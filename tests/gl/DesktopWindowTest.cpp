@@ -47,7 +47,7 @@ public:
         return true;
     }
     void onTouchMoved(ember::Touch& t) override { events.push_back({'m', t.getLocation()}); }
-    void onTouchEnded(ember::Touch& t) override { events.push_back({'e', t.getLocation()}); }
+    void onTouchEnded(ember::Touch& t) override { events.push_back({t.isAlternate() ? 'a' : 'e', t.getLocation()}); }
     std::vector<Event> events;
 };
 
@@ -63,6 +63,7 @@ public:
     void touchBegin(Vec2 px) override { ember::GlView::shared().fingerDown(0, px.x, px.y); }
     void touchMove(Vec2 px) override { ember::GlView::shared().fingerMove(0, px.x, px.y); }
     void touchEnd(Vec2 px) override { ember::GlView::shared().fingerUp(0, px.x, px.y); }
+    void altTap(Vec2 px) override { ember::GlView::shared().alternateTap(px.x, px.y); }
 };
 
 class DesktopWindowOnXvfb : public ::testing::Test {
@@ -157,6 +158,14 @@ protected:
         }
         SDL_PushEvent(&e);
     }
+    static void rightButton(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_RIGHT;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
     std::vector<uint8_t> frameNow() { return window->drawAndRead(); }
 
     pid_t xvfb_ = -1;
@@ -181,6 +190,37 @@ TEST_F(DesktopWindowOnXvfb, MouseIsOneFingerInDesignUnits) {
     EXPECT_EQ(touches->events[1].kind, 'm');
     EXPECT_NEAR(touches->events[1].at.x, 424, 2);
     EXPECT_EQ(touches->events[2].kind, 'e');
+}
+
+// A right click is the alternate tap where the button goes up; while the left button holds a
+// touch it does nothing, so that touch goes on undisturbed.
+TEST_F(DesktopWindowOnXvfb, RightClickIsTheAlternateTap) {
+    struct Press {
+        bool right;
+        Uint32 type;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Press> presses;  // all at the window's centre
+        std::string kinds;           // what the screen then gets
+    };
+    const Case cases[] = {
+        {"right click", {{true, SDL_MOUSEBUTTONDOWN}, {true, SDL_MOUSEBUTTONUP}}, "ba"},
+        {"right click during a left press",
+         {{false, SDL_MOUSEBUTTONDOWN}, {true, SDL_MOUSEBUTTONUP}, {false, SDL_MOUSEBUTTONUP}}, "be"},
+    };
+    for (const Case& c : cases) {
+        touches->events.clear();
+        for (const Press& p : c.presses) p.right ? rightButton(p.type, 202, 359) : mouse(p.type, 202, 359);
+        frames(1);
+        std::string kinds;
+        for (const auto& e : touches->events) {
+            kinds += e.kind;
+            EXPECT_NEAR(e.at.x, 404, 2) << c.name;
+            EXPECT_NEAR(e.at.y, 720, 2) << c.name;
+        }
+        EXPECT_EQ(kinds, c.kinds) << c.name;
+    }
 }
 
 TEST_F(DesktopWindowOnXvfb, ResizeLetterboxesAndBarsTakeNoTouches) {

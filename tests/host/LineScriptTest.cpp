@@ -33,6 +33,7 @@ public:
     void touchDown(ember::Vec2) override { ++taps; }
     void touchMove(ember::Vec2) override {}
     void touchUp(ember::Vec2) override {}
+    void altTap(ember::Vec2) override {}
     bool screenshot(const std::string& path) override { return path != "fail.png"; }
     void surfaceLost() override {}
     void background() override {}

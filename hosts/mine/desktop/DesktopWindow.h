@@ -46,6 +46,8 @@ public:
     virtual void touchBegin(ember::Vec2 px) = 0;
     virtual void touchMove(ember::Vec2 px) = 0;
     virtual void touchEnd(ember::Vec2 px) = 0;
+    // A right click: the alternate tap where the button went up.
+    virtual void altTap(ember::Vec2 /*px*/) {}
 };
 
 class DesktopWindow {

@@ -28,4 +28,6 @@ public final class EmberRenderer {
     public native void nativeTouchesMove(int id, float x, float y);
     public native void nativeTouchesEnd(int id, float x, float y);
     public native void nativeTouchesCancel(int id, float x, float y);
+    /** The alternate tap (a right click; a long press where the host maps one to it), in pixels. */
+    public native void nativeAltTap(float x, float y);
 }
