@@ -37,6 +37,8 @@ GScene* GScene::sharedGameManager() {
     return m_mySingleton;
 }
 
+GameManager* GameManager::sharedGameManager() { return GScene::sharedGameManager(); }
+
 std::shared_ptr<GScene> GScene::create() { return screen::createInitialised<GScene>(); }
 std::shared_ptr<ember::Scene> GScene::scene() { return screen::sceneWith<GScene>(); }
 

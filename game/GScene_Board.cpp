@@ -6,16 +6,6 @@
 #include "game/rules/Layout.h"
 #include "game/rules/MinePlacement.h"
 
-namespace {
-
-// The index is kept in the sprite's user slot so that operations handed a panel sprite find
-// its place without a search.
-void rememberIndex(ember::Sprite& panel, int index) {
-    panel.setUserData(reinterpret_cast<void*>(static_cast<intptr_t>(index) + 1));
-}
-
-}  // namespace
-
 void GScene::layOutPanels(bool /*large*/) {
     const board::Grid g = grid();
     for (int row = 0; row < m_rows; ++row) {
@@ -26,7 +16,7 @@ void GScene::layOutPanels(bool /*large*/) {
             const ember::Size size = panel->getContentSize();
             const board::Point p = board::panelPosition(g, col, row, size.width, size.height);
             panel->setPosition(p.x, p.y);
-            rememberIndex(*panel, i);
+            panel->setIndexInOwner(i);
             m_panels.push_back(std::move(panel));
         }
     }
@@ -69,10 +59,10 @@ void GScene::replaceImage(ember::Sprite* sprite, const std::string& fileName) {
 
 int GScene::indexOfPanel(const ember::Sprite* panel) const {
     if (!panel) return -1;
-    const auto kept = reinterpret_cast<intptr_t>(panel->getUserData()) - 1;
+    const int kept = panel->getIndexInOwner();
     if (kept >= 0 && static_cast<size_t>(kept) < m_panels.size() &&
         m_panels[static_cast<size_t>(kept)].get() == panel)
-        return static_cast<int>(kept);
+        return kept;
     for (size_t i = 0; i < m_panels.size(); ++i)
         if (m_panels[i].get() == panel) return static_cast<int>(i);
     return -1;

@@ -168,9 +168,10 @@ public:
     // view. False (the default) for nodes that draw where they like (particles).
     virtual bool drawSize(Size& size) const;
 
-    // A free slot for the game's own data.
-    void setUserData(void* p) { userData_ = p; }
-    void* getUserData() const { return userData_; }
+    // A place in its owner's list that the owner keeps on the node (-1: none), so that an
+    // operation handed the node finds its place without a search.
+    void setIndexInOwner(int index) { indexInOwner_ = index; }
+    int getIndexInOwner() const { return indexInOwner_; }
 
 protected:
     // Recomputes displayed opacity and colour from what the parent passes down.
@@ -223,7 +224,13 @@ private:
     int tag_ = kInvalidTag;
     bool running_ = false;
     bool updateScheduled_ = false;
-    void* userData_ = nullptr;
+    int indexInOwner_ = -1;
+    // Misuse of the tree is logged, once a kind for each node (a loop cannot flood the log).
+    enum Misuse : uint8_t { kAddedTwice = 1, kRemovedNonChild = 2, kScheduledDead = 4 };
+    void reportMisuse(Misuse kind, const char* what);
+    void noteScheduling();
+    uint8_t misuseLogged_ = 0;
+    bool cleanedUp_ = false;  // removed with cleanup and not running again since
     mutable Affine localTransform_;
     mutable bool transformDirty_ = true;
     // The index of many children, made when such a node is drawn inside a scroll view; this
