@@ -3,6 +3,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/GScene.h"
+#include "game/rules/Modes.h"
 #include "progress/Award.h"
 #include "progress/Statistics.h"
 #include "settings/Init.h"
@@ -92,7 +93,7 @@ void GScene::makeGameOver(ember::Sprite* panel) {
 
 bool GScene::hasRewards() {
     const int mode = sharedGameManager()->m_mode;
-    return mode >= 1 && mode <= 3;  // CRAZY earns nothing
+    return modes::of(mode).hasAchievements;
 }
 
 void GScene::makePopup() {

@@ -6,6 +6,7 @@
 #include "engine/scene/Label.h"
 #include "game/GScene.h"
 #include "game/rules/HintChoice.h"
+#include "game/rules/Modes.h"
 
 namespace {
 constexpr const char* kFont = "mine_game.fnt";
@@ -57,7 +58,7 @@ void GScene::setFlagPresent() {
     // Visible-first while a large board is shown at normal size, except on EASY's short boards.
     const int mode = sharedGameManager()->m_mode;
     const bool visibleFirst =
-        !m_zoomedOut && m_scrollView && !(mode == 1 && (m_rows == 8 || m_rows == 9));
+        !m_zoomedOut && m_scrollView && !(modes::of(mode).shortBoardsShowWhole && (m_rows == 8 || m_rows == 9));
     const ember::Vec2 offset = m_scrollView ? m_scrollView->getContentOffset() : ember::Vec2{};
     std::vector<board::HintCandidate> candidates;
     for (int i : m_board.unflaggedMines()) {

@@ -12,6 +12,7 @@
 #include "game/ScreenParts.h"
 #include "game/ScreenScene.h"
 #include "game/Top.h"
+#include "game/rules/Modes.h"
 #include "game/rules/RecordPages.h"
 #include "platform/InterfaceJNI.h"
 #include "platform/LocalizedText.h"
@@ -124,8 +125,8 @@ void RecordLayer::addMenu() {
 
 void RecordLayer::addHeading() {
     const record::Page page = currentPage();
-    // CRAZY has only its statistics page.
-    const bool statistics = page.kind == record::kStatisticsPage || page.mode == 4;
+    // A mode without achievements has only its statistics page.
+    const bool statistics = page.kind == record::kStatisticsPage || !modes::of(page.mode).hasAchievements;
     const std::string text = std::string(record::modeName(page.mode)) +
                              LocalizedText(statistics ? "KEYRECORD" : "KEYACHIEVMENT");
     auto heading = ember::Label::createWithBMFont(text, "mine_record_title2.fnt");

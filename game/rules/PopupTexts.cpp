@@ -1,15 +1,10 @@
 #include "game/rules/PopupTexts.h"
 
+#include "game/rules/Modes.h"
+
 namespace popuptext {
 
-const char* modeName(int mode) {
-    switch (mode) {
-        case 1: return "EASY";
-        case 2: return "NORMAL";
-        case 3: return "HARD";
-        default: return "CRAZY";
-    }
-}
+const char* modeName(int mode) { return modes::of(mode).name; }
 
 std::vector<std::string> hintLines(int kind, bool japanese, int secondsLeft, const Lookup& text) {
     auto keys = [&](const char* prefix, int count) {
