@@ -11,9 +11,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
-#include "game/RecordLayer.h"
 #include "game/ScreenScene.h"
-#include "game/Top.h"
+#include "game/ScreenServices.h"
 #include "game/rules/Layout.h"
 #include "game/rules/PopupTexts.h"
 #include "settings/Init.h"
@@ -48,7 +47,7 @@ int GScene::gettimeofday_sec() {
 }
 
 void GScene::playSe(const char* file) {
-    if (Top::isSoundOnOff()) ember::AudioEngine::shared().playEffect(file);
+    if (ScreenServices::isSoundOnOff()) ember::AudioEngine::shared().playEffect(file);
 }
 
 std::shared_ptr<ember::Sprite> GScene::makeSprite(const std::string& fileName) {
@@ -97,7 +96,7 @@ bool GScene::init() {
     if (!Layer::init()) return false;
     auto& director = ember::Director::shared();
     director.setClearColor({0.f, 0.f, 0.f, 1.f});
-    Top::changeBanner();
+    ScreenServices::changeBanner();
 
     addChild(ember::ColorLayer::create({0, 0, 0, 255}), 0);
     m_visibleSize = director.getVisibleSize();
@@ -113,7 +112,7 @@ bool GScene::init() {
     m_startPoint = getPoint();
     loadStage();
     // The height the host keeps free at the bottom for the banner advertisement.
-    m_adOffsetY = static_cast<float>(RecordLayer::getAdOffsetY());
+    m_adOffsetY = static_cast<float>(ScreenServices::getAdOffsetY());
 
     const int mode = sharedGameManager()->m_mode;
     m_performance = std::make_unique<Performance>(mode);
@@ -177,6 +176,6 @@ void GScene::showPlayTimeLabel() {
 void GScene::reDispRectangle() {
     if ((m_gameOver || m_cleared) && m_popupStep > m_popupCount) {
         Init::setAdRectHidden();
-        Top::RectDisp();
+        ScreenServices::RectDisp();
     }
 }

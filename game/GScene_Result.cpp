@@ -5,7 +5,7 @@
 #include "engine/scene/Menu.h"
 #include "game/GScene.h"
 #include "game/PopupLayer.h"
-#include "game/Top.h"
+#include "game/ScreenServices.h"
 #include "platform/LocalizedText.h"
 #include "settings/Init.h"
 
@@ -104,7 +104,7 @@ void GScene::makeResultScreen() {
         banner->runAction(ember::MoveTo::create(0.1f, {ox + vw / 2, oy + vh - bh / 2 - 25}));
     }
     showResultLabel();
-    Top::RectDisp();
+    ScreenServices::RectDisp();
 
     std::shared_ptr<ember::MenuItemImage> item;
     if (m_cleared)

@@ -43,8 +43,6 @@ void turnTo(record::Page page, bool fromRight) {
 std::shared_ptr<RecordLayer> RecordLayer::create() { return screen::createInitialised<RecordLayer>(); }
 std::shared_ptr<ember::Scene> RecordLayer::scene() { return screen::sceneWith<RecordLayer>(); }
 
-int RecordLayer::getAdOffsetY() { return InterfaceJNI::getDensity(); }
-
 bool RecordLayer::init() {
     if (!Layer::init()) return false;
     auto& director = ember::Director::shared();
