@@ -76,8 +76,6 @@ public:
     void replaceScene(ScenePtr scene);
     // The scene being drawn (a transition scene while one runs); nullptr before the first.
     Scene* getRunningScene() const { return running_.get(); }
-    ScenePtr getRunningScenePtr() const { return running_; }
-    bool hasPendingScene() const { return next_ != nullptr; }
 
     // ---- Running ----
     // Actions and scheduled updates stop; drawing goes on.

@@ -201,7 +201,6 @@ void Node::setScale(float sx, float sy) {
     markTransformDirty();
 }
 void Node::setScaleX(float s) { setScale(s, scaleY_); }
-void Node::setScaleY(float s) { setScale(scaleX_, s); }
 
 void Node::setRotation(float degrees) {
     if (setIfChanged(rotation_, degrees)) markTransformDirty();
@@ -315,16 +314,8 @@ void Node::stopAllActions() {
     if (Director* d = Director::instanceIfAlive()) d->getActionManager().removeAllActionsFromTarget(this);
 }
 
-void Node::stopAction(const ActionPtr& action) {
-    if (Director* d = Director::instanceIfAlive()) d->getActionManager().removeAction(action.get());
-}
-
 void Node::stopActionByTag(int tag) {
     if (Director* d = Director::instanceIfAlive()) d->getActionManager().removeActionByTag(tag, this);
-}
-
-ActionPtr Node::getActionByTag(int tag) const {
-    return Director::shared().getActionManager().getActionByTag(tag, this);
 }
 
 size_t Node::getNumberOfRunningActions() const {

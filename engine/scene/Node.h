@@ -62,7 +62,6 @@ public:
     void removeChild(const NodePtr& child, bool cleanup = true) { removeChild(child.get(), cleanup); }
     void removeChildByTag(int tag, bool cleanup = true);
     void removeFromParent(bool cleanup = true);
-    void removeFromParentAndCleanup(bool cleanup) { removeFromParent(cleanup); }
     void removeAllChildren(bool cleanup = true);
     void reorderChild(Node* child, int z);
     int getZOrder() const { return z_; }
@@ -75,7 +74,6 @@ public:
     Vec2 getPosition() const { return position_; }
     float getPositionX() const { return position_.x; }
     float getPositionY() const { return position_.y; }
-    void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
     void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
     // Normalised (0..1) point of the content that sits at the position and that scale and
     // rotation turn around.
@@ -91,7 +89,6 @@ public:
     void setScale(float s);
     void setScale(float sx, float sy);
     void setScaleX(float s);
-    void setScaleY(float s);
     float getScale() const { return scaleX_; }
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
@@ -137,9 +134,7 @@ public:
     // Returns the action (started at the next frame's action step).
     ActionPtr runAction(ActionPtr action);
     void stopAllActions();
-    void stopAction(const ActionPtr& action);
     void stopActionByTag(int tag);
-    ActionPtr getActionByTag(int tag) const;
     size_t getNumberOfRunningActions() const;
     std::vector<std::string> runningActionNames() const;
 
