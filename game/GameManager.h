@@ -10,13 +10,6 @@
 
 class GameManager {
 public:
-    // Kinds of hint popup (m_hintKind).
-    enum HintKind : int {
-        kHintConsent = 1,     // the consent request of a new player
-        kHintNoVideo = 2,     // no network or no video in stock
-        kHintWait = 3,        // the wait before the next video, with the seconds left
-        kHintNothingLeft = 4, // no hidden mine is left to flag
-    };
     // Kinds of result popup (m_popupKind).
     enum PopupKind : uint8_t {
         kPopupAchievement = 0,  // an achievement, or the points summary
@@ -65,7 +58,7 @@ public:
     uint8_t m_recordPage = 0;       // page of the record screen
     bool m_paused = false;          // pause popup open
     bool m_hintOpen = false;        // hint popup open
-    int m_hintKind = 0;             // which hint popup (HintKind)
+    int m_hintKind = 0;             // which hint popup (popuptext::HintKind)
     bool m_popupClosed = false;     // result-popup hand-off
     uint8_t m_popupKind = kPopupAchievement;
     std::string m_popupText;
