@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <typeinfo>
 
 #include "engine/scene/Actions.h"
 #include "engine/audio/AudioEngine.h"
@@ -171,6 +172,11 @@ void GScene::showPlayTimeLabel() {
     label->setAnchorPoint({1.f, 0.5f});
     label->setPosition(m_visibleOrigin.x + 285, m_visibleOrigin.y + m_visibleSize.height - 200);
     addChild(label, 1, kTagPlayTime);
+}
+
+void GameManager::reDispRectangleOn(ember::Node* top) {
+    // Exactly the play screen, not a subclass of it.
+    if (top && typeid(*top) == typeid(GScene)) static_cast<GScene*>(top)->reDispRectangle();
 }
 
 void GScene::reDispRectangle() {

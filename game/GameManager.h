@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <string>
 
+namespace ember {
+class Node;
+}  // namespace ember
+
 class GameManager {
 public:
     // Kinds of result popup (m_popupKind).
@@ -52,6 +56,9 @@ public:
 
     // Back to the title from the pause popup; reads and writes only the game manager.
     static void AndroidTopCallback();
+    // After a return to the foreground, for the top layer of the running scene: when it is the
+    // play screen (exactly, not a subclass), its reDispRectangle().
+    static void reDispRectangleOn(ember::Node* top);
 
     // ==== fields (meaningful on sharedGameManager()) =============================================
     int m_mode = 0;                 // 1 EASY, 2 NORMAL, 3 HARD, 4 CRAZY (others read as CRAZY)
