@@ -98,7 +98,9 @@ std::map<std::string, std::vector<ShownText>> textsByFont(const std::string& ass
     };
 
     // Play screen heading, timer and mine counter.
-    addLiterals(fonts["mine_game.fnt"], "play screen", {"EASY NORMAL HARD CRAZY STAGE", kDigits});
+    std::string heading = "STAGE";
+    for (const std::string& name : kModeNames) heading += " " + name;
+    addLiterals(fonts["mine_game.fnt"], "play screen", {heading, kDigits});
 
     // Title menu and record screen: the current title in either language.
     addTitles(fonts["mine_title_font_white.fnt"], true, true);
