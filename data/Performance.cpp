@@ -3,6 +3,7 @@
 #include "data/JsonFile.h"
 #include "engine/base/Log.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/rules/Modes.h"
 #include "platform/LocalizedText.h"
 
 namespace {
@@ -19,18 +20,10 @@ int Performance::getPerformanceIdData(int id) const { return getPerformanceIdDat
 void Performance::savePerformance(int id) const { savePerformance(currentMode(), id); }
 
 std::string Performance::fileName(int mode, bool japanese) {
-    const char* base = mode == 3 ? "performance_hard" : mode == 2 ? "performance_normal" : "performance_easy";
-    return std::string(base) + (japanese ? ".json" : "_en.json");
+    return std::string(modes::achievementBaseOf(mode)) + (japanese ? ".json" : "_en.json");
 }
 
-const char* Performance::flagKey(int mode) {
-    switch (mode) {
-        case 1: return "performance_all_data_easy_key";
-        case 2: return "performance_all_data_normal_key";
-        case 3: return "performance_all_data_hard_key";
-        default: return nullptr;
-    }
-}
+const char* Performance::flagKey(int mode) { return modes::of(mode).achievementKey; }
 
 Performance::Performance(int mode) {
     const bool japanese = isJapaneseText();

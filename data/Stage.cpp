@@ -4,6 +4,7 @@
 
 #include "data/JsonFile.h"
 #include "engine/base/Log.h"
+#include "game/rules/Modes.h"
 
 namespace {
 
@@ -21,17 +22,10 @@ std::optional<int> numberKey(const picojson::object& stage, const char* key, std
 
 }  // namespace
 
-const char* Stage::fileForMode(int mode) {
-    switch (mode) {
-        case 1: return "stage_easy.json";
-        case 2: return "stage_normal.json";
-        case 3: return "stage_hard.json";
-        default: return "stage_crazy.json";
-    }
-}
+const char* Stage::fileForMode(int mode) { return modes::of(mode).stageTable; }
 
 int Stage::minesFor(int mode, int columns, int rows, int tableBombs) {
-    return mode >= 1 && mode <= 3 ? tableBombs : columns * rows / 2;
+    return modes::of(mode).minesFromTable ? tableBombs : columns * rows / 2;
 }
 
 std::optional<Stage::Board> Stage::readBoard(const picojson::object& stage, int mode, std::string& why) {

@@ -6,7 +6,7 @@ set -euo pipefail
 assets=$(cd "${1:?usage: make_seeds.sh <build>/assets}" && pwd)
 cd "$(dirname "$0")"
 c=corpus
-mkdir -p $c/{fuzz_json_tables,fuzz_plist,fuzz_particles,fuzz_bitmap_font,fuzz_png_header,fuzz_script,fuzz_ad_value_body,fuzz_http_reply}
+mkdir -p $c/{fuzz_json_tables,fuzz_plist,fuzz_particles,fuzz_bitmap_font,fuzz_png_header,fuzz_script,fuzz_ad_value_body,fuzz_http_reply,fuzz_board}
 
 for f in stage_easy.json stage_crazy.json title_en.json performance_easy_en.json magic.json; do
   cp "$assets/$f" "$c/fuzz_json_tables/seed-$f"

@@ -1,10 +1,8 @@
 #include "game/AppDelegate.h"
 
-#include <typeinfo>
-
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/GScene.h"
+#include "game/GameManager.h"
 #include "game/SplashScene.h"
 #include "settings/Init.h"
 
@@ -39,7 +37,5 @@ void AppDelegate::applicationWillEnterForeground() {
     director.startAnimation();
     auto scene = director.getRunningScene();
     if (!scene || scene->getChildren().empty()) return;
-    ember::Node* top = scene->getChildren().back().get();
-    // Exactly the play screen, not a subclass of it.
-    if (typeid(*top) == typeid(GScene)) static_cast<GScene*>(top)->reDispRectangle();
+    GameManager::reDispRectangleOn(scene->getChildren().back().get());
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <typeinfo>
 
 #include "engine/scene/Actions.h"
 #include "engine/audio/AudioEngine.h"
@@ -11,9 +12,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
-#include "game/RecordLayer.h"
 #include "game/ScreenScene.h"
-#include "game/Top.h"
+#include "game/ScreenServices.h"
 #include "game/rules/Layout.h"
 #include "game/rules/PopupTexts.h"
 #include "settings/Init.h"
@@ -37,6 +37,8 @@ GScene* GScene::sharedGameManager() {
     return m_mySingleton;
 }
 
+GameManager* GameManager::sharedGameManager() { return GScene::sharedGameManager(); }
+
 std::shared_ptr<GScene> GScene::create() { return screen::createInitialised<GScene>(); }
 std::shared_ptr<ember::Scene> GScene::scene() { return screen::sceneWith<GScene>(); }
 
@@ -46,7 +48,7 @@ int GScene::gettimeofday_sec() {
 }
 
 void GScene::playSe(const char* file) {
-    if (Top::isSoundOnOff()) ember::AudioEngine::shared().playEffect(file);
+    if (ScreenServices::isSoundOnOff()) ember::AudioEngine::shared().playEffect(file);
 }
 
 std::shared_ptr<ember::Sprite> GScene::makeSprite(const std::string& fileName) {
@@ -58,8 +60,6 @@ std::shared_ptr<ember::Sprite> GScene::makeSprite(const std::string& fileName) {
 }
 
 void GScene::resetBoardState() {
-    m_openTaps = 0;
-    m_bombSetTap = 1;
     m_started = false;
     m_chain = m_maxChain = 0;
     m_flagUsed = false;
@@ -91,9 +91,7 @@ void GScene::loadStage() {
     const int cells = m_cols * m_rows;
     // The stage rule has already held the count to what the board has room for (CRAZY: half of it).
     m_bombCount = std::clamp(m_stage->getBomb(), 0, cells);
-    m_panelNumber.assign(static_cast<size_t>(cells), 0);
-    m_panelMark.assign(static_cast<size_t>(cells), 0);
-    m_bombTable.assign(static_cast<size_t>(cells), 0);
+    m_board.reset(grid(), m_bombCount);
     m_taggedOverlays.assign(static_cast<size_t>(cells), {});
 }
 
@@ -101,7 +99,7 @@ bool GScene::init() {
     if (!Layer::init()) return false;
     auto& director = ember::Director::shared();
     director.setClearColor({0.f, 0.f, 0.f, 1.f});
-    Top::changeBanner();
+    ScreenServices::changeBanner();
 
     addChild(ember::ColorLayer::create({0, 0, 0, 255}), 0);
     m_visibleSize = director.getVisibleSize();
@@ -117,7 +115,7 @@ bool GScene::init() {
     m_startPoint = getPoint();
     loadStage();
     // The height the host keeps free at the bottom for the banner advertisement.
-    m_adOffsetY = static_cast<float>(RecordLayer::getAdOffsetY());
+    m_adOffsetY = static_cast<float>(ScreenServices::getAdOffsetY());
 
     const int mode = sharedGameManager()->m_mode;
     m_performance = std::make_unique<Performance>(mode);
@@ -134,7 +132,7 @@ bool GScene::init() {
     label->runAction(ember::MoveTo::create(0.3f, {ox + vw / 2, oy + vh - lh - 5}));
 
     m_panels.clear();
-    m_panels.reserve(m_bombTable.size());
+    m_panels.reserve(static_cast<size_t>(m_board.size()));
     if (m_smallBoard) {
         initPanels();
         makePanels();
@@ -179,9 +177,14 @@ void GScene::showPlayTimeLabel() {
     addChild(label, 1, kTagPlayTime);
 }
 
+void GameManager::reDispRectangleOn(ember::Node* top) {
+    // Exactly the play screen, not a subclass of it.
+    if (top && typeid(*top) == typeid(GScene)) static_cast<GScene*>(top)->reDispRectangle();
+}
+
 void GScene::reDispRectangle() {
     if ((m_gameOver || m_cleared) && m_popupStep > m_popupCount) {
         Init::setAdRectHidden();
-        Top::RectDisp();
+        ScreenServices::RectDisp();
     }
 }

@@ -1,8 +1,9 @@
-// The play screen (one board of one stage) and, as a second never-shown instance, the game manager
-// that carries state between screens.
+// The play screen (one board of one stage). The game manager that carries state between screens
+// (GameManager.h) is its base, and a never-shown instance of it.
 //
 // Index of the files that implement GScene, one concern each:
-//   GScene.cpp             construction, create/scene, the game manager, init, update, sound, clock
+//   GScene.cpp             construction, create/scene, the game manager instance, init, update,
+//                          sound, clock
 //   GScene_Board.cpp       board set-up: layout, shuffle, mine placement, numbers, replaceImage
 //   GScene_Open.cpp        the tap action, opening panels, the flood fill, the win test
 //   GScene_Flags.cpp       open/flag toggle, flags, the flag animation, the hint flag, mine counter
@@ -18,13 +19,11 @@
 //   GScene_Fireworks.cpp   the clear fireworks of the effect table
 //   GScene_Share.cpp       sharing a cleared stage: screenshot and post
 //   GScene_Performance.cpp the achievement check of a finished game
-//   GScene_Statistics.cpp  per-mode statistics, points and title, read on the manager's mode
+//   GameManager.cpp        per-mode statistics, points and title, read on the manager's mode
 //
-// Board data (index = row * m_cols + col, row 0 at the bottom, col 0 at the left):
-//   panel sprite tag      1 closed, 2 opened, 3 mine (a mine keeps 3 until the stage ends)
-//   m_panelNumber[i]      0 no mine around, 1..8 mines around, 99 this panel is a mine
-//   m_panelMark[i]        0 unmarked, 1 flagged
-//   m_bombTable[i]        before the first open tap a shuffle of 1..rows*cols; then 999 mine, 0 safe
+// The board's state and rules live in m_board (game/rules/Board.h); the screen mirrors its
+// answers. Each panel sprite's tag is the panel's state as the board last answered it:
+// 1 closed, 2 opened, 3 mine (a mine keeps 3 until the stage ends); the dumps read the tags.
 #pragma once
 
 #include <array>
@@ -42,6 +41,8 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
+#include "game/GameManager.h"
+#include "game/rules/Board.h"
 #include "game/rules/Grid.h"
 #include "game/rules/MinePlacement.h"
 
@@ -49,13 +50,13 @@ namespace ember {
 class ParticleSystem;
 }  // namespace ember
 
-class GScene : public ember::Layer, public ember::ScrollViewDelegate {
+class GScene : public ember::Layer, public ember::ScrollViewDelegate, public GameManager {
 public:
     // Panel states, kept in each panel sprite's tag.
-    static constexpr int kPanelClosed = 1;
-    static constexpr int kPanelOpened = 2;
-    static constexpr int kPanelMine = 3;
-    static constexpr int kMineNumber = board::kMineNumber;  // m_panelNumber of a mine
+    static constexpr int kPanelClosed = static_cast<int>(board::PanelState::Closed);
+    static constexpr int kPanelOpened = static_cast<int>(board::PanelState::Opened);
+    static constexpr int kPanelMine = static_cast<int>(board::PanelState::Mine);
+    static constexpr int kMineNumber = board::kMineNumber;  // the board's number of a mine
     // Overlay sprites (opened face, number, flag) of panel i carry this tag plus i.
     static constexpr int kOverlayTagBase = 10000;
     // Tags of nodes other screens and the host look up.
@@ -77,35 +78,12 @@ public:
     GScene();
     ~GScene() override;
 
-    // The process-wide game manager: made on first use with the plain constructor (no init),
-    // never shown, never freed.
+    // The game manager (GameManager.h) as the play screen it is.
     static GScene* sharedGameManager();
     // A new play screen for the manager's mode and the mode's stored stage; null if init fails.
     static std::shared_ptr<GScene> create();
     // A new scene holding a new play screen.
     static std::shared_ptr<ember::Scene> scene();
-
-    // ---- per-mode statistics, always on the manager's current m_mode -----------------------
-    static int getPlayCount();
-    static void setPlayCount();
-    static int getClearCount();
-    static void setClearCount();
-    static int getBestTime();
-    static void setBestTime(int seconds);
-    static int getVictoryCount();
-    static int getDefeatCount();
-    static int getVictorySave();
-    static void setVictorySave(int value);
-    static int getDefeatSave();
-    static void setDefeatSave(int value);
-    static void setVictoryDefeatCount(int result);  // 1 a clear, anything else a defeat
-    static int getStage();
-    static void setStage(int stage);
-    // ---- points and title --------------------------------------------------------------------
-    static int getPoint();
-    static void setPoint(int points);
-    static int getTitleNo();
-    static void setTitleNo(int titleNo);
 
     // Wall-clock time in whole seconds since the epoch.
     static int gettimeofday_sec();
@@ -129,25 +107,28 @@ public:
     void initPanels();
     void makePanels();
     void randPanels();
-    void chk9Panels(int col, int row);
-    void setZero9Panels(int col, int row);
-    void settleMines();                 // mines tagged and numbered 99, the rest safe
-    void placeMines(int col, int row);  // the whole placement at the first open tap
+    void settleMines();  // the mines the first open tap placed get their tag
     bool isBomb(const ember::Sprite* panel) const;
     int searchBomb(const ember::Sprite* panel) const;
-    void setNumber();
     static void replaceImage(ember::Sprite* sprite, const std::string& fileName);
 
     // ---- opening --------------------------------------------------------------------------------
     void tapPanel(ember::Sprite* panel, int index);
+    // The alternate tap on a panel (a right click): a flag on a closed panel, the chord on an
+    // opened number.
+    void altTapPanel(int index);
+    // What a tap did, mirrored into sprites, tags, sounds and statistics.
+    void mirrorTap(const board::TapResult& result);
     std::shared_ptr<ember::Sprite> openPanel(ember::Sprite* panel);
-    void openPanelAuto(ember::Sprite* panel);
+    // The panels a tap opened, tagged and shown in the order they opened.
+    void openPanelAuto(const std::vector<int>& opened);
     bool isStageClear() const;
     bool isFlagOrHatena(const ember::Sprite* panel) const;  // true: the panel is NOT marked
 
     // ---- flags and the mine counter -----------------------------------------------------------
     void FlagCallback(ember::Node* sender);
-    void setFlag(ember::Sprite* panel);
+    // Mirrors a flag the board placed or took away on panel i.
+    void setFlag(int index, bool flagged);
     void setAnimeFlag(ember::Sprite* panel);
     bool chkFlag() const;
     bool chkFlagPresent() const;
@@ -182,8 +163,6 @@ public:
     // The end of a stage stops both video polls, so no video and no hint popup follow it.
     void stopVideoPolls();
     void PauseCallback(ember::Node* sender);
-    // Back to the title from the pause popup; reads and writes only the game manager.
-    static void AndroidTopCallback();
     // Back to the title from the game-over result screen.
     void TopCallback(ember::Node* sender);
     // On to the next stage from the clear result screen.
@@ -225,35 +204,13 @@ public:
     // Position of a panel in its parent (screen or container).
     ember::Vec2 panelPosition(int index) const;
 
-    // ==== game manager fields (meaningful on sharedGameManager()) ===============================
-    int m_mode = 0;                 // 1 EASY, 2 NORMAL, 3 HARD, 4 CRAZY (others read as CRAZY)
-    uint8_t m_recordPage = 0;       // page of the record screen
-    bool m_paused = false;          // pause popup open
-    bool m_hintOpen = false;        // hint popup open
-    int m_hintKind = 0;             // which hint popup, 1..4
-    bool m_popupClosed = false;     // result-popup hand-off
-    uint8_t m_popupKind = 0;        // 0 achievement / points summary, 1 title
-    std::string m_popupText;
-    int m_popupPoint = 0;           // kPointsSummaryMark marks the points summary
-    static constexpr int kPointsSummaryMark = 999999;
-    int m_popupTotal = 0;
-    // m_gameOver, m_started, m_cleared, m_smallBoard below double as the manager's copies.
-
     // ==== play screen: stage and board ==========================================================
     std::unique_ptr<Stage> m_stage;
     int m_stageNo = 0;
     int m_cols = 0, m_rows = 0;
     int m_bombCount = 0;
-    int m_restBomb = 0;             // mines minus flags placed; may go negative
-    bool m_smallBoard = false;      // cols <= 9 and rows <= 9: laid straight on the screen
+    board::Board m_board;           // the board's state and rules
     std::vector<std::shared_ptr<ember::Sprite>> m_panels;
-    std::vector<int> m_panelNumber;
-    std::vector<int> m_panelMark;
-    std::vector<int> m_bombTable;   // rows * cols, row-major
-    int m_bombLine = 0;
-    int m_openTaps = 0;
-    int m_bombSetTap = 1;
-    bool m_started = false;
     int m_chain = 0, m_maxChain = 0;
     std::shared_ptr<ember::Node> m_container;       // large board: holds panels and overlays
     std::shared_ptr<ember::ScrollView> m_scrollView;  // large board only
@@ -272,7 +229,6 @@ public:
     ember::Size m_visibleSize;
     ember::Vec2 m_visibleOrigin;
     float m_playTime = 0.f;
-    bool m_gameOver = false, m_cleared = false;
     float m_adOffsetY = 0.f;
     int m_startTitleNo = 0, m_startPoint = 0;
     std::unique_ptr<Performance> m_performance;

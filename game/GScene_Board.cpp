@@ -1,21 +1,10 @@
-// Board set-up: laying the panels out, the shuffle, mine placement at the first open tap and
-// the numbers.
+// Board set-up: laying the panels out, the board's shuffle, the mines' tags once the first open
+// tap placed them, and the panel index of a sprite.
 #include "engine/base/Random.h"
 #include "engine/render/TextureCache.h"
 #include "game/GScene.h"
 #include "game/rules/Layout.h"
 #include "game/rules/MinePlacement.h"
-#include "game/rules/Shuffle.h"
-
-namespace {
-
-// The index is kept in the sprite's user slot so that operations handed a panel sprite find
-// its place without a search.
-void rememberIndex(ember::Sprite& panel, int index) {
-    panel.setUserData(reinterpret_cast<void*>(static_cast<intptr_t>(index) + 1));
-}
-
-}  // namespace
 
 void GScene::layOutPanels(bool /*large*/) {
     const board::Grid g = grid();
@@ -27,10 +16,7 @@ void GScene::layOutPanels(bool /*large*/) {
             const ember::Size size = panel->getContentSize();
             const board::Point p = board::panelPosition(g, col, row, size.width, size.height);
             panel->setPosition(p.x, p.y);
-            rememberIndex(*panel, i);
-            m_panelNumber[static_cast<size_t>(i)] = 0;
-            m_panelMark[static_cast<size_t>(i)] = 0;
-            m_bombTable[static_cast<size_t>(i)] = i + 1;
+            panel->setIndexInOwner(i);
             m_panels.push_back(std::move(panel));
         }
     }
@@ -44,37 +30,25 @@ void GScene::initPanels() {
 void GScene::makePanels() {
     if (m_smallBoard)
         for (const auto& panel : m_panels) addChild(panel, 2);
-    m_restBomb = m_bombCount;
     showBombLabel();
 }
 
-void GScene::randPanels() { board::shuffleSwapAny(m_bombTable, grid(), ember::randomU32); }
-
-void GScene::chk9Panels(int col, int row) {
-    m_bombLine = board::bumpSafeBlock(m_bombTable, grid(), col, row, m_bombLine);
-}
-
-void GScene::setZero9Panels(int col, int row) { board::clearSafeBlock(m_bombTable, grid(), col, row); }
+void GScene::randPanels() { m_board.shuffle(ember::randomU32); }
 
 void GScene::settleMines() {
-    board::settleMines(m_bombTable, m_panelNumber, m_bombLine);
     for (size_t i = 0; i < m_panels.size(); ++i)
-        if (m_panelNumber[i] == kMineNumber) m_panels[i]->setTag(kPanelMine);
+        if (m_board.isMine(static_cast<int>(i))) m_panels[i]->setTag(kPanelMine);
 }
 
-void GScene::placeMines(int col, int row) {
-    m_bombLine = m_bombCount;
-    board::composePlacement(*this, col, row);
+bool GScene::isBomb(const ember::Sprite* panel) const {
+    const int i = indexOfPanel(panel);
+    return i >= 0 && m_board.isMine(i);
 }
-
-bool GScene::isBomb(const ember::Sprite* panel) const { return panel && panel->getTag() == kPanelMine; }
 
 int GScene::searchBomb(const ember::Sprite* panel) const {
     const int i = indexOfPanel(panel);
-    return i < 0 ? 0 : board::countMinesAround(m_bombTable, grid(), i);
+    return i < 0 ? 0 : board::countMinesAround(m_board.table(), grid(), i);
 }
-
-void GScene::setNumber() { board::numberPanels(m_bombTable, grid(), m_panelNumber); }
 
 void GScene::replaceImage(ember::Sprite* sprite, const std::string& fileName) {
     if (!sprite) return;
@@ -85,10 +59,10 @@ void GScene::replaceImage(ember::Sprite* sprite, const std::string& fileName) {
 
 int GScene::indexOfPanel(const ember::Sprite* panel) const {
     if (!panel) return -1;
-    const auto kept = reinterpret_cast<intptr_t>(panel->getUserData()) - 1;
+    const int kept = panel->getIndexInOwner();
     if (kept >= 0 && static_cast<size_t>(kept) < m_panels.size() &&
         m_panels[static_cast<size_t>(kept)].get() == panel)
-        return static_cast<int>(kept);
+        return kept;
     for (size_t i = 0; i < m_panels.size(); ++i)
         if (m_panels[i].get() == panel) return static_cast<int>(i);
     return -1;

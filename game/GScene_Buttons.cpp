@@ -2,6 +2,7 @@
 // button at the top under the heading. Each slides in from outside the screen.
 #include "engine/scene/Actions.h"
 #include "game/GScene.h"
+#include "game/rules/Modes.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ void GScene::setButton() {
     m_hintToggle->runAction(ember::MoveTo::create(0.3f, {ox + vw / 2, oy + vh - hh - 80}));
 
     // EASY's short boards (8 or 9 rows) never show the zoom toggle.
-    const bool zoomShown = !(sharedGameManager()->m_mode == 1 && (m_rows == 8 || m_rows == 9));
+    const bool zoomShown =
+        !(modes::of(sharedGameManager()->m_mode).shortBoardsShowWhole && (m_rows == 8 || m_rows == 9));
     auto menu = ember::Menu::create();
     if (zoomShown) menu->addItem(m_zoomToggle);
     menu->addItem(m_flagToggle);

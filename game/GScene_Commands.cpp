@@ -42,10 +42,10 @@ void GScene::PauseCallback(ember::Node* /*sender*/) {
     if (auto popup = PopupLayer::create()) addChild(popup, PopupLayer::kSceneZ);
 }
 
-void GScene::AndroidTopCallback() {
-    playSe("button.mp3");
+void GameManager::AndroidTopCallback() {
+    GScene::playSe("button.mp3");
     adsForTheTitle();
-    GScene* manager = sharedGameManager();
+    GameManager* manager = sharedGameManager();
     manager->m_gameOver = manager->m_gameOver && !manager->m_paused;
     showAtOnce(Top::scene());
 }

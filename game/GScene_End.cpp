@@ -3,6 +3,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/GScene.h"
+#include "game/rules/Modes.h"
 #include "progress/Award.h"
 #include "progress/Statistics.h"
 #include "settings/Init.h"
@@ -81,7 +82,7 @@ void GScene::makeGameOver(ember::Sprite* panel) {
     };
     uncover(panel, m_zoomedOut ? "bomb_red_s.png" : "bomb_red.png");
     for (size_t i = 0; i < m_panels.size(); ++i)
-        if (m_panelNumber[i] == kMineNumber && m_panels[i].get() != panel)
+        if (m_board.isMine(static_cast<int>(i)) && m_panels[i].get() != panel)
             uncover(m_panels[i].get(), m_zoomedOut ? "bomb_s.png" : "bomb.png");
 
     if (hasRewards())
@@ -92,7 +93,7 @@ void GScene::makeGameOver(ember::Sprite* panel) {
 
 bool GScene::hasRewards() {
     const int mode = sharedGameManager()->m_mode;
-    return mode >= 1 && mode <= 3;  // CRAZY earns nothing
+    return modes::of(mode).hasAchievements;
 }
 
 void GScene::makePopup() {

@@ -6,6 +6,7 @@
 #include "engine/scene/Label.h"
 #include "game/GScene.h"
 #include "game/rules/HintChoice.h"
+#include "game/rules/Modes.h"
 
 namespace {
 constexpr const char* kFont = "mine_game.fnt";
@@ -20,30 +21,23 @@ void GScene::FlagCallback(ember::Node* sender) {
     m_flagMode = state == 0;
 }
 
-void GScene::setFlag(ember::Sprite* panel) {
-    const int i = indexOfPanel(panel);
-    if (i < 0 || panel->getTag() == kPanelOpened) return;
-    int& mark = m_panelMark[static_cast<size_t>(i)];
-    if (mark == 1) {
-        mark = 0;
-        if (ember::Sprite* flag = overlayOf(i)) {
+void GScene::setFlag(int index, bool flagged) {
+    if (!flagged) {
+        if (ember::Sprite* flag = overlayOf(index)) {
             playSe("flag.mp3");
             flag->removeFromParent(true);
         }
-        m_restBomb += 1;
     } else {
         playSe("flag.mp3");
         m_flagUsed = true;
-        mark = 1;
-        addOverlay(makeSprite(m_zoomedOut ? "flag_red_s.png" : "flag_red.png"), i, true);
-        m_restBomb -= 1;
+        addOverlay(makeSprite(m_zoomedOut ? "flag_red_s.png" : "flag_red.png"), index, true);
     }
     showBombLabel();
 }
 
 void GScene::setAnimeFlag(ember::Sprite* panel) {
     const int i = indexOfPanel(panel);
-    if (i < 0 || panel->getTag() == kPanelOpened || m_panelMark[static_cast<size_t>(i)] != 1) return;
+    if (i < 0 || m_board.isOpened(i) || !m_board.isFlagged(i)) return;
     ember::Sprite* flag = overlayOf(i);
     if (!flag) return;
     ember::Animation animation;
@@ -58,42 +52,33 @@ void GScene::setAnimeFlag(ember::Sprite* panel) {
 
 bool GScene::chkFlag() const { return m_flagUsed; }
 
-bool GScene::chkFlagPresent() const {
-    for (size_t i = 0; i < m_panels.size(); ++i)
-        if (m_panelNumber[i] == kMineNumber && m_panels[i]->getTag() != kPanelOpened && m_panelMark[i] == 0)
-            return true;
-    return false;
-}
+bool GScene::chkFlagPresent() const { return m_board.hasUnflaggedMine(); }
 
 void GScene::setFlagPresent() {
     // Visible-first while a large board is shown at normal size, except on EASY's short boards.
     const int mode = sharedGameManager()->m_mode;
     const bool visibleFirst =
-        !m_zoomedOut && m_scrollView && !(mode == 1 && (m_rows == 8 || m_rows == 9));
+        !m_zoomedOut && m_scrollView && !(modes::of(mode).shortBoardsShowWhole && (m_rows == 8 || m_rows == 9));
     const ember::Vec2 offset = m_scrollView ? m_scrollView->getContentOffset() : ember::Vec2{};
     std::vector<board::HintCandidate> candidates;
-    for (size_t i = 0; i < m_panels.size(); ++i) {
-        if (m_panelNumber[i] != kMineNumber || m_panels[i]->getTag() == kPanelOpened || m_panelMark[i] != 0)
-            continue;
-        const ember::Vec2 p = m_panels[i]->getPosition();
+    for (int i : m_board.unflaggedMines()) {
+        const ember::Vec2 p = m_panels[static_cast<size_t>(i)]->getPosition();
         const bool visible = p.x > -offset.x && p.x < kViewportWidth - offset.x && p.y > -offset.y &&
                              p.y < kViewportHeight - offset.y;
-        candidates.push_back({static_cast<int>(i), visible});
+        candidates.push_back({i, visible});
     }
     const int chosen = board::chooseHintPanel(candidates, visibleFirst, ember::randomU32);
-    if (chosen < 0) return;
+    if (chosen < 0 || !m_board.flagHint(chosen)) return;
     m_flagUsed = true;
-    m_panelMark[static_cast<size_t>(chosen)] = 1;
     auto flag = makeSprite(m_zoomedOut ? "flag_red_s.png" : "flag_red.png");
     addOverlay(flag, chosen, true);
-    m_restBomb -= 1;
     showBombLabel();
     flag->runAction(ember::Blink::create(5.f, 4));
 }
 
 void GScene::showBombLabel() {
     char text[16];
-    std::snprintf(text, sizeof text, "%02d", m_restBomb);
+    std::snprintf(text, sizeof text, "%02d", m_board.minesLeft());
     if (auto label = getChildByTagAs<ember::Label>(kTagMineCounter)) {
         label->setString(text);
         return;

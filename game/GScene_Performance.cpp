@@ -1,10 +1,11 @@
 // The achievement check at the end of a cleared or lost game.
 #include "game/GScene.h"
+#include "game/rules/Modes.h"
 #include "progress/AchievementCheck.h"
 
 void GScene::saveGamePerformance() {
     const int mode = sharedGameManager()->m_mode;
-    if (mode < 1 || mode > 3 || !m_performance) return;  // CRAZY has no achievements
+    if (!modes::of(mode).hasAchievements || !m_performance) return;
     GameFacts game;
     game.mode = mode;
     game.cleared = m_cleared;

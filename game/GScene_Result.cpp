@@ -5,7 +5,7 @@
 #include "engine/scene/Menu.h"
 #include "game/GScene.h"
 #include "game/PopupLayer.h"
-#include "game/Top.h"
+#include "game/ScreenServices.h"
 #include "platform/LocalizedText.h"
 #include "settings/Init.h"
 
@@ -39,10 +39,10 @@ void GScene::popupControl(float /*dt*/) {
     // The achievements unlocked by this game, in rising id order.
     int unlocked = 0;
     for (size_t id = 0; id < m_achievementResults.size(); ++id) {
-        if (m_achievementResults[id] != 1 || ++unlocked != m_popupStep) continue;
+        if (m_achievementResults[id] != kAchievementUnlocked || ++unlocked != m_popupStep) continue;
         const int row = static_cast<int>(id) + 1;
         manager->m_popupClosed = false;
-        manager->m_popupKind = 0;
+        manager->m_popupKind = kPopupAchievement;
         manager->m_popupText = m_performance->getPerformance(row);
         manager->m_popupPoint = m_performance->getPt(row);
         showResultPopup();
@@ -50,7 +50,7 @@ void GScene::popupControl(float /*dt*/) {
     }
     if (m_popupStep == m_newAchievements + 1) {
         manager->m_popupClosed = false;
-        manager->m_popupKind = 0;
+        manager->m_popupKind = kPopupAchievement;
         manager->m_popupText = LocalizedText("KEYGETPOINT");
         manager->m_popupPoint = kPointsSummaryMark;
         manager->m_popupTotal = m_pointsEarned;
@@ -60,7 +60,7 @@ void GScene::popupControl(float /*dt*/) {
     const int k = ++m_titlePopupIndex;
     if (m_titleChanged && k >= 1 && k <= m_titlesGained && k <= static_cast<int>(m_titleTexts.size())) {
         manager->m_popupClosed = false;
-        manager->m_popupKind = 1;
+        manager->m_popupKind = kPopupTitle;
         manager->m_popupText = m_titleTexts[static_cast<size_t>(k) - 1];
         manager->m_popupPoint = 0;
         showResultPopup();
@@ -104,7 +104,7 @@ void GScene::makeResultScreen() {
         banner->runAction(ember::MoveTo::create(0.1f, {ox + vw / 2, oy + vh - bh / 2 - 25}));
     }
     showResultLabel();
-    Top::RectDisp();
+    ScreenServices::RectDisp();
 
     std::shared_ptr<ember::MenuItemImage> item;
     if (m_cleared)

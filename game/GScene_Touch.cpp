@@ -58,7 +58,11 @@ void GScene::onTouchEnded(ember::Touch& touch) {
     }
     if (m_gameOver || m_cleared || m_panels.empty()) return;
     const int index = panelIndexAt(point);
-    if (index >= 0) tapPanel(m_panels[static_cast<size_t>(index)].get(), index);
+    if (index < 0) return;
+    if (touch.isAlternate())
+        altTapPanel(index);
+    else
+        tapPanel(m_panels[static_cast<size_t>(index)].get(), index);
 }
 
 void GScene::onTouchMoved(ember::Touch& touch) {

@@ -40,22 +40,23 @@ void GScene::swapPanelImages(bool overview) {
         const int i = static_cast<int>(k);
         ember::Sprite* panel = m_panels[k].get();
         ember::Sprite* overlay = overlayOf(i);
-        const int number = m_panelNumber[k];
+        const int number = m_board.number(i);
+        const board::PanelState state = m_board.state(i);
         std::snprintf(name, sizeof name, "back_panel%s.png", s);
         const std::string closed = name;
-        if (panel->getTag() == kPanelClosed) {
+        if (state == board::PanelState::Closed) {
             replaceImage(panel, closed);
-        } else if (panel->getTag() == kPanelOpened && number == 0 && overlay) {
+        } else if (state == board::PanelState::Opened && number == 0 && overlay) {
             std::snprintf(name, sizeof name, "front_panel%s.png", s);
             replaceImage(overlay, name);
         }
         if (number == kMineNumber) {
             replaceImage(panel, closed);
-        } else if (number >= 1 && number <= 8 && panel->getTag() == kPanelOpened && overlay) {
+        } else if (number >= 1 && number <= 8 && state == board::PanelState::Opened && overlay) {
             std::snprintf(name, sizeof name, "%d%s.png", number, s);
             replaceImage(overlay, name);
         }
-        if (m_panelMark[k] == 1 && overlay) {
+        if (m_board.isFlagged(i) && overlay) {
             std::snprintf(name, sizeof name, "flag_red%s.png", s);
             replaceImage(overlay, name);
         }

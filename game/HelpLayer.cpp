@@ -6,7 +6,6 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Transition.h"
-#include "game/RecordLayer.h"
 #include "game/ScreenParts.h"
 #include "game/ScreenScene.h"
 #include "game/Top.h"
@@ -90,7 +89,7 @@ void HelpLayer::showHowTo() {
 
     auto back = screen::button("return.png", [this](ember::Node* sender) { zukanCloseCallBack2(sender); });
     back->setPosition(ox + back->getContentSize().width / 2,
-                      oy + static_cast<float>(RecordLayer::getAdOffsetY()) + back->getContentSize().height / 2);
+                      oy + static_cast<float>(ScreenServices::getAdOffsetY()) + back->getContentSize().height / 2);
     auto left = screen::button("tovik_menu_left.png", [this](ember::Node* sender) { zukanLeftCallback(sender); });
     left->setPosition(ox + left->getContentSize().width / 2, cy);
     auto right = screen::button("tovik_menu_right.png", [this](ember::Node* sender) { zukanRightCallback(sender); });

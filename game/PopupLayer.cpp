@@ -5,7 +5,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
-#include "game/GScene.h"
+#include "game/GameManager.h"
 #include "game/ScreenScene.h"
 #include "settings/Init.h"
 
@@ -41,7 +41,7 @@ bool PopupLayer::init() {
     dimmer->setPosition(m_visibleOrigin.x, m_visibleOrigin.y);
     addChild(dimmer, kZ, kTagDimmer);
 
-    const GScene* manager = GScene::sharedGameManager();
+    const GameManager* manager = GameManager::sharedGameManager();
     if (manager->m_paused)
         showPauseDisp();
     else if (manager->m_hintOpen)
@@ -52,7 +52,7 @@ bool PopupLayer::init() {
 }
 
 bool PopupLayer::onTouchBegan(ember::Touch& /*touch*/) {
-    GScene* manager = GScene::sharedGameManager();
+    GameManager* manager = GameManager::sharedGameManager();
     // The pause and consent popups answer only through their buttons.
     if (manager->m_paused || (manager->m_hintOpen && manager->m_hintKind == 1)) return true;
     closeByTap();
@@ -125,12 +125,12 @@ void PopupLayer::showPauseDisp() {
 }
 
 void PopupLayer::pauseYesCallBack(ember::Node* /*sender*/) {
-    GScene::AndroidTopCallback();
+    GameManager::AndroidTopCallback();
     close();
 }
 
 void PopupLayer::pauseCloseCallBack(ember::Node* /*sender*/) {
     Init::playSEButton("button.mp3");
-    GScene::sharedGameManager()->m_paused = false;
+    GameManager::sharedGameManager()->m_paused = false;
     close();
 }

@@ -1,7 +1,7 @@
 // The hint popups: the consent request with its two buttons, and the three that a tap closes.
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
-#include "game/GScene.h"
+#include "game/GameManager.h"
 #include "game/PopupLayer.h"
 #include "game/rules/PopupTexts.h"
 #include "platform/LocalizedText.h"
@@ -11,7 +11,7 @@ void PopupLayer::showHintDisp() {
     addWindow();
     const bool japanese = isJapaneseText();
     const char* font = japanese ? "mine_hintmovie.fnt" : "mine_hintmovie_english.fnt";
-    const int kind = GScene::sharedGameManager()->m_hintKind;
+    const int kind = GameManager::sharedGameManager()->m_hintKind;
     const int secondsLeft = kind == 3 ? Init::getMoviePlayOKZanTime() : 0;
     const auto lines = makeLines(popuptext::hintLines(kind, japanese, secondsLeft, LocalizedText), font);
     if (lines.empty()) return;
@@ -43,13 +43,13 @@ void PopupLayer::showHintDisp() {
 }
 
 void PopupLayer::movieConfirmYesCallBack(ember::Node* /*sender*/) {
-    GScene::sharedGameManager()->m_hintOpen = false;
+    GameManager::sharedGameManager()->m_hintOpen = false;
     Init::setMovieYesFlg(1);  // kept for good; the play screen's consent poll takes it from here
     close();
 }
 
 void PopupLayer::movieConfirmCloseCallBack(ember::Node* /*sender*/) {
     Init::playSEButton("button.mp3");
-    GScene::sharedGameManager()->m_hintOpen = false;
+    GameManager::sharedGameManager()->m_hintOpen = false;
     close();
 }

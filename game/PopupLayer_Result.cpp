@@ -1,5 +1,5 @@
 // The result popups after a stage: an unlocked achievement, the points summary, a title gained.
-#include "game/GScene.h"
+#include "game/GameManager.h"
 #include "game/PopupLayer.h"
 #include "engine/scene/Label.h"
 #include "game/rules/PopupTexts.h"
@@ -7,12 +7,12 @@
 
 namespace {
 // m_popupPoint's marker of the points summary.
-constexpr int kPointsSummary = GScene::kPointsSummaryMark;
+constexpr int kPointsSummary = GameManager::kPointsSummaryMark;
 }
 
 void PopupLayer::showPerformanceDisp() {
     addWindow();
-    const GScene* manager = GScene::sharedGameManager();
+    const GameManager* manager = GameManager::sharedGameManager();
     const bool japanese = isJapaneseText();
     const char* font = japanese ? "mine_stageclearAchivment.fnt" : "mine_stageclearAchivment_english.fnt";
     const float x = m_visibleOrigin.x + m_visibleSize.width / 2;

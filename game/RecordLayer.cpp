@@ -8,10 +8,11 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Transition.h"
-#include "game/GScene.h"
+#include "game/GameManager.h"
 #include "game/ScreenParts.h"
 #include "game/ScreenScene.h"
 #include "game/Top.h"
+#include "game/rules/Modes.h"
 #include "game/rules/RecordPages.h"
 #include "platform/InterfaceJNI.h"
 #include "platform/LocalizedText.h"
@@ -22,12 +23,12 @@ constexpr const char* kButtonSound = "button.mp3";
 constexpr float kHeadingMargin = 20.f;  // kept free on each side of a page heading
 
 record::Page currentPage() {
-    const GScene* manager = GScene::sharedGameManager();
+    const GameManager* manager = GameManager::sharedGameManager();
     return {manager->m_mode, manager->m_recordPage};
 }
 
 void turnTo(record::Page page, bool fromRight) {
-    GScene* manager = GScene::sharedGameManager();
+    GameManager* manager = GameManager::sharedGameManager();
     manager->m_mode = page.mode;
     manager->m_recordPage = static_cast<uint8_t>(page.kind);
     auto next = RecordLayer::scene();
@@ -41,8 +42,6 @@ void turnTo(record::Page page, bool fromRight) {
 
 std::shared_ptr<RecordLayer> RecordLayer::create() { return screen::createInitialised<RecordLayer>(); }
 std::shared_ptr<ember::Scene> RecordLayer::scene() { return screen::sceneWith<RecordLayer>(); }
-
-int RecordLayer::getAdOffsetY() { return InterfaceJNI::getDensity(); }
 
 bool RecordLayer::init() {
     if (!Layer::init()) return false;
@@ -71,7 +70,7 @@ bool RecordLayer::init() {
     m_crazyOpen = Init::getOpenClear(1) == 1 ? 1 : 0;
     addMenu();
     addHeading();
-    const uint8_t page = GScene::sharedGameManager()->m_recordPage;
+    const uint8_t page = GameManager::sharedGameManager()->m_recordPage;
     if (page == record::kStatisticsPage) showRecord();
     if (page == record::kAchievementPage) showPerformance();
     return true;
@@ -81,8 +80,8 @@ void RecordLayer::addText(const std::shared_ptr<ember::Node>& node) { addChild(n
 
 void RecordLayer::addTitleLines() {
     const float cx = m_visibleOrigin.x + m_visibleSize.width / 2, top = m_visibleOrigin.y + m_visibleSize.height;
-    const int titleNo = GScene::getTitleNo();
-    const int points = GScene::getPoint();
+    const int titleNo = GameManager::getTitleNo();
+    const int points = GameManager::getPoint();
     Title titles(1);
     auto name = ember::Label::createWithBMFont(titles.getTitle(titleNo), "mine_record_title.fnt");
     auto sub = ember::Label::createWithBMFont(titles.getTitleSub(titleNo), "mine_record_title.fnt");
@@ -125,8 +124,8 @@ void RecordLayer::addMenu() {
 
 void RecordLayer::addHeading() {
     const record::Page page = currentPage();
-    // CRAZY has only its statistics page.
-    const bool statistics = page.kind == record::kStatisticsPage || page.mode == 4;
+    // A mode without achievements has only its statistics page.
+    const bool statistics = page.kind == record::kStatisticsPage || !modes::of(page.mode).hasAchievements;
     const std::string text = std::string(record::modeName(page.mode)) +
                              LocalizedText(statistics ? "KEYRECORD" : "KEYACHIEVMENT");
     auto heading = ember::Label::createWithBMFont(text, "mine_record_title2.fnt");

@@ -7,8 +7,9 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/ScrollView.h"
+#include "game/ScreenServices.h"
 
-class RecordLayer : public ember::Layer, public ember::ScrollViewDelegate {
+class RecordLayer : public ember::Layer, public ember::ScrollViewDelegate, public ScreenServices {
 public:
     // Every title line, heading and row carries this tag.
     static constexpr int kTagText = 154;
@@ -28,10 +29,6 @@ public:
 
     static std::shared_ptr<RecordLayer> create();
     static std::shared_ptr<ember::Scene> scene();
-
-    // The height kept free at the bottom of every screen for the banner advertisement, as the
-    // host tells it.
-    static int getAdOffsetY();
 
     void topCallback(ember::Node* sender);
     void zukanNextCallback(ember::Node* sender);

@@ -6,7 +6,7 @@
 #include "data/Performance.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
-#include "game/GScene.h"
+#include "game/GameManager.h"
 #include "game/RecordLayer.h"
 #include "game/ScreenParts.h"
 #include "game/rules/RecordPages.h"
@@ -29,17 +29,17 @@ float nameRoom(const std::string& locked, const std::string& unlocked, const cha
 }  // namespace
 
 void RecordLayer::showRecord() {
-    const int plays = GScene::getPlayCount();
-    const int clears = GScene::getClearCount();
+    const int plays = GameManager::getPlayCount();
+    const int clears = GameManager::getClearCount();
     const std::string times = LocalizedText("KEYRECORDB1");
     const std::string values[7] = {
         std::to_string(plays) + times,
         std::to_string(clears) + times,
         std::to_string(plays - clears) + times,
         record::winRatioText(plays, clears) + LocalizedText("KEYRECORDB2"),
-        std::to_string(GScene::getVictorySave()) + LocalizedText("KEYRECORDB3"),
-        std::to_string(GScene::getDefeatSave()) + LocalizedText("KEYRECORDB4"),
-        record::bestTimeText(GScene::getBestTime(), LocalizedText("KEYRECORDB5"), LocalizedText("KEYRECORDB6")),
+        std::to_string(GameManager::getVictorySave()) + LocalizedText("KEYRECORDB3"),
+        std::to_string(GameManager::getDefeatSave()) + LocalizedText("KEYRECORDB4"),
+        record::bestTimeText(GameManager::getBestTime(), LocalizedText("KEYRECORDB5"), LocalizedText("KEYRECORDB6")),
     };
     const float cx = m_visibleOrigin.x + m_visibleSize.width / 2, top = m_visibleOrigin.y + m_visibleSize.height;
     for (int k = 1; k <= 7; ++k) {
@@ -64,7 +64,7 @@ void RecordLayer::showPerformance() {
     container->setContentSize({kListWidth, kListContentHeight});
     container->setOpacity(0);
 
-    const int mode = GScene::sharedGameManager()->m_mode;
+    const int mode = GameManager::sharedGameManager()->m_mode;
     Performance table(mode);
     const std::string locked = LocalizedText("KEYLOCKED"), unlocked = LocalizedText("KEYUNLOCKED");
     const char* font = isJapaneseText() ? kRowFont : kRowFontEnglish;

@@ -2,7 +2,7 @@
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Transition.h"
-#include "game/GScene.h"
+#include "game/GameManager.h"
 #include "game/ScreenParts.h"
 #include "game/ScreenScene.h"
 #include "game/Top.h"
@@ -35,7 +35,7 @@ bool SplashScene::init() {
 void SplashScene::scene_top(float /*dt*/) {
     adratio::sendRequests(shared_from_this());
     // The title menu shows its picture in place, not sliding in as after a game over.
-    GScene::sharedGameManager()->m_gameOver = false;
+    GameManager::sharedGameManager()->m_gameOver = false;
     Init::setAdRectHidden();
     ember::Director::shared().replaceScene(ember::TransitionFade::create(kFadeSeconds, Top::scene(), {204, 204, 204}));
 }

@@ -1,11 +1,11 @@
-// The title menu's advertisement operations, which every screen calls, and the sound switch.
-#include "game/Top.h"
+// The advertisement operations every screen calls, the banner's room and the sound switch.
+#include "game/ScreenServices.h"
 
 #include "platform/InterfaceJNI.h"
 #include "settings/Init.h"
 #include "settings/SoundSwitch.h"
 
-void Top::InterSDisp() {
+void ScreenServices::InterSDisp() {
     if (!Init::getAdIntersCounter()) return;
     // Both store builds show it alike; a build answer other than 1 or 0 shows nothing.
     int build = InterfaceJNI::isAndroidPackageName();
@@ -13,16 +13,18 @@ void Top::InterSDisp() {
         InterfaceJNI::imobileInterSMenuAdDisp();
 }
 
-void Top::RectDisp() {
+void ScreenServices::RectDisp() {
     if (InterfaceJNI::isNetConnected() == 1) InterfaceJNI::imobileAdRectReDisp();
 }
 
-void Top::changeBanner() {
+void ScreenServices::changeBanner() {
     if (InterfaceJNI::isNetConnected() == 1 && InterfaceJNI::isAdResponse() == 1) {
         InterfaceJNI::imobileAdHidden();
         InterfaceJNI::imobileAdReDisp();
     }
 }
 
-bool Top::isSoundOnOff() { return soundswitch::isOn(); }
-void Top::saveSoundOnOff() { soundswitch::toggle(); }
+int ScreenServices::getAdOffsetY() { return InterfaceJNI::getDensity(); }
+
+bool ScreenServices::isSoundOnOff() { return soundswitch::isOn(); }
+void ScreenServices::saveSoundOnOff() { soundswitch::toggle(); }

@@ -107,6 +107,12 @@ EMBER_RENDERER_ENTRY(nativeScrollWheel, jfloat x, jfloat y, jfloat dx, jfloat dy
     });
 }
 
+// The alternate tap (a right click; a phone host may map a long press to it), in surface pixels:
+// a flag or a chord on the play screen's board, a plain tap everywhere else.
+EMBER_RENDERER_ENTRY(nativeAltTap, jfloat x, jfloat y) {
+    postToRunningGame([x, y] { ember::GlView::shared().alternateTap(x, y); });
+}
+
 // The folder the data is found in, named by a host whose data is not in its working folder. Any thread.
 extern "C" JNIEXPORT void JNICALL Java_ember_lib_EmberServices_nativeSetSearchPath(JNIEnv* env, jclass, jstring folder) {
     if (!env || !folder) return;

@@ -1,6 +1,7 @@
 #include "progress/AchievementCheck.h"
 
 #include "data/Performance.h"
+#include "game/rules/Modes.h"
 #include "progress/Statistics.h"
 
 namespace {
@@ -57,7 +58,7 @@ int clearTimeLimit(int mode, int id) {
 }
 
 void checkAchievements(const GameFacts& game, const Performance& table, std::vector<int>& results) {
-    if (game.mode < 1 || game.mode > 3) return;  // CRAZY has no achievements
+    if (!modes::of(game.mode).hasAchievements) return;
     const int count = table.getAllCount();
     if (static_cast<int>(results.size()) < count) results.resize(static_cast<size_t>(count), 0);
     Check check(game, table, results);

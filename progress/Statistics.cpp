@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/store/KeyValueStore.h"
+#include "game/rules/Modes.h"
 
 namespace stats {
 namespace {
@@ -31,14 +32,7 @@ void increment(const char* family, int mode) { write(family, mode, plusOne(readC
 
 }  // namespace
 
-const char* modeSuffix(int mode) {
-    switch (mode) {
-        case 1: return "EASY";
-        case 2: return "NORMAL";
-        case 3: return "HARD";
-        default: return "CRAZY";
-    }
-}
+const char* modeSuffix(int mode) { return modes::of(mode).keySuffix; }
 
 std::string statKey(const char* family, int mode) { return std::string(family) + "_" + modeSuffix(mode); }
 

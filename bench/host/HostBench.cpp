@@ -14,9 +14,7 @@
 // finds the tap that ends the stage (a clear or a game over), and the measured runs replay those
 // taps with the same seed. The child's peak resident set comes from wait4()'s rusage.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <picojson.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/SpawnProcess.h"
 #include "tests/support/ToPlayScreen.h"
 
 extern char** environ;
@@ -91,21 +90,13 @@ Run runMine(const TempDir& dir, const std::string& script) {
     std::vector<std::string> args = {MINE_HOST_EXE, "--headless", "--offline", "--ad-server", "http://127.0.0.1:9/",
                                      "--seed",      "7",          "--script",  scriptFile,    "--store",
                                      store,         "--data",     MINE_ASSET_DIR};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
+    spawnprocess::Streams streams;
+    streams.out = out;
+    streams.err = "";  // standard error with the output
 
     const auto start = std::chrono::steady_clock::now();
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    if (spawned != 0) {
+    const pid_t pid = spawnprocess::start(args, streams);
+    if (pid < 0) {
         run.why = "cannot start " + args[0];
         return run;
     }

@@ -34,8 +34,8 @@ void BM_ScreenSetUp(benchmark::State& state) {
     for (auto _ : state) {
         auto screen = GScene::create();
         const int centre = (rows / 2) * cols + cols / 2;
-        screen->placeMines(centre % cols, centre / cols);
-        benchmark::DoNotOptimize(screen->m_panelNumber.data());
+        screen->m_board.placeMines(centre % cols, centre / cols);
+        benchmark::DoNotOptimize(screen->m_board.numbers().data());
     }
 }
 BENCHMARK(BM_ScreenSetUp)->Args({9, 9, 10})->Args({30, 16, 99})->Args({100, 100, 2000})->Unit(benchmark::kMicrosecond);

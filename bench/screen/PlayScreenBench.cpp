@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -101,6 +102,21 @@ private:
     std::string dir_;
 };
 
+// The EASY play screen made the running scene (kept in `scene`) and run for `after` frames; the
+// screen, or null when none was made.
+GScene* runPlayScreen(ScenePtr& scene, int after) {
+    auto& director = Director::shared();
+    director.setDesignResolutionSize(810, 1438, ResolutionPolicy::ShowAll);
+    GScene::sharedGameManager()->m_mode = 1;
+    scene = GScene::scene();
+    if (director.getRunningScene())
+        director.replaceScene(scene);
+    else
+        director.runWithScene(scene);
+    frames(after);
+    return scene->getChildren().empty() ? nullptr : dynamic_cast<GScene*>(scene->getChildren().back().get());
+}
+
 Vec2 onScreen(const GScene& s, size_t i) { return s.m_panels[i]->getParent()->convertToWorldSpace(s.m_panels[i]->getPosition()); }
 
 // The EASY play screen made the running scene, opened by one tap on the panel nearest the
@@ -109,15 +125,7 @@ class BusiestScreen {
 public:
     BusiestScreen() {
         auto& director = Director::shared();
-        director.setDesignResolutionSize(810, 1438, ResolutionPolicy::ShowAll);
-        GScene::sharedGameManager()->m_mode = 1;
-        scene_ = GScene::scene();
-        if (director.getRunningScene())
-            director.replaceScene(scene_);
-        else
-            director.runWithScene(scene_);
-        frames(1);
-        screen_ = scene_->getChildren().empty() ? nullptr : dynamic_cast<GScene*>(scene_->getChildren().back().get());
+        screen_ = runPlayScreen(scene_, 1);
         if (!screen_ || screen_->m_panels.size() != static_cast<size_t>(kCols * kRows)) {
             why_ = "no 30x16 play screen";
             return;
@@ -150,7 +158,7 @@ public:
                 why_ = "a safe panel stayed closed";
                 return;
             }
-            const int number = screen_->m_panelNumber[i];
+            const int number = screen_->m_board.numbers()[i];
             numbered += number >= 1 && number <= 8;
         }
         numbered_ = numbered;
@@ -240,6 +248,28 @@ private:
     std::unique_ptr<HeadlessGl> gl_;
 };
 
+// What every frame benchmark here starts from: the logs quiet, the assets (BusyAssets's
+// arguments) and a GL renderer for the director, or the benchmark skipped with the reason.
+class FrameBenchSetUp {
+public:
+    template <class... AssetArgs>
+    explicit FrameBenchSetUp(benchmark::State& state, AssetArgs... args) : assets_(args...) {
+        if (!assets_.ok()) {
+            state.SkipWithError("the built assets are missing (build the assets target)");
+            return;
+        }
+        gl_.emplace();
+        if (!gl_->ok()) state.SkipWithError("EGL surfaceless is not available");
+    }
+    bool ready() const { return gl_ && gl_->ok(); }
+    GlRenderer& renderer() { return gl_->renderer(); }
+
+private:
+    [[maybe_unused]] bool quiet_ = (setLogEcho(false), true);  // before the assets are made
+    BusyAssets assets_;
+    std::optional<DirectorGl> gl_;
+};
+
 // Times one frame an iteration, waiting for the GPU outside the timing; the draw calls it made.
 double timeFrames(benchmark::State& state, Director& director, GlRenderer& r) {
     glFinish();
@@ -258,18 +288,9 @@ double timeFrames(benchmark::State& state, Director& director, GlRenderer& r) {
 
 // Arg: 1 the texture atlas on (as the game runs), 0 one texture per image.
 void BM_BusiestPlayScreenFrame(benchmark::State& state) {
-    setLogEcho(false);
-    BusyAssets assets;
-    if (!assets.ok()) {
-        state.SkipWithError("the built assets are missing (build the assets target)");
-        return;
-    }
-    DirectorGl gl;
-    if (!gl.ok()) {
-        state.SkipWithError("EGL surfaceless is not available");
-        return;
-    }
-    GlRenderer& r = gl.renderer();
+    FrameBenchSetUp setUp(state);
+    if (!setUp.ready()) return;
+    GlRenderer& r = setUp.renderer();
     r.setAtlasEnabled(state.range(0) != 0);
     auto& director = Director::shared();
     {
@@ -292,18 +313,9 @@ BENCHMARK(BM_BusiestPlayScreenFrame)->Arg(1)->Arg(0)->Iterations(240)->Unit(benc
 // 1 a result popup open over them, 2 the result screen) and the fireworks (0 the shipped table,
 // 6 an entry 9 with every slot filled).
 void BM_EndOfStageFrame(benchmark::State& state) {
-    setLogEcho(false);
-    BusyAssets assets(static_cast<int>(state.range(1)));
-    if (!assets.ok()) {
-        state.SkipWithError("the built assets are missing (build the assets target)");
-        return;
-    }
-    DirectorGl gl;
-    if (!gl.ok()) {
-        state.SkipWithError("EGL surfaceless is not available");
-        return;
-    }
-    GlRenderer& r = gl.renderer();
+    FrameBenchSetUp setUp(state, static_cast<int>(state.range(1)));
+    if (!setUp.ready()) return;
+    GlRenderer& r = setUp.renderer();
     auto& director = Director::shared();
     {
         BusiestScreen screen;
@@ -330,28 +342,12 @@ BENCHMARK(BM_EndOfStageFrame)
 // one iteration = one frame drawn and rasterised (llvmpipe waited for inside the timing). Args:
 // columns, rows. The panels outside the view cost nothing, so 100 x 100 costs what 30 x 16 does.
 void BM_OpenedBoardScrolledFrame(benchmark::State& state) {
-    setLogEcho(false);
     const int cols = static_cast<int>(state.range(0)), rows = static_cast<int>(state.range(1));
-    BusyAssets assets(0, cols, rows, 0);
-    if (!assets.ok()) {
-        state.SkipWithError("the built assets are missing (build the assets target)");
-        return;
-    }
-    DirectorGl gl;
-    if (!gl.ok()) {
-        state.SkipWithError("EGL surfaceless is not available");
-        return;
-    }
+    FrameBenchSetUp setUp(state, 0, cols, rows, 0);
+    if (!setUp.ready()) return;
     auto& director = Director::shared();
-    director.setDesignResolutionSize(810, 1438, ResolutionPolicy::ShowAll);
-    GScene::sharedGameManager()->m_mode = 1;
-    auto scene = GScene::scene();
-    if (director.getRunningScene())
-        director.replaceScene(scene);
-    else
-        director.runWithScene(scene);
-    frames(11);
-    auto* screen = scene->getChildren().empty() ? nullptr : dynamic_cast<GScene*>(scene->getChildren().back().get());
+    ScenePtr scene;
+    GScene* screen = runPlayScreen(scene, 11);
     if (!screen || !screen->m_scrollView || screen->m_panels.size() != static_cast<size_t>(cols * rows)) {
         state.SkipWithError("no play screen with a scrolled board of that size");
     } else {
@@ -370,7 +366,7 @@ void BM_OpenedBoardScrolledFrame(benchmark::State& state) {
         for (auto _ : state) {
             director.mainLoop(kFrame);
             glFinish();
-            drawCalls += gl.renderer().drawCallsLastFrame();
+            drawCalls += setUp.renderer().drawCallsLastFrame();
         }
         director.setDrawEveryFrame(false);
         state.counters["panels"] = static_cast<double>(screen->m_panels.size());

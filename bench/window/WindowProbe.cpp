@@ -11,10 +11,8 @@
 //                                  board, its slide-ins over (the tests' way to the board)
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/SpawnProcess.h"
 #include "tests/support/ToPlayScreen.h"
 
 extern char** environ;
@@ -131,21 +130,12 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + i + 1, argv + argc);
     args.push_back("--frame-stats");
     args.push_back(stats);
-    std::vector<char*> cargs;
-    for (auto& a : args) cargs.push_back(a.data());
-    cargs.push_back(nullptr);
-
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
     const Clock::time_point t0 = Clock::now();
-    if (posix_spawn(&pid, cargs[0], &files, nullptr, cargs.data(), environ) != 0) {
-        std::fprintf(stderr, "window_probe: cannot start %s\n", cargs[0]);
+    const pid_t pid = spawnprocess::start(args);
+    if (pid < 0) {
+        std::fprintf(stderr, "window_probe: cannot start %s\n", args[0].c_str());
         return 2;
     }
-    posix_spawn_file_actions_destroy(&files);
 
     // The map, then the first painted frame (polled, about every 0.2 ms).
     Window w = 0;

@@ -136,6 +136,10 @@ void GlView::fingerMove(int id, float x, float y) {
     Director::shared().touchesMoved(id, *p);
 }
 
+void GlView::alternateTap(float x, float y) {
+    if (std::optional<Vec2> p = designPoint(x, y)) Director::shared().alternateTap(*p);
+}
+
 void GlView::fingerUp(int id, float x, float y) { fingerLifted(id, x, y, false); }
 void GlView::fingerCancel(int id, float x, float y) { fingerLifted(id, x, y, true); }
 

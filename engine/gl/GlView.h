@@ -44,6 +44,8 @@ public:
     void fingerMove(int id, float x, float y);
     void fingerUp(int id, float x, float y);
     void fingerCancel(int id, float x, float y);
+    // The alternate tap (a right click) at a surface pixel; in the bars it reaches nothing.
+    void alternateTap(float x, float y);
 
     // The renderer, or null before a surface with a GL context was created.
     GlRenderer* renderer() const { return renderer_.get(); }

@@ -71,11 +71,6 @@ TexturePtr TextureCache::textureForKey(const std::string& fileName) const {
     return it == textures_.end() ? nullptr : it->second;
 }
 
-void TextureCache::removeTextureForKey(const std::string& fileName) {
-    textures_.erase(fileName);
-    missing_.erase(fileName);
-}
-
 void TextureCache::removeAll() {
     textures_.clear();
     missing_.clear();

@@ -20,7 +20,6 @@ public:
     // An already decoded image under a name of the caller's choice (render targets, tests).
     void addTexture(const std::string& key, TexturePtr texture);
     TexturePtr textureForKey(const std::string& fileName) const;
-    void removeTextureForKey(const std::string& fileName);
     void removeAll();
     // Lets go of the images read from a file that nothing but the cache holds and that have a GPU
     // copy of their own (a screen's background once its screen has gone); a later request decodes

@@ -42,20 +42,6 @@ void ActionManager::detach(Element& e, size_t index) {
     }
 }
 
-void ActionManager::removeAction(const Action* action) {
-    if (!action || !action->managed_) return;
-    for (auto& e : elements_) {
-        if (e->removed) continue;
-        for (size_t i = 0; i < e->actions.size(); ++i)
-            if (e->actions[i].get() == action) {
-                auto keep = e;
-                detach(*keep, i);
-                if (!updating_) sweep();
-                return;
-            }
-    }
-}
-
 void ActionManager::removeActionByTag(int tag, const Node* target) {
     auto it = byTarget_.find(target);
     if (it == byTarget_.end()) return;
@@ -88,14 +74,6 @@ void ActionManager::removeAllActions() {
     for (auto& e : elements_)
         if (!e->removed) targets.push_back(e->target);
     for (Node* t : targets) removeAllActionsFromTarget(t);
-}
-
-ActionPtr ActionManager::getActionByTag(int tag, const Node* target) const {
-    auto it = byTarget_.find(target);
-    if (it == byTarget_.end()) return nullptr;
-    for (auto& a : it->second->actions)
-        if (a->getTag() == tag) return a;
-    return nullptr;
 }
 
 size_t ActionManager::numberOfRunningActions(const Node* target) const {

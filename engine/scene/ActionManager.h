@@ -23,11 +23,9 @@ public:
 
     // paused: the target is not running yet; it starts when resumeTarget is called.
     void addAction(ActionPtr action, Node* target, bool paused);
-    void removeAction(const Action* action);
     void removeActionByTag(int tag, const Node* target);
     void removeAllActionsFromTarget(const Node* target);
     void removeAllActions();
-    ActionPtr getActionByTag(int tag, const Node* target) const;
     size_t numberOfRunningActions(const Node* target) const;
     // Whether any target that is not paused has an action (it will step next frame).
     bool hasRunningActions() const;

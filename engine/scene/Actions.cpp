@@ -69,33 +69,6 @@ void ScaleBy::startWithTarget(Node* target) {
     deltaY_ = startY_ * endY_ - startY_;
 }
 
-// ---- Rotations ----
-
-std::shared_ptr<RotateTo> RotateTo::create(float duration, float degrees) {
-    return std::make_shared<RotateTo>(duration, degrees);
-}
-ActionPtr RotateTo::clone() const { return create(duration_, end_); }
-void RotateTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    start_ = target->getRotation();
-    // The shorter way round.
-    delta_ = std::fmod(end_ - start_, 360.f);
-    if (delta_ > 180) delta_ -= 360;
-    if (delta_ < -180) delta_ += 360;
-}
-void RotateTo::update(float t) {
-    if (target_) target_->setRotation(start_ + delta_ * t);
-}
-
-std::shared_ptr<RotateBy> RotateBy::create(float duration, float degrees) {
-    return std::make_shared<RotateBy>(duration, degrees);
-}
-ActionPtr RotateBy::clone() const { return create(duration_, end_); }
-void RotateBy::startWithTarget(Node* target) {
-    RotateTo::startWithTarget(target);
-    delta_ = end_;  // as given, not the shorter way round
-}
-
 // ---- Fades ----
 
 std::shared_ptr<FadeTo> FadeTo::create(float duration, uint8_t opacity) {
@@ -112,8 +85,6 @@ void FadeTo::update(float t) {
     target_->setOpacity(static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 255.f))));
 }
 
-std::shared_ptr<FadeIn> FadeIn::create(float duration) { return std::make_shared<FadeIn>(duration); }
-ActionPtr FadeIn::clone() const { return create(duration_); }
 std::shared_ptr<FadeOut> FadeOut::create(float duration) { return std::make_shared<FadeOut>(duration); }
 ActionPtr FadeOut::clone() const { return create(duration_); }
 
@@ -163,16 +134,6 @@ void CallFunc::update(float) {
     } else if (fn_) {
         fn_();
     }
-}
-
-void Show::update(float) {
-    if (target_) target_->setVisible(true);
-}
-void Hide::update(float) {
-    if (target_) target_->setVisible(false);
-}
-void RemoveSelf::update(float) {
-    if (Node* t = target_) t->removeFromParent(true);
 }
 
 // ---- Sequence ----

@@ -63,29 +63,6 @@ public:
     void startWithTarget(Node* target) override;
 };
 
-// ---- Rotations (degrees, clockwise) ----
-class RotateTo : public ActionInterval {
-public:
-    static std::shared_ptr<RotateTo> create(float duration, float degrees);
-    RotateTo(float duration, float degrees) : ActionInterval(duration), end_(degrees) {}
-    const char* name() const override { return "RotateTo"; }
-    ActionPtr clone() const override;
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-
-protected:
-    float end_, start_ = 0, delta_ = 0;
-};
-
-class RotateBy : public RotateTo {
-public:
-    static std::shared_ptr<RotateBy> create(float duration, float degrees);
-    RotateBy(float duration, float degrees) : RotateTo(duration, degrees) {}
-    const char* name() const override { return "RotateBy"; }
-    ActionPtr clone() const override;
-    void startWithTarget(Node* target) override;
-};
-
 // ---- Fades ----
 class FadeTo : public ActionInterval {
 public:
@@ -98,14 +75,6 @@ public:
 
 protected:
     uint8_t end_, start_ = 255;
-};
-
-class FadeIn : public FadeTo {
-public:
-    static std::shared_ptr<FadeIn> create(float duration);
-    explicit FadeIn(float duration) : FadeTo(duration, 255) {}
-    const char* name() const override { return "FadeIn"; }
-    ActionPtr clone() const override;
 };
 
 class FadeOut : public FadeTo {
@@ -155,33 +124,6 @@ public:
 private:
     std::function<void()> fn_;
     std::function<void(Node*)> fnWithTarget_;
-};
-
-// An instant with no settings of its own: create() and clone() make a fresh one.
-template <class Self>
-class PlainInstant : public ActionInstant {
-public:
-    static std::shared_ptr<Self> create() { return std::make_shared<Self>(); }
-    ActionPtr clone() const override { return create(); }
-};
-
-class Show : public PlainInstant<Show> {
-public:
-    const char* name() const override { return "Show"; }
-    void update(float t) override;
-};
-
-class Hide : public PlainInstant<Hide> {
-public:
-    const char* name() const override { return "Hide"; }
-    void update(float t) override;
-};
-
-// Removes the target from its parent (with cleanup).
-class RemoveSelf : public PlainInstant<RemoveSelf> {
-public:
-    const char* name() const override { return "RemoveSelf"; }
-    void update(float t) override;
 };
 
 // ---- Composition ----

@@ -77,8 +77,6 @@ public:
     void replaceScene(ScenePtr scene);
     // The scene being drawn (a transition scene while one runs); nullptr before the first.
     Scene* getRunningScene() const { return running_.get(); }
-    ScenePtr getRunningScenePtr() const { return running_; }
-    bool hasPendingScene() const { return next_ != nullptr; }
 
     // ---- Running ----
     // Actions and scheduled updates stop; drawing goes on.
@@ -139,6 +137,7 @@ public:
     // The back key. It reaches nobody while a transition runs or a scene change is pending, as
     // touches do not: the screen that asked for the change has answered its press already.
     bool keyBackClicked();
+    void alternateTap(Vec2 designPoint) { touchDispatcher_.alternateTap(designPoint); }
 
 private:
     Director();

@@ -116,9 +116,6 @@ public:
     void setHandlerPriority(int priority) { setTouchPriority(priority); }
     void setEnabled(bool on) { enabled_ = on; }
     bool isEnabled() const { return enabled_; }
-    // Lays the items out in a column/row centred on the menu's origin, with padding between.
-    void alignItemsVertically(float padding = 5);
-    void alignItemsHorizontally(float padding = 5);
 
     bool onTouchBegan(Touch& touch) override;
     void onTouchMoved(Touch& touch) override;

@@ -5,6 +5,7 @@
 
 #include "engine/scene/Action.h"
 #include "engine/scene/ChildGrid.h"
+#include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/FrameRequest.h"
@@ -64,9 +65,24 @@ void Node::addChild(NodePtr child, int z) {
     addChild(std::move(child), z, tag);
 }
 
+void Node::reportMisuse(Misuse kind, const char* what) {
+    if (misuseLogged_ & kind) return;
+    misuseLogged_ |= kind;
+    const std::string name = className();
+    logFormat("ember: scene: %s (%s node, tag %d)", what, name.empty() ? "a" : name.c_str(), tag_);
+}
+
+void Node::noteScheduling() {
+    if (cleanedUp_) reportMisuse(kScheduledDead, "scheduling on a node that was removed and cleaned up");
+}
+
 void Node::addChild(NodePtr child, int z, int tag) {
     if (!child || child.get() == this) return;
+    // Added again to the same parent: it moves to the end of its z as before, but a caller that
+    // thought it new may be making a second one of something.
+    if (child->parent_ == this) child->reportMisuse(kAddedTwice, "child added twice to the same parent");
     if (child->parent_) child->removeFromParent(false);
+    child->cleanedUp_ = false;
     child->tag_ = tag;
     child->parent_ = this;
     Node* raw = child.get();
@@ -116,7 +132,10 @@ void Node::detachChild(size_t index, bool cleanup) {
 void Node::removeChild(Node* child, bool cleanup) {
     if (!child) return;
     size_t i = indexOfChild(child);
-    if (i < children_.size()) detachChild(i, cleanup);
+    if (i < children_.size())
+        detachChild(i, cleanup);
+    else
+        child->reportMisuse(kRemovedNonChild, "removing a node that is not a child");
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
@@ -182,7 +201,6 @@ void Node::setScale(float sx, float sy) {
     markTransformDirty();
 }
 void Node::setScaleX(float s) { setScale(s, scaleY_); }
-void Node::setScaleY(float s) { setScale(scaleX_, s); }
 
 void Node::setRotation(float degrees) {
     if (setIfChanged(rotation_, degrees)) markTransformDirty();
@@ -243,6 +261,7 @@ Rect Node::boundingBox() const { return nodeToParentTransform().boundsOf(getCont
 
 void Node::onEnter() {
     running_ = true;
+    cleanedUp_ = false;
     if (Director* d = Director::instanceIfAlive()) {
         d->getScheduler().resumeTarget(this);
         d->getActionManager().resumeTarget(this);
@@ -276,6 +295,7 @@ void Node::onExit() {
 }
 
 void Node::cleanup() {
+    cleanedUp_ = !running_;
     stopAllActions();
     unscheduleAllSelectors();
     std::vector<NodePtr> snapshot = children_;
@@ -294,16 +314,8 @@ void Node::stopAllActions() {
     if (Director* d = Director::instanceIfAlive()) d->getActionManager().removeAllActionsFromTarget(this);
 }
 
-void Node::stopAction(const ActionPtr& action) {
-    if (Director* d = Director::instanceIfAlive()) d->getActionManager().removeAction(action.get());
-}
-
 void Node::stopActionByTag(int tag) {
     if (Director* d = Director::instanceIfAlive()) d->getActionManager().removeActionByTag(tag, this);
-}
-
-ActionPtr Node::getActionByTag(int tag) const {
-    return Director::shared().getActionManager().getActionByTag(tag, this);
 }
 
 size_t Node::getNumberOfRunningActions() const {
@@ -317,6 +329,7 @@ std::vector<std::string> Node::runningActionNames() const {
 // ---- Scheduling ----
 
 void Node::scheduleUpdate() {
+    noteScheduling();
     Director::shared().getScheduler().scheduleUpdate(this, !running_);
     updateScheduled_ = true;
 }
@@ -334,10 +347,12 @@ void Node::schedule(std::function<void(float)> callback, float interval, const s
 
 void Node::schedule(std::function<void(float)> callback, float interval, unsigned repeat, float delay,
                     const std::string& key) {
+    noteScheduling();
     Director::shared().getScheduler().schedule(std::move(callback), this, interval, repeat, delay, !running_, key);
 }
 
 void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
+    noteScheduling();
     Director::shared().getScheduler().scheduleOnce(std::move(callback), this, delay, !running_, key);
 }
 

@@ -62,7 +62,6 @@ public:
     void removeChild(const NodePtr& child, bool cleanup = true) { removeChild(child.get(), cleanup); }
     void removeChildByTag(int tag, bool cleanup = true);
     void removeFromParent(bool cleanup = true);
-    void removeFromParentAndCleanup(bool cleanup) { removeFromParent(cleanup); }
     void removeAllChildren(bool cleanup = true);
     void reorderChild(Node* child, int z);
     int getZOrder() const { return z_; }
@@ -75,7 +74,6 @@ public:
     Vec2 getPosition() const { return position_; }
     float getPositionX() const { return position_.x; }
     float getPositionY() const { return position_.y; }
-    void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
     void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
     // Normalised (0..1) point of the content that sits at the position and that scale and
     // rotation turn around.
@@ -91,7 +89,6 @@ public:
     void setScale(float s);
     void setScale(float sx, float sy);
     void setScaleX(float s);
-    void setScaleY(float s);
     float getScale() const { return scaleX_; }
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
@@ -137,9 +134,7 @@ public:
     // Returns the action (started at the next frame's action step).
     ActionPtr runAction(ActionPtr action);
     void stopAllActions();
-    void stopAction(const ActionPtr& action);
     void stopActionByTag(int tag);
-    ActionPtr getActionByTag(int tag) const;
     size_t getNumberOfRunningActions() const;
     std::vector<std::string> runningActionNames() const;
 
@@ -168,9 +163,10 @@ public:
     // view. False (the default) for nodes that draw where they like (particles).
     virtual bool drawSize(Size& size) const;
 
-    // A free slot for the game's own data.
-    void setUserData(void* p) { userData_ = p; }
-    void* getUserData() const { return userData_; }
+    // A place in its owner's list that the owner keeps on the node (-1: none), so that an
+    // operation handed the node finds its place without a search.
+    void setIndexInOwner(int index) { indexInOwner_ = index; }
+    int getIndexInOwner() const { return indexInOwner_; }
 
 protected:
     // Recomputes displayed opacity and colour from what the parent passes down.
@@ -223,7 +219,13 @@ private:
     int tag_ = kInvalidTag;
     bool running_ = false;
     bool updateScheduled_ = false;
-    void* userData_ = nullptr;
+    int indexInOwner_ = -1;
+    // Misuse of the tree is logged, once a kind for each node (a loop cannot flood the log).
+    enum Misuse : uint8_t { kAddedTwice = 1, kRemovedNonChild = 2, kScheduledDead = 4 };
+    void reportMisuse(Misuse kind, const char* what);
+    void noteScheduling();
+    uint8_t misuseLogged_ = 0;
+    bool cleanedUp_ = false;  // removed with cleanup and not running again since
     mutable Affine localTransform_;
     mutable bool transformDirty_ = true;
     // The index of many children, made when such a node is drawn inside a scroll view; this

@@ -146,7 +146,6 @@ void Scheduler::sweep() {
 }
 
 void Scheduler::update(float dt) {
-    dt *= timeScale_;
     bool outer = !ticking_;
     ticking_ = true;
 

@@ -60,10 +60,6 @@ public:
     // Whether a timer or an update would run at the next tick.
     bool hasEntries() const;
 
-    // Scale applied to dt (1 = real time).
-    void setTimeScale(float s) { timeScale_ = s; }
-    float getTimeScale() const { return timeScale_; }
-
 private:
     struct Timer;
     struct UpdateEntry;
@@ -76,7 +72,6 @@ private:
     std::unordered_map<const void*, bool> paused_;  // target -> paused
     bool needsSweep_ = false;
     bool ticking_ = false;
-    float timeScale_ = 1;
 };
 
 }  // namespace ember

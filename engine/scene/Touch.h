@@ -22,6 +22,10 @@ public:
     // The farthest the finger has been from its start so far.
     float getTravel() const { return travel_; }
     bool isBeyondSlop() const { return travel_ > kSlop; }
+    // The alternate tap (a right click, or what a phone host maps to it): a tap that a handler
+    // with an alternate action may take as that, and every other handler as a plain tap.
+    bool isAlternate() const { return alternate_; }
+    void setAlternate(bool on) { alternate_ = on; }
     void moveTo(Vec2 p) {
         previous_ = location_;
         location_ = p;
@@ -32,6 +36,7 @@ private:
     int id_ = 0;
     Vec2 location_, previous_, start_;
     float travel_ = 0;
+    bool alternate_ = false;
 };
 
 }  // namespace ember

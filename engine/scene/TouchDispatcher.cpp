@@ -68,10 +68,18 @@ bool TouchDispatcher::deliverable(TouchHandler* h) {
     return true;
 }
 
-void TouchDispatcher::touchesBegan(int id, Vec2 p) {
+void TouchDispatcher::touchesBegan(int id, Vec2 p) { begin(id, p, false); }
+
+void TouchDispatcher::alternateTap(Vec2 p) {
+    begin(kAlternateTapId, p, true);
+    touchesEnded(kAlternateTapId, p);
+}
+
+void TouchDispatcher::begin(int id, Vec2 p, bool alternate) {
     if (touches_.count(id)) touchesCancelled(id, p);
     if (!enabled_) return;
     Touch& touch = touches_[id] = Touch(id, p);
+    touch.setAlternate(alternate);
     scratch_.assign(entries_.begin(), entries_.end());
     auto snapshot = std::move(scratch_);
     for (auto& e : snapshot) {

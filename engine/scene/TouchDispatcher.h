@@ -59,6 +59,10 @@ public:
     // The mouse wheel, in design units: offered to the handlers in the order of a new touch
     // until one takes it. True when one did.
     bool scrollWheel(Vec2 designPoint, Vec2 delta);
+    // The alternate tap: a touch of its own id that begins and ends at the point, marked
+    // alternate, so it reaches the same handlers in the same order as a tap would.
+    void alternateTap(Vec2 designPoint);
+    static constexpr int kAlternateTapId = -1000;
     // Cancels every touch in progress (e.g. on a scene change).
     void cancelAll();
 
@@ -76,6 +80,7 @@ private:
     };
     enum class Phase { Moved, Ended, Cancelled };
     void deliver(int id, Vec2 p, Phase phase);
+    void begin(int id, Vec2 p, bool alternate);
     void insertSorted(std::shared_ptr<Entry> e);
     static bool deliverable(TouchHandler* h);
 

@@ -1,15 +1,10 @@
 #include "game/rules/PopupTexts.h"
 
+#include "game/rules/Modes.h"
+
 namespace popuptext {
 
-const char* modeName(int mode) {
-    switch (mode) {
-        case 1: return "EASY";
-        case 2: return "NORMAL";
-        case 3: return "HARD";
-        default: return "CRAZY";
-    }
-}
+const char* modeName(int mode) { return modes::of(mode).name; }
 
 std::vector<std::string> hintLines(int kind, bool japanese, int secondsLeft, const Lookup& text) {
     auto keys = [&](const char* prefix, int count) {
@@ -18,14 +13,14 @@ std::vector<std::string> hintLines(int kind, bool japanese, int secondsLeft, con
         return lines;
     };
     switch (kind) {
-        case 1: return keys("KEYHINTMOVIEMES1_", 4);
-        case 2: return keys("KEYHINTMOVIEMES2_", 4);
-        case 3: {
+        case kHintConsent: return keys("KEYHINTMOVIEMES1_", 4);
+        case kHintNoVideo: return keys("KEYHINTMOVIEMES2_", 4);
+        case kHintWait: {
             const std::string s = std::to_string(secondsLeft);
             if (japanese) return {s + text("KEYHINTMOVIEMES3_1"), text("KEYHINTMOVIEMES3_2")};
             return {text("KEYHINTMOVIEMES3_1"), text("KEYHINTMOVIEMES3_2") + s + text("KEYHINTMOVIEMES3_3")};
         }
-        case 4: return keys("KEYHINTMOVIEMES4_", 2);
+        case kHintNothingLeft: return keys("KEYHINTMOVIEMES4_", 2);
         default: return {};
     }
 }

@@ -10,12 +10,20 @@ namespace popuptext {
 // The localised text of a key (the game passes LocalizedText; tests pass a table).
 using Lookup = std::function<std::string(const char* key)>;
 
-// "EASY", "NORMAL", "HARD" for modes 1 to 3; any other mode is CRAZY.
+// The mode's name in the mode table ("EASY" … "CRAZY"); a number of no mode reads as CRAZY.
 const char* modeName(int mode);
 
-// Hint popup lines, top to bottom. kind 1 consent, 2 no video now, 4 nothing to hint: the
-// dictionary lines of the kind; 3 wait: two lines around secondsLeft (in front of the first
-// line's text in Japanese, inside the second line in other languages). Any other kind: none.
+// Kinds of hint popup (the game manager's m_hintKind).
+enum HintKind : int {
+    kHintConsent = 1,      // the consent request of a new player
+    kHintNoVideo = 2,      // no network or no video in stock
+    kHintWait = 3,         // the wait before the next video, with the seconds left
+    kHintNothingLeft = 4,  // no hidden mine is left to flag
+};
+
+// Hint popup lines, top to bottom. Consent, no video and nothing left: the dictionary lines of
+// the kind; wait: two lines around secondsLeft (in front of the first line's text in Japanese,
+// inside the second line in other languages). Any other kind: none.
 std::vector<std::string> hintLines(int kind, bool japanese, int secondsLeft, const Lookup& text);
 
 // The four lines of an achievement popup: mode and "unlocked", the heading, the achievement's

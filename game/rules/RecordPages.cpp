@@ -1,28 +1,50 @@
 #include "game/rules/RecordPages.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
+
+#include "game/rules/Modes.h"
 
 namespace record {
 
+namespace {
+
+// The pages in order: each playable mode's statistics, then its achievements where it has them.
+std::vector<Page> pages(bool unlocked) {
+    std::vector<Page> out;
+    for (const modes::Mode& m : modes::kModes) {
+        if (m.unlock != modes::Unlock::Always && !unlocked) continue;
+        out.push_back({m.id, kStatisticsPage});
+        if (m.hasAchievements) out.push_back({m.id, kAchievementPage});
+    }
+    return out;
+}
+
+// Where the page stands in the sequence, or its size when it is none of its pages.
+size_t find(const std::vector<Page>& all, Page page) {
+    return static_cast<size_t>(std::find(all.begin(), all.end(), page) - all.begin());
+}
+
+}  // namespace
+
 Page next(Page page, bool crazyUnlocked) {
-    if (page.mode >= 4) return page;
-    if (page.kind == kStatisticsPage) return {page.mode, kAchievementPage};
-    if (page.mode < 3) return {page.mode + 1, kStatisticsPage};
-    return crazyUnlocked ? Page{4, kStatisticsPage} : page;
+    const auto all = pages(crazyUnlocked);
+    const size_t i = find(all, page);
+    return i + 1 < all.size() ? all[i + 1] : page;
 }
 
 Page previous(Page page) {
-    if (page.mode >= 4) return page.kind == kStatisticsPage ? Page{3, kAchievementPage} : page;
-    if (page.kind == kAchievementPage) return {page.mode, kStatisticsPage};
-    if (page.mode <= 1) return page;
-    return {page.mode - 1, kAchievementPage};
+    // A page past the locked ones was reached with them unlocked.
+    const auto all = pages(true);
+    const size_t i = find(all, page);
+    return i < all.size() && i > 0 ? all[i - 1] : page;
 }
 
 Arrows arrowsFor(Page page, bool crazyUnlocked) {
-    if (page.mode == 1 && page.kind == kStatisticsPage) return {false, true};
-    const bool last = crazyUnlocked ? (page.mode == 4 && page.kind == kStatisticsPage)
-                                    : (page.mode == 3 && page.kind == kAchievementPage);
-    if (last) return {true, false};
+    const auto all = pages(crazyUnlocked);
+    if (page == all.front()) return {false, true};
+    if (page == all.back()) return {true, false};
     return {true, true};
 }
 

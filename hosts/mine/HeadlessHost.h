@@ -26,6 +26,7 @@ public:
 
     void runFrame() override;
     void touchDown(ember::Vec2 p) override;
+    void altTap(ember::Vec2 p) override;
     void touchMove(ember::Vec2 p) override;
     void touchUp(ember::Vec2 p) override;
     void scrollWheel(ember::Vec2 p, ember::Vec2 delta) override;

@@ -24,6 +24,7 @@ JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeTouchesCancel(JNIEnv*,
 JNIEXPORT jint JNICALL Java_jp_vellumo_android_mine_Tolvarin_nativePlayBgm(JNIEnv*, jclass);
 JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeKeyBack(JNIEnv*, jobject);
 JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeScrollWheel(JNIEnv*, jobject, jfloat, jfloat, jfloat, jfloat);
+JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeAltTap(JNIEnv*, jobject, jfloat, jfloat);
 }
 
 namespace minehost::natives {
@@ -54,5 +55,6 @@ inline void scrollWheel(ember::Vec2 px, ember::Vec2 delta) {
 inline bool setWritablePath(const std::string& folder) { return mine::setWritableFolder(folder); }
 // The music a phone host starts when its activity starts.
 inline void playBgm() { Java_jp_vellumo_android_mine_Tolvarin_nativePlayBgm(nullptr, nullptr); }
+inline void altTap(ember::Vec2 px) { Java_ember_lib_EmberRenderer_nativeAltTap(nullptr, nullptr, px.x, px.y); }
 
 }  // namespace minehost::natives

@@ -52,12 +52,13 @@ std::string parseLine(const std::vector<std::string>& w, ScriptCommand& cmd) {
             return "frames takes a whole number from 0 to 216000";
         cmd.kind = Kind::Frames;
         cmd.frames = static_cast<long>(n);
-    } else if (verb == "tap" || verb == "down" || verb == "move" || verb == "up") {
+    } else if (verb == "tap" || verb == "alt-tap" || verb == "down" || verb == "move" || verb == "up") {
         if (auto e = want(2, (verb + " X Y").c_str()); !e.empty()) return e;
         double x, y;
         if (!parseNumber(w[1], x) || !parseNumber(w[2], y) || std::fabs(x) > 1e6 || std::fabs(y) > 1e6)
             return verb + " takes two numbers (design units)";
-        cmd.kind = verb == "tap" ? Kind::Tap : verb == "down" ? Kind::Down : verb == "move" ? Kind::Move : Kind::Up;
+        cmd.kind = verb == "tap" ? Kind::Tap : verb == "alt-tap" ? Kind::AltTap : verb == "down" ? Kind::Down
+                 : verb == "move" ? Kind::Move : Kind::Up;
         cmd.x = static_cast<float>(x);
         cmd.y = static_cast<float>(y);
     } else if (verb == "finger") {

@@ -1,5 +1,6 @@
 // The headless host's script language: one command a line, '#' starts a comment.
-//   wait SECONDS | frames N | tap X Y | down X Y | move X Y | up X Y | dump FILE | screenshot FILE
+//   wait SECONDS | frames N | tap X Y | alt-tap X Y | down X Y | move X Y | up X Y | dump FILE
+//   screenshot FILE
 //   host NAME VALUE | clock SECONDS | background | foreground | surface-lost | quit
 //   finger N | back | wheel X Y DX DY
 // Coordinates are design units (810 x 1438, origin bottom left). `finger N` chooses the finger
@@ -13,12 +14,12 @@
 namespace minehost {
 
 struct ScriptCommand {
-    enum class Kind { Wait, Frames, Tap, Down, Move, Up, Dump, Screenshot, Host, Clock, Background, Foreground, SurfaceLost, Quit, Finger, Back, Wheel };
+    enum class Kind { Wait, Frames, Tap, AltTap, Down, Move, Up, Dump, Screenshot, Host, Clock, Background, Foreground, SurfaceLost, Quit, Finger, Back, Wheel };
     Kind kind;
     int line = 0;         // 1-based line number in the script
     double seconds = 0;   // wait, clock
     long frames = 0;      // frames
-    float x = 0, y = 0;   // tap/down/move/up, wheel: where
+    float x = 0, y = 0;   // tap/alt-tap/down/move/up, wheel: where
     float dx = 0, dy = 0; // wheel: how far a finger dragging there would move
     int finger = 0;       // finger
     std::string file;     // dump/screenshot

@@ -42,6 +42,7 @@ int runScript(const std::vector<ScriptCommand>& commands, ScriptTarget& target) 
                 target.touchDown({c.x, c.y});
                 target.touchUp({c.x, c.y});
                 break;
+            case Kind::AltTap: target.altTap({c.x, c.y}); break;
             case Kind::Down: target.touchDown({c.x, c.y}); break;
             case Kind::Move: target.touchMove({c.x, c.y}); break;
             case Kind::Up: target.touchUp({c.x, c.y}); break;

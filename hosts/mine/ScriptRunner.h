@@ -24,6 +24,8 @@ public:
     // The mouse wheel at a point; the content there moves by delta as a dragging finger would
     // move it (design units, y up).
     virtual void scrollWheel(ember::Vec2 designPoint, ember::Vec2 delta) = 0;
+    // The alternate tap (a right click) at the point.
+    virtual void altTap(ember::Vec2 designPoint) = 0;
     virtual bool screenshot(const std::string& path) = 0;
     virtual void surfaceLost() = 0;
     virtual void background() = 0;

@@ -32,6 +32,7 @@ void NativesClient::touchEnd(ember::Vec2 px) { natives::touchEnd(kFingerId, px);
 void NativesClient::touchCancel(ember::Vec2 px) { natives::touchCancel(kFingerId, px); }
 void NativesClient::keyBack() { natives::keyBack(); }
 void NativesClient::scrollWheel(ember::Vec2 px, ember::Vec2 delta) { natives::scrollWheel(px, delta); }
+void NativesClient::altTap(ember::Vec2 px) { natives::altTap(px); }
 
 WindowHost::WindowHost(const Options& options) : options_(options) {}
 
@@ -102,6 +103,7 @@ void WindowHost::writeFrameStats() {
 // The script's touches play its chosen finger (0, the mouse's, unless it chose another).
 void WindowHost::touchDown(ember::Vec2 p) { natives::touchBegin(finger_, framePixel(p, window_->frameWidth(), window_->frameHeight())); }
 void WindowHost::touchMove(ember::Vec2 p) { natives::touchMove(finger_, framePixel(p, window_->frameWidth(), window_->frameHeight())); }
+void WindowHost::altTap(ember::Vec2 p) { natives_.altTap(framePixel(p, window_->frameWidth(), window_->frameHeight())); }
 void WindowHost::touchUp(ember::Vec2 p) { natives::touchEnd(finger_, framePixel(p, window_->frameWidth(), window_->frameHeight())); }
 void WindowHost::scrollWheel(ember::Vec2 p, ember::Vec2 delta) {
     natives_.scrollWheel(framePixel(p, window_->frameWidth(), window_->frameHeight()),

@@ -28,6 +28,7 @@ public:
     void touchCancel(ember::Vec2 px) override;
     void keyBack() override;
     void scrollWheel(ember::Vec2 px, ember::Vec2 delta) override;
+    void altTap(ember::Vec2 px) override;
 };
 
 class WindowHost : public GameHost {
@@ -43,6 +44,7 @@ public:
 
     void runFrame() override;
     void touchDown(ember::Vec2 p) override;
+    void altTap(ember::Vec2 p) override;
     void touchMove(ember::Vec2 p) override;
     void touchUp(ember::Vec2 p) override;
     void scrollWheel(ember::Vec2 p, ember::Vec2 delta) override;

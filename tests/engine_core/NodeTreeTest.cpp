@@ -122,6 +122,42 @@ struct TransformCase {
     Vec2 local, expectedWorld;
 };
 
+// Misuse of the tree does what it did (a second add moves the child, removing a stranger does
+// nothing, a timer on a cleaned-up node is kept paused) and says so in one line, once a kind for
+// each node.
+TEST_F(NodeTree, MisuseIsLoggedOnceAKindForEachNode) {
+    setLogEcho(false);
+    clearCapturedLog();
+    auto root = Node::create();
+    auto a = Node::create();
+    auto b = Node::create();
+    root->addChild(a, 0, 1);
+    root->addChild(b, 0, 2);
+    root->addChild(a, 0, 1);
+    root->addChild(a, 0, 1);
+    EXPECT_EQ(tagsOf(*root), (std::vector<int>{2, 1}));
+    auto stranger = Node::create();
+    root->removeChild(stranger.get());
+    root->removeChild(stranger.get());
+    root->removeChild(b.get());  // with cleanup
+    int runs = 0;
+    b->schedule([&](float) { ++runs; }, 0, "late");
+    b->scheduleOnce([&](float) { ++runs; }, 0, "later");
+    frames(2);
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(capturedLog(), (std::vector<std::string>{
+                                 "ember: scene: child added twice to the same parent (a node, tag 1)",
+                                 "ember: scene: removing a node that is not a child (a node, tag -1)",
+                                 "ember: scene: scheduling on a node that was removed and cleaned up (a node, tag 2)",
+                             }));
+    // Added again it is alive: its timers are no misuse.
+    clearCapturedLog();
+    root->addChild(b);
+    b->schedule([&](float) { ++runs; }, 0, "again");
+    EXPECT_TRUE(capturedLog().empty());
+    setLogEcho(true);
+}
+
 TEST_F(NodeTree, WorldTransformsFollowAnchorScaleAndClockwiseRotation) {
     const TransformCase cases[] = {
         {"anchor at the centre", {100, 200}, {0.5f, 0.5f}, {40, 20}, 1, 1, 0, {0, 0}, {80, 190}},

@@ -19,8 +19,8 @@ struct Probe : Layer {
     void onTouchMoved(Touch&) override {
         if (log) log->push_back(name + ".moved");
     }
-    void onTouchEnded(Touch&) override {
-        if (log) log->push_back(name + ".ended");
+    void onTouchEnded(Touch& t) override {
+        if (log) log->push_back(name + (t.isAlternate() ? ".alternate" : ".ended"));
     }
 };
 
@@ -64,6 +64,21 @@ TEST_F(TouchRules, ASwallowingClaimantThatRemovesItselfStillHidesTheTouch) {
     EXPECT_EQ(log_, (std::vector<std::string>{"popup.began"}));
     tap();  // gone now: the screen gets the next one
     EXPECT_EQ(log_, (std::vector<std::string>{"popup.began", "screen.began", "screen.ended"}));
+}
+
+// The alternate tap goes the way a tap goes (a popup above still swallows it), marked alternate,
+// and leaves a finger that is down alone.
+TEST_F(TouchRules, TheAlternateTapGoesWhereATapGoesMarkedAlternate) {
+    auto scene = runScene();
+    scene->addChild(probe("screen", 0, true));
+    director().touchesBegan(0, {5, 5});
+    director().alternateTap({100, 100});
+    director().touchesEnded(0, {5, 5});
+    EXPECT_EQ(log_, (std::vector<std::string>{"screen.began", "screen.began", "screen.alternate", "screen.ended"}));
+    log_.clear();
+    scene->addChild(probe("popup", -129, true));
+    director().alternateTap({100, 100});
+    EXPECT_EQ(log_, (std::vector<std::string>{"popup.began", "popup.alternate"}));
 }
 
 TEST_F(TouchRules, AnUnclaimedTouchFallsThroughAndOnlyClaimantsGetTheRest) {

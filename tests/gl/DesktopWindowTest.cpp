@@ -49,7 +49,7 @@ public:
         return true;
     }
     void onTouchMoved(ember::Touch& t) override { events.push_back({'m', t.getLocation()}); }
-    void onTouchEnded(ember::Touch& t) override { events.push_back({'e', t.getLocation()}); }
+    void onTouchEnded(ember::Touch& t) override { events.push_back({t.isAlternate() ? 'a' : 'e', t.getLocation()}); }
     void onTouchCancelled(ember::Touch& t) override { events.push_back({'c', t.getLocation()}); }
     std::string kinds() const {
         std::string out;
@@ -76,6 +76,7 @@ public:
     void scrollWheel(Vec2 px, Vec2 delta) override { wheels.push_back({px, delta}); }
     int backs = 0;
     std::vector<std::pair<Vec2, Vec2>> wheels;
+    void altTap(Vec2 px) override { ember::GlView::shared().alternateTap(px.x, px.y); }
 };
 
 class DesktopWindowOnXvfb : public ::testing::Test {
@@ -176,6 +177,14 @@ protected:
         e.window.event = static_cast<Uint8>(what);
         SDL_PushEvent(&e);
     }
+    static void rightButton(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_RIGHT;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
     std::vector<uint8_t> frameNow() { return window->drawAndRead(); }
 
     pid_t xvfb_ = -1;
@@ -200,6 +209,37 @@ TEST_F(DesktopWindowOnXvfb, MouseIsOneFingerInDesignUnits) {
     EXPECT_EQ(touches->events[1].kind, 'm');
     EXPECT_NEAR(touches->events[1].at.x, 424, 2);
     EXPECT_EQ(touches->events[2].kind, 'e');
+}
+
+// A right click is the alternate tap where the button goes up; while the left button holds a
+// touch it does nothing, so that touch goes on undisturbed.
+TEST_F(DesktopWindowOnXvfb, RightClickIsTheAlternateTap) {
+    struct Press {
+        bool right;
+        Uint32 type;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Press> presses;  // all at the window's centre
+        std::string kinds;           // what the screen then gets
+    };
+    const Case cases[] = {
+        {"right click", {{true, SDL_MOUSEBUTTONDOWN}, {true, SDL_MOUSEBUTTONUP}}, "ba"},
+        {"right click during a left press",
+         {{false, SDL_MOUSEBUTTONDOWN}, {true, SDL_MOUSEBUTTONUP}, {false, SDL_MOUSEBUTTONUP}}, "be"},
+    };
+    for (const Case& c : cases) {
+        touches->events.clear();
+        for (const Press& p : c.presses) p.right ? rightButton(p.type, 202, 359) : mouse(p.type, 202, 359);
+        frames(1);
+        std::string kinds;
+        for (const auto& e : touches->events) {
+            kinds += e.kind;
+            EXPECT_NEAR(e.at.x, 404, 2) << c.name;
+            EXPECT_NEAR(e.at.y, 720, 2) << c.name;
+        }
+        EXPECT_EQ(kinds, c.kinds) << c.name;
+    }
 }
 
 TEST_F(DesktopWindowOnXvfb, ResizeLetterboxesAndBarsTakeNoTouches) {

@@ -35,6 +35,7 @@ public:
     void touchUp(ember::Vec2) override {}
     void keyBack() override {}
     void scrollWheel(ember::Vec2, ember::Vec2) override {}
+    void altTap(ember::Vec2) override {}
     bool screenshot(const std::string& path) override { return path != "fail.png"; }
     void surfaceLost() override {}
     void background() override {}

@@ -1,9 +1,7 @@
 #include "MineProcess.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "tests/support/SpawnProcess.h"
 
 extern char** environ;
 
@@ -59,24 +59,17 @@ MineRun runMineArgs(const std::vector<std::string>& args, const std::string& scr
         argv.push_back("--ad-server");
         argv.push_back(kNoAdServer);
     }
-    std::vector<char*> cargv;
-    for (auto& a : argv) cargv.push_back(a.data());
-    cargv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
     MineRun run;
-    if (posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), environ) == 0) {
+    spawnprocess::Streams streams;
+    streams.out = outFile;
+    streams.err = errFile;
+    if (const pid_t pid = spawnprocess::start(argv, streams); pid > 0) {
         int wstatus = 0;
         waitpid(pid, &wstatus, 0);
         if (WIFEXITED(wstatus)) run.status = WEXITSTATUS(wstatus);
     } else {
-        ADD_FAILURE() << "cannot start " << cargv[0];
+        ADD_FAILURE() << "cannot start " << argv[0];
     }
-    posix_spawn_file_actions_destroy(&actions);
     run.errors = readText(errFile);
     run.output = readText(outFile);
     return run;

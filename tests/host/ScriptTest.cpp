@@ -40,6 +40,15 @@ TEST(Script, ReadsEveryCommandWithCommentsAndBlankLines) {
     EXPECT_EQ(r.commands[10].finger, 2);
 }
 
+TEST(Script, AltTapTakesAPointLikeATap) {
+    auto r = minehost::parseScript("alt-tap 405 719.5\n");
+    ASSERT_EQ(r.error, "");
+    ASSERT_EQ(r.commands.size(), 1u);
+    EXPECT_EQ(r.commands[0].kind, Kind::AltTap);
+    EXPECT_FLOAT_EQ(r.commands[0].y, 719.5f);
+    EXPECT_NE(minehost::parseScript("alt-tap 405\n").error, "");
+}
+
 TEST(Script, BadLinesNameTheLineAndKeepNothing) {
     struct Case { const char* text; const char* errorStart; };
     const Case cases[] = {

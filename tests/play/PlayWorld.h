@@ -21,6 +21,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/GScene.h"
+#include "game/rules/Modes.h"
 
 class PlayWorld {
 public:
@@ -54,8 +55,7 @@ public:
 
     // Every stage of the mode's table gets this board.
     void writeStageTable(int mode, int cols, int rows, int bombs) {
-        const char* file = mode == 1 ? "stage_easy.json" : mode == 2 ? "stage_normal.json"
-                         : mode == 3 ? "stage_hard.json" : "stage_crazy.json";
+        const char* file = modes::of(mode).stageTable;
         std::ofstream out(dir_ + "/" + file);
         out << "{";
         for (int s = 1; s <= 10; ++s)

@@ -59,8 +59,8 @@ void setFlagMode(GScene& s, bool flag) {
 void tapPanel(const GScene& s, int i) { PlayWorld::tap(PlayWorld::onScreen(s, i)); }
 
 int firstMine(const GScene& s) {
-    for (size_t i = 0; i < s.m_panelNumber.size(); ++i)
-        if (s.m_panelNumber[i] == GScene::kMineNumber) return static_cast<int>(i);
+    for (size_t i = 0; i < s.m_board.numbers().size(); ++i)
+        if (s.m_board.numbers()[i] == GScene::kMineNumber) return static_cast<int>(i);
     return -1;
 }
 
@@ -68,7 +68,7 @@ int firstMine(const GScene& s) {
 void clearByTaps(GScene& s) {
     tapPanel(s, static_cast<int>(s.m_panels.size() / 2));
     for (size_t i = 0; i < s.m_panels.size() && !s.m_cleared; ++i)
-        if (s.m_panels[i]->getTag() == GScene::kPanelClosed && s.m_panelNumber[i] != GScene::kMineNumber)
+        if (s.m_panels[i]->getTag() == GScene::kPanelClosed && s.m_board.numbers()[i] != GScene::kMineNumber)
             tapPanel(s, static_cast<int>(i));
 }
 

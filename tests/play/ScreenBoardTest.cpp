@@ -10,7 +10,7 @@
 namespace {
 
 int mines(const GScene& s) {
-    return static_cast<int>(std::count(s.m_panelNumber.begin(), s.m_panelNumber.end(), GScene::kMineNumber));
+    return static_cast<int>(std::count(s.m_board.numbers().begin(), s.m_board.numbers().end(), GScene::kMineNumber));
 }
 
 }  // namespace
@@ -32,7 +32,7 @@ TEST(PlayScreenBoard, SmallUpToNineByNineLargeBeyond) {
         EXPECT_EQ(parent, c.small ? static_cast<ember::Node*>(s) : s->m_container.get());
         EXPECT_EQ(s->m_panels[0]->getZOrder(), c.small ? 2 : 3);
         for (const auto& p : s->m_panels) ASSERT_EQ(p->getTag(), GScene::kPanelClosed);
-        EXPECT_EQ(s->m_restBomb, 10);
+        EXPECT_EQ(s->m_board.minesLeft(), 10);
     }
 }
 
@@ -72,7 +72,7 @@ TEST(PlayScreenBoard, FirstOpenTapNeverLoses) {
             s->tapPanel(s->m_panels[static_cast<size_t>(i)].get(), i);
             ASSERT_FALSE(s->m_gameOver) << c.where << " seed " << seed;
             ASSERT_EQ(mines(*s), 40) << c.where << " seed " << seed;
-            ASSERT_EQ(s->m_panelNumber[static_cast<size_t>(i)], 0);
+            ASSERT_EQ(s->m_board.numbers()[static_cast<size_t>(i)], 0);
             ASSERT_EQ(s->m_panels[static_cast<size_t>(i)]->getTag(), GScene::kPanelOpened);
             ASSERT_TRUE(s->m_started);
             ASSERT_EQ(stats::getPlayCount(2), 1);
@@ -90,14 +90,14 @@ TEST(PlayScreenBoard, PlacementIsTheRulesPlacement) {
         PlayWorld world;
         ember::seedRandom(seed);
         GScene* s = world.openScreen(2, 16, 16, 40);
-        std::vector<int> table = s->m_bombTable;
+        std::vector<int> table = s->m_board.table();
         std::vector<int> numbers(table.size(), 0);
         const int i = 3 * 16 + 5;
         const int line = board::placeMines(table, numbers, s->grid(), 5, 3, s->m_bombCount);
         s->tapPanel(s->m_panels[static_cast<size_t>(i)].get(), i);
-        EXPECT_EQ(s->m_bombTable, table) << "seed " << seed;
-        EXPECT_EQ(s->m_panelNumber, numbers) << "seed " << seed;
-        EXPECT_EQ(s->m_bombLine, line) << "seed " << seed;
+        EXPECT_EQ(s->m_board.table(), table) << "seed " << seed;
+        EXPECT_EQ(s->m_board.numbers(), numbers) << "seed " << seed;
+        EXPECT_EQ(s->m_board.bombLine(), line) << "seed " << seed;
         for (size_t k = 0; k < numbers.size(); ++k)
             ASSERT_EQ(s->m_panels[k]->getTag() == GScene::kPanelMine, numbers[k] == board::kMineNumber) << k;
     }
@@ -109,12 +109,12 @@ TEST(PlayScreenBoard, FlagsBeforeTheFirstTapDoNotStopThePlacement) {
     s->m_openMode = false;
     s->m_flagMode = true;
     s->tapPanel(s->m_panels[80].get(), 80);
-    EXPECT_EQ(s->m_openTaps, 0);
+    EXPECT_EQ(s->m_board.openTaps(), 0);
     s->m_openMode = true;
     s->m_flagMode = false;
     s->tapPanel(s->m_panels[40].get(), 40);
     EXPECT_EQ(mines(*s), 10);
-    EXPECT_EQ(s->m_panelMark[80], 1);
+    EXPECT_EQ(s->m_board.marks()[80], 1);
     EXPECT_TRUE(s->m_started);
 }
 

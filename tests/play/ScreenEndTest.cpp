@@ -38,13 +38,13 @@ protected:
     // Opens every safe panel still closed, as taps.
     static void clearBoard(GScene& s) {
         for (size_t i = 0; i < s.m_panels.size() && !s.m_cleared; ++i)
-            if (s.m_panelNumber[i] != GScene::kMineNumber && s.m_panels[i]->getTag() == GScene::kPanelClosed)
+            if (s.m_board.numbers()[i] != GScene::kMineNumber && s.m_panels[i]->getTag() == GScene::kPanelClosed)
                 PlayWorld::tap(PlayWorld::onScreen(s, static_cast<int>(i)));
     }
 
     static void hitMine(GScene& s) {
         for (size_t i = 0; i < s.m_panels.size(); ++i)
-            if (s.m_panelNumber[i] == GScene::kMineNumber) {
+            if (s.m_board.numbers()[i] == GScene::kMineNumber) {
                 PlayWorld::tap(PlayWorld::onScreen(s, static_cast<int>(i)));
                 return;
             }

@@ -31,8 +31,8 @@ void writePopupButtons(PlayWorld& world) {
 }
 
 int firstMine(const GScene& s) {
-    for (size_t i = 0; i < s.m_panelNumber.size(); ++i)
-        if (s.m_panelNumber[i] == GScene::kMineNumber) return static_cast<int>(i);
+    for (size_t i = 0; i < s.m_board.numbers().size(); ++i)
+        if (s.m_board.numbers()[i] == GScene::kMineNumber) return static_cast<int>(i);
     return -1;
 }
 
@@ -122,13 +122,13 @@ TEST(PlayScreenTouch, ADragTowardTheShownCornerOpensNothing) {
         PlayWorld::drag({400, 700}, to);
         EXPECT_EQ(s->m_scrollView->getContentOffset(), corner) << "nothing could scroll";
     }
-    EXPECT_EQ(s->m_openTaps, 0);
+    EXPECT_EQ(s->m_board.openTaps(), 0);
     EXPECT_FALSE(s->m_started);
     // A small board has nothing to scroll at all; a slide over it is no tap either.
     PlayWorld small;
     GScene* b = small.openScreen(2, 9, 9, 10);
     PlayWorld::drag({300, 700}, {500, 700});
-    EXPECT_EQ(b->m_openTaps, 0);
+    EXPECT_EQ(b->m_board.openTaps(), 0);
 }
 
 TEST(PlayScreenTouch, AShortTapWithJitterIsStillATap) {
@@ -142,7 +142,7 @@ TEST(PlayScreenTouch, AShortTapWithJitterIsStillATap) {
     d.touchesEnded(1, {407, 694});
     PlayWorld::frames(1);
     EXPECT_EQ(s->m_scrollView->getContentOffset(), offset);
-    EXPECT_EQ(s->m_openTaps, 1);
+    EXPECT_EQ(s->m_board.openTaps(), 1);
 }
 
 TEST(PlayScreenTouch, AStillLiftDoesNotDrift) {
@@ -159,7 +159,7 @@ TEST(PlayScreenTouch, AStillLiftDoesNotDrift) {
     const ember::Vec2 lifted = s->m_scrollView->getContentOffset();
     PlayWorld::frames(60);
     EXPECT_EQ(s->m_scrollView->getContentOffset(), lifted);
-    EXPECT_EQ(s->m_openTaps, 0);
+    EXPECT_EQ(s->m_board.openTaps(), 0);
 }
 
 TEST(PlayScreenTouch, TheOverviewStopsARunningGlide) {

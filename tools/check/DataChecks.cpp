@@ -6,6 +6,7 @@
 #include "data/JsonFile.h"
 #include "data/Stage.h"
 #include "data/Title.h"
+#include "game/rules/Modes.h"
 #include "kit/AssetNames.h"
 #include "kit/JsonFile.h"
 #include "kit/PlistFile.h"
@@ -54,10 +55,9 @@ bool allStrings(const Array& a) {
 void checkStageTables(const std::string& dir, Problems& out) {
     // Every stage must be one the game plays as the table asks, not its fallback board: the rule
     // is the game's own (Stage::readBoard), so a table passes here exactly when the game takes it.
-    const auto names = stageTableNames();
-    for (size_t m = 0; m < names.size(); ++m) {
-        const std::string& name = names[m];
-        const int mode = static_cast<int>(m) + 1;  // EASY, NORMAL, HARD, CRAZY
+    for (const modes::Mode& m : modes::kModes) {
+        const std::string name = m.stageTable;
+        const int mode = m.id;
         std::string error;
         auto value = readJson(dir + "/" + name, error);
         if (!value) {
@@ -65,7 +65,7 @@ void checkStageTables(const std::string& dir, Problems& out) {
             continue;
         }
         const Object& root = value->get<Object>();
-        for (int stage = 1; stage <= 10; ++stage) {
+        for (int stage = 1; stage <= m.stages; ++stage) {
             const std::string key = std::to_string(stage);
             const std::string where = name + " stage \"" + key + "\"";
             const Object* entry = objectMember(root, key);

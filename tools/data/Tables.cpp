@@ -1,9 +1,12 @@
 #include "data/Tables.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 
 #include "data/Tsv.h"
+#include "game/rules/Modes.h"
 #include "kit/AssetNames.h"
 #include "kit/JsonFile.h"
 
@@ -114,11 +117,18 @@ bool makeTitleTables(const std::string& srcDir, const std::string& outDir) {
 }
 
 bool makeAchievementTables(const std::string& srcDir, const std::string& outDir) {
-    const char* modes[] = {"easy", "normal", "hard"};
+    // The source of a mode's tables is achievements_<its name in lower case>.tsv.
+    std::vector<std::string> sources;
+    for (const modes::Mode& m : modes::kModes) {
+        if (!m.achievementBase) continue;
+        std::string name = m.name;
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        sources.push_back(srcDir + "/text/achievements_" + name + ".tsv");
+    }
     const auto names = assets::achievementTableNames();
     for (size_t m = 0; m < names.size(); ++m) {
         std::string error;
-        const std::string source = srcDir + "/text/achievements_" + modes[m] + ".tsv";
+        const std::string& source = sources[m];
         auto tsv = readTsv(source, error);
         if (!tsv) return fail(error);
         if (tsv->columns.size() != 3) return fail(source + ": expected points, ja, en");
@@ -138,7 +148,7 @@ bool makeAchievementTables(const std::string& srcDir, const std::string& outDir)
             return assets::writeJson(outDir + "/" + name, table1(member));
         };
         if (!write(names[m].japanese, ja) || !write(names[m].english, en))
-            return fail("cannot write the achievement tables of " + std::string(modes[m]));
+            return fail("cannot write the achievement tables of " + source);
     }
     return true;
 }

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "game/rules/Modes.h"
+
 namespace assets {
 
 namespace {
@@ -82,13 +84,17 @@ std::vector<std::string> soundNames() {
 }
 
 std::vector<std::string> stageTableNames() {
-    return {"stage_easy.json", "stage_normal.json", "stage_hard.json", "stage_crazy.json"};
+    std::vector<std::string> names;
+    for (const modes::Mode& m : modes::kModes) names.emplace_back(m.stageTable);
+    return names;
 }
 
 std::vector<TablePair> achievementTableNames() {
-    return {{"performance_easy.json", "performance_easy_en.json"},
-            {"performance_normal.json", "performance_normal_en.json"},
-            {"performance_hard.json", "performance_hard_en.json"}};
+    std::vector<TablePair> names;
+    for (const modes::Mode& m : modes::kModes)
+        if (m.achievementBase)
+            names.push_back({std::string(m.achievementBase) + ".json", std::string(m.achievementBase) + "_en.json"});
+    return names;
 }
 
 TablePair titleTableNames() { return {"title.json", "title_en.json"}; }

@@ -16,9 +16,9 @@ std::string particleTextureName();
 std::vector<std::string> fontNames();
 // Sound effects and the background music.
 std::vector<std::string> soundNames();
-// Stage tables of the four modes, in mode order EASY, NORMAL, HARD, CRAZY.
+// Stage tables of the modes, in the mode table's order.
 std::vector<std::string> stageTableNames();
-// Achievement tables: {Japanese, English} per mode EASY, NORMAL, HARD.
+// Achievement tables: {Japanese, English} of each mode with achievements, in the table's order.
 struct TablePair {
     std::string japanese;
     std::string english;

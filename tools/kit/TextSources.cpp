@@ -1,6 +1,7 @@
 #include "kit/TextSources.h"
 
 #include "game/rules/HowToPages.h"
+#include "game/rules/Modes.h"
 #include "kit/AssetNames.h"
 #include "kit/JsonFile.h"
 #include "kit/PlistFile.h"
@@ -12,7 +13,11 @@ namespace {
 using Texts = std::vector<ShownText>;
 
 // Texts the screens compose themselves: mode names, fixed words of the formats and digits.
-const std::vector<std::string> kModeNames = {"EASY", "NORMAL", "HARD", "CRAZY"};
+const std::vector<std::string> kModeNames = [] {
+    std::vector<std::string> names;
+    for (const modes::Mode& m : modes::kModes) names.emplace_back(m.name);
+    return names;
+}();
 const std::string kDigits = "0123456789-.:";
 
 // The how-to pages' lines, from the table the screen shows them from.
@@ -93,7 +98,9 @@ std::map<std::string, std::vector<ShownText>> textsByFont(const std::string& ass
     };
 
     // Play screen heading, timer and mine counter.
-    addLiterals(fonts["mine_game.fnt"], "play screen", {"EASY NORMAL HARD CRAZY STAGE", kDigits});
+    std::string heading = "STAGE";
+    for (const std::string& name : kModeNames) heading += " " + name;
+    addLiterals(fonts["mine_game.fnt"], "play screen", {heading, kDigits});
 
     // Title menu and record screen: the current title in either language.
     addTitles(fonts["mine_title_font_white.fnt"], true, true);

@@ -17,7 +17,7 @@ namespace minehost {
 
 namespace {
 
-enum MouseKind { kPress, kMotion, kRelease };
+enum MouseKind { kPress, kMotion, kRelease, kAltRelease };
 
 // The pace of the window's frames: the game's animation interval.
 constexpr double kFrameInterval = 1.0 / 60;
@@ -91,6 +91,10 @@ void DesktopWindow::handleMouse(ember::Vec2 mouse, int kind) {
         buttonDown_ = false;
         client_->touchEnd(px);
         break;
+    case kAltRelease:
+        // Not while the left button holds a touch: that finger's drag goes on undisturbed.
+        if (!buttonDown_) client_->altTap(px);
+        break;
     }
 }
 
@@ -147,6 +151,8 @@ bool DesktopWindow::pollEvents() {
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT)
                 handleMouse({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, kRelease);
+            else if (e.button.button == SDL_BUTTON_RIGHT)
+                handleMouse({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, kAltRelease);
             break;
         case SDL_MOUSEWHEEL: {
             float x = e.wheel.preciseX, y = e.wheel.preciseY;

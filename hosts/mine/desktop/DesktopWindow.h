@@ -56,6 +56,8 @@ public:
     // The mouse wheel with the pointer at px: the content there moves by delta frame pixels, as a
     // dragging finger would move it.
     virtual void scrollWheel(ember::Vec2 px, ember::Vec2 delta) = 0;
+    // A right click: the alternate tap where the button went up.
+    virtual void altTap(ember::Vec2 /*px*/) {}
 };
 
 class DesktopWindow {

@@ -47,8 +47,8 @@ public:
     }
 
     // Runs the script and reads the dump it ends with.
-    picojson::value play(const std::string& script) {
-        std::ofstream(dir_ + "/script.txt") << testflow::toPlayScreen(1) << script << "dump " << dir_ << "/dump.json\nquit\n";
+    picojson::value play(const std::string& script, const std::string& toBoard = testflow::toPlayScreen(1)) {
+        std::ofstream(dir_ + "/script.txt") << toBoard << script << "dump " << dir_ << "/dump.json\nquit\n";
         const std::string cmd = std::string("timeout 120 ") + MINE_HOST_EXE + " --headless --seed 7 --ad-server http://127.0.0.1:9/ --script " +
                                 dir_ + "/script.txt --data " + dir_ + " --store " + dir_ + "/store.db > " + dir_ +
                                 "/out.txt 2>&1";
@@ -186,4 +186,120 @@ TEST(HostScript, FlagThenAMineEndsTheGameShowingEveryMine) {
     ASSERT_NE(bomb, played.end());
     for (auto after = bomb + 1; after != played.end(); ++after) EXPECT_EQ(*after, "achievment.mp3");
     EXPECT_EQ(std::count(played.begin(), played.end(), "flag.mp3"), 1);
+}
+
+namespace {
+
+// The 9 x 9 board's panels by index (row * 9 + col, row 0 at the bottom) as the dump shows them:
+// their tags, and the flags on them.
+struct BoardView {
+    std::vector<int> tags = std::vector<int>(81, 0);
+    int flags = 0;
+};
+
+int panelIndex(const Node& n) { return (num(n, "wy") - 359) / 90 * 9 + (num(n, "wx") - 45) / 90; }
+
+BoardView boardView(const picojson::value& dump) {
+    BoardView v;
+    const Node* screen = playScreen(dump);
+    EXPECT_NE(screen, nullptr);
+    if (!screen) return v;
+    for (const auto& child : screen->at("children").get<picojson::array>()) {
+        const Node& n = child.get<Node>();
+        const int i = panelIndex(n);
+        if (num(n, "z") != 2 || i < 0 || i >= 81) continue;
+        if (str(n, "image") == "back_panel.png") v.tags[static_cast<size_t>(i)] = num(n, "tag");
+        if (str(n, "image") == "flag_red.png") ++v.flags;
+    }
+    return v;
+}
+
+std::string at(const char* verb, int index) {
+    return std::string(verb) + " " + std::to_string(45 + 90 * (index % 9)) + " " + std::to_string(359 + 90 * (index / 9)) + "\n";
+}
+
+// A panel of the first tap's opened block with mines around it and a safe closed neighbour.
+struct Chord {
+    int panel = -1;
+    std::vector<int> mines;
+    int safe = -1;
+};
+
+Chord findChord(const BoardView& v) {
+    for (int i = 0; i < 81; ++i) {
+        if (v.tags[static_cast<size_t>(i)] != 2) continue;
+        Chord c{i, {}, -1};
+        for (int dr = -1; dr <= 1; ++dr)
+            for (int dc = -1; dc <= 1; ++dc) {
+                const int col = i % 9 + dc, row = i / 9 + dr;
+                if ((dr == 0 && dc == 0) || col < 0 || col > 8 || row < 0 || row > 8) continue;
+                const int q = row * 9 + col;
+                if (v.tags[static_cast<size_t>(q)] == 3) c.mines.push_back(q);
+                if (v.tags[static_cast<size_t>(q)] == 1) c.safe = q;
+            }
+        if (!c.mines.empty() && c.safe >= 0) return c;
+    }
+    return {};
+}
+
+}  // namespace
+
+// A right click (alt-tap) flags whatever the toggle shows; on an opened number with as many flags
+// around it, it opens the rest of its neighbours; a wrong flag's mine ends the game; with fewer
+// flags it does nothing.
+TEST(HostScript, AltTapFlagsAndChordsANumber) {
+    HostRun run;
+    run.stage(9, 9, 50);
+    const std::string start = "frames 30\ntap 405 719\n";
+    const BoardView first = boardView(run.play(start + "frames 10\n"));
+    const Chord c = findChord(first);
+    ASSERT_GE(c.panel, 0) << "no opened number next to a safe closed panel on this board";
+    const int n = static_cast<int>(c.mines.size());
+    std::string flags;
+    for (int m : c.mines) flags += at("alt-tap", m);
+
+    {   // All its mines flagged: the chord opens the safe neighbour.
+        const auto dump = run.play(start + flags + at("alt-tap", c.panel) + "frames 10\n");
+        const BoardView v = boardView(dump);
+        EXPECT_EQ(v.tags[static_cast<size_t>(c.safe)], 2);
+        EXPECT_EQ(v.flags, n);
+        Census k = census(*playScreen(dump));
+        char left[16];
+        std::snprintf(left, sizeof left, "%02d", 50 - n);
+        EXPECT_EQ(k.counter, left);
+        EXPECT_EQ(k.images["sorvik_gameover.png"], 0);
+        const auto played = sounds(dump);
+        EXPECT_EQ(std::count(played.begin(), played.end(), "flag.mp3"), n);
+        EXPECT_EQ(std::count(played.begin(), played.end(), "kezuru.mp3"), 2);  // the first tap, the chord
+    }
+    {   // One flag short: nothing opens.
+        std::string fewer;
+        for (size_t k = 1; k < c.mines.size(); ++k) fewer += at("alt-tap", c.mines[k]);
+        const BoardView v = boardView(run.play(start + fewer + at("alt-tap", c.panel) + "frames 10\n"));
+        EXPECT_EQ(v.tags, first.tags);
+        EXPECT_EQ(v.flags, n - 1);
+    }
+    {   // The safe panel flagged in place of a mine: the chord reaches that mine, the game is over.
+        std::string wrong = at("alt-tap", c.safe);
+        for (size_t k = 1; k < c.mines.size(); ++k) wrong += at("alt-tap", c.mines[k]);
+        const auto dump = run.play(start + wrong + at("alt-tap", c.panel) + "frames 10\n");
+        Census k = census(*playScreen(dump));
+        EXPECT_EQ(k.images["sorvik_gameover.png"], 1);
+        EXPECT_EQ(k.images["bomb_red.png"], 1);
+    }
+    {   // Twice on a closed panel: flagged, then not; the toggle still says open.
+        const auto dump = run.play(start + at("alt-tap", c.safe) + at("alt-tap", c.safe) + at("tap", c.safe) + "frames 10\n");
+        const BoardView v = boardView(dump);
+        EXPECT_EQ(v.flags, 0);
+        EXPECT_EQ(v.tags[static_cast<size_t>(c.safe)], 2);  // the plain tap after it opened it
+    }
+}
+
+// Away from the board the alternate tap is a plain tap: it starts a mode from the title menu.
+TEST(HostScript, AltTapOnTheTitleMenuIsATap) {
+    HostRun run;
+    run.stage(9, 9, 10);
+    std::string toBoard = testflow::toPlayScreen(1);
+    toBoard.replace(toBoard.find("tap "), 4, "alt-tap ");
+    ASSERT_NE(playScreen(run.play("frames 30\n", toBoard)), nullptr);
 }

@@ -41,4 +41,6 @@ public final class EmberRenderer {
      * as a dragging finger would move it. Pixels of the surface, origin at its top left. Never a tap.
      */
     public native void nativeScrollWheel(float x, float y, float dx, float dy);
+    /** The alternate tap (a right click; a long press where the host maps one to it), in pixels. */
+    public native void nativeAltTap(float x, float y);
 }

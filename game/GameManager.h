@@ -1,0 +1,79 @@
+// The process-wide game manager: what the screens hand each other (the mode, the record page,
+// which popup is open and what the result popup shows, the end state of the stage left behind)
+// and the per-mode statistics, points and title, always read on the manager's current mode.
+//
+// The play screen (GScene) derives from it, so GScene::sharedGameManager() and the statistics
+// accessors read as GScene's; every other screen includes only this header.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace ember {
+class Node;
+}  // namespace ember
+
+class GameManager {
+public:
+    // Kinds of result popup (m_popupKind).
+    enum PopupKind : uint8_t {
+        kPopupAchievement = 0,  // an achievement, or the points summary
+        kPopupTitle = 1,        // a title gained
+    };
+    // m_popupPoint of the points summary, which no achievement's points can be.
+    static constexpr int kPointsSummaryMark = 999999;
+    // A game's result as setVictoryDefeatCount takes it.
+    enum GameResult : int { kResultDefeat = 0, kResultClear = 1 };
+    // What the achievement check says of each achievement (m_achievementResults).
+    enum AchievementResult : int32_t { kAchievementNotMet = 0, kAchievementUnlocked = 1, kAchievementMetAgain = 2 };
+
+    virtual ~GameManager() = default;
+
+    // The manager: made on first use (a play screen made with the plain constructor, no init),
+    // never shown, never freed.
+    static GameManager* sharedGameManager();
+
+    // ---- per-mode statistics, always on the manager's current m_mode -----------------------
+    static int getPlayCount();
+    static void setPlayCount();
+    static int getClearCount();
+    static void setClearCount();
+    static int getBestTime();
+    static void setBestTime(int seconds);
+    static int getVictoryCount();
+    static int getDefeatCount();
+    static int getVictorySave();
+    static void setVictorySave(int value);
+    static int getDefeatSave();
+    static void setDefeatSave(int value);
+    static void setVictoryDefeatCount(int result);  // kResultClear, anything else a defeat
+    static int getStage();
+    static void setStage(int stage);
+    // ---- points and title --------------------------------------------------------------------
+    static int getPoint();
+    static void setPoint(int points);
+    static int getTitleNo();
+    static void setTitleNo(int titleNo);
+
+    // Back to the title from the pause popup; reads and writes only the game manager.
+    static void AndroidTopCallback();
+    // After a return to the foreground, for the top layer of the running scene: when it is the
+    // play screen (exactly, not a subclass), its reDispRectangle().
+    static void reDispRectangleOn(ember::Node* top);
+
+    // ==== fields (meaningful on sharedGameManager()) =============================================
+    int m_mode = 0;                 // 1 EASY, 2 NORMAL, 3 HARD, 4 CRAZY (others read as CRAZY)
+    uint8_t m_recordPage = 0;       // page of the record screen
+    bool m_paused = false;          // pause popup open
+    bool m_hintOpen = false;        // hint popup open
+    int m_hintKind = 0;             // which hint popup (popuptext::HintKind)
+    bool m_popupClosed = false;     // result-popup hand-off
+    uint8_t m_popupKind = kPopupAchievement;
+    std::string m_popupText;
+    int m_popupPoint = 0;           // kPointsSummaryMark marks the points summary
+    int m_popupTotal = 0;
+    // The play screen's own end state; on the manager, the copies the pause popup and the title
+    // read.
+    bool m_gameOver = false, m_cleared = false;
+    bool m_started = false;         // the board's first open tap happened
+    bool m_smallBoard = false;      // cols <= 9 and rows <= 9: laid straight on the screen
+};
