@@ -77,9 +77,30 @@ float GlView::secondsSinceLastFrame() {
     if (fixedFrameSeconds_ > 0) return fixedFrameSeconds_;
     const Clock::time_point now = Clock::now();
     double dt = 0;
-    if (lastFrame_) dt = std::clamp(std::chrono::duration<double>(now - *lastFrame_).count(), 0.0, kMaxFrameSeconds);
+    // A wait the library asked for is game time; beyond it, a stall is cut short as ever.
+    if (lastFrame_)
+        dt = std::clamp(std::chrono::duration<double>(now - *lastFrame_).count(), 0.0, allowedWait_ + kMaxFrameSeconds);
     lastFrame_ = now;
+    allowedWait_ = 0;
     return static_cast<float>(dt);
+}
+
+int GlView::nextFrameIn() {
+    auto& director = Director::shared();
+    const float seconds = director.isAnimating() ? director.nextFrameIn() : -1.f;
+    allowedWait_ = std::max(0.0, static_cast<double>(seconds));
+    if (seconds < 0) return -1;
+    // Rounded up: a frame woken before its timer is due would only have to come again.
+    return static_cast<int>(std::min(std::ceil(static_cast<double>(seconds) * 1000), 24.0 * 3600 * 1000));
+}
+
+void GlView::catchUpClock() {
+    auto& director = Director::shared();
+    if (fixedFrameSeconds_ > 0 || !lastFrame_ || !director.isAnimating()) return;
+    const double since = std::chrono::duration<double>(Clock::now() - *lastFrame_).count();
+    // Within a frame's interval the next frame's time is what a running loop would play anyway.
+    if (since <= director.getAnimationInterval()) return;
+    director.advance(secondsSinceLastFrame());
 }
 
 bool GlView::drawFrame() {
@@ -105,6 +126,7 @@ std::optional<Vec2> designPoint(float x, float y) {
 }  // namespace
 
 void GlView::fingerDown(int id, float x, float y) {
+    catchUpClock();
     auto& director = Director::shared();
     std::optional<Vec2> p = designPoint(x, y);
     if (!p) {
@@ -121,6 +143,7 @@ void GlView::fingerDown(int id, float x, float y) {
 }
 
 void GlView::fingerMove(int id, float x, float y) {
+    catchUpClock();
     auto it = fingers_.find(id);
     if (it == fingers_.end()) return;
     std::optional<Vec2> p = designPoint(x, y);
@@ -133,6 +156,7 @@ void GlView::fingerUp(int id, float x, float y) { fingerLifted(id, x, y, false);
 void GlView::fingerCancel(int id, float x, float y) { fingerLifted(id, x, y, true); }
 
 void GlView::fingerLifted(int id, float x, float y, bool cancelled) {
+    catchUpClock();
     auto it = fingers_.find(id);
     if (it == fingers_.end()) return;
     const Vec2 p = designPoint(x, y).value_or(it->second);

@@ -30,6 +30,14 @@ public:
     // first frame and the first after restartClock(), at most kMaxFrameSeconds (the thread was
     // stopped, the device slept). False when it drew nothing (animation stopped).
     bool drawFrame();
+    // Milliseconds until the next frame has something to do (0 = at once, -1 = not before input
+    // or a host call); a host may sleep until then. A frame that comes after such a wait plays
+    // the whole wait as game time, so timers keep their time; one a host runs early (input, a
+    // surface to redraw) plays the time so far.
+    int nextFrameIn();
+    // Brings the game's time up to now without drawing, when the host slept since the last frame,
+    // so that what an input starts starts now (every input entry calls it before it acts).
+    void catchUpClock();
     // The time until the next frame is no game time (the host was in the background).
     void restartClock() { lastFrame_.reset(); }
     // A host on simulated time: every frame plays this many seconds. 0 goes back to real time.
@@ -57,6 +65,7 @@ private:
 
     std::shared_ptr<GlRenderer> renderer_;
     std::optional<Clock::time_point> lastFrame_;
+    double allowedWait_ = 0;  // seconds the host was told it may sleep after the last frame
     float fixedFrameSeconds_ = 0;
     std::unordered_map<int, Vec2> fingers_;  // fingers down inside the design area, last point seen there
 };

@@ -27,6 +27,9 @@ public:
     bool dispatchPending();
     // Finished responses not yet delivered.
     size_t readyCount() const;
+    // Requests sent whose response has not been delivered yet (waiting, running or finished):
+    // while there are any, the frames that deliver them must go on.
+    size_t outstandingCount() const;
 
     // Defaults 5 s to connect and 15 s for the whole transfer; applies to requests sent later.
     void setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total);

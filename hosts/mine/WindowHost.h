@@ -20,6 +20,7 @@ public:
     void surfaceChanged(int w, int h) override;
     bool drawFrame() override;
     void setDrawEveryFrame(bool on) override;
+    int nextFrameIn() override;
     void pause() override;
     void resume() override;
     void touchBegin(ember::Vec2 px) override;
@@ -50,6 +51,8 @@ private:
     NativesClient natives_;
     std::unique_ptr<DesktopWindow> window_;
     void writeFrameStats();
+    // After each frame: the sound opens once the first picture is on screen.
+    void afterFrame();
 
     bool open_ = true;
     bool soundOpen_ = false;

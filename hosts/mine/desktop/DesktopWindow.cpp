@@ -3,7 +3,9 @@
 #include <GLES2/gl2.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "engine/gl/Framebuffer.h"
@@ -78,6 +80,8 @@ void DesktopWindow::handleMouse(ember::Vec2 mouse, int kind) {
 bool DesktopWindow::pollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        // Anything but the pointer passing over the window may have reached the game.
+        if (e.type != SDL_MOUSEMOTION || (e.motion.state & SDL_BUTTON_LMASK)) eventSinceFrame_ = true;
         switch (e.type) {
         case SDL_QUIT:
             open_ = false;
@@ -115,6 +119,36 @@ bool DesktopWindow::pollEvents() {
 }
 
 void DesktopWindow::runFrame() {
+    presentFrame();
+    // Sleep until the next frame is due.
+    const double after = nowSeconds();
+    if (nextFrameDue_ > after) std::this_thread::sleep_for(std::chrono::duration<double>(nextFrameDue_ - after));
+}
+
+bool DesktopWindow::runWhenDue(double maxWaitSeconds) {
+    const double now = nowSeconds();
+    // The client is asked once after each frame: its answer counts from then (game time stands
+    // still until the next frame). Frames keep the pace of the animation interval.
+    if (!dueKnown_) {
+        const int ms = client_->nextFrameIn();
+        dueAt_ = ms < 0 ? HUGE_VAL : std::max(nextFrameDue_, now + ms / 1000.0);
+        dueKnown_ = true;
+    }
+    const double frameAt = mustDraw_ || eventSinceFrame_ ? std::min(dueAt_, nextFrameDue_) : dueAt_;
+    if (frameAt <= now) {
+        presentFrame();
+        return open_;
+    }
+    const double until = std::min(frameAt, now + std::max(0.0, maxWaitSeconds));
+    // The event stays queued for pollEvents; a wait that ends without one is the due time.
+    const double left = until - now;
+    if (left > 0) SDL_WaitEventTimeout(nullptr, std::isinf(left) ? -1 : static_cast<int>(std::ceil(left * 1000)));
+    return pollEvents();
+}
+
+void DesktopWindow::presentFrame() {
+    eventSinceFrame_ = false;
+    dueKnown_ = false;
     // Only a new picture is shown: a still screen swaps nothing.
     if (mustDraw_) client_->setDrawEveryFrame(true);
     const bool drew = client_->drawFrame();
@@ -134,12 +168,11 @@ void DesktopWindow::runFrame() {
         ++framesSwapped_;
     }
 
-    // Sleep until the next frame is due; after a long stall start counting afresh rather than
-    // racing to catch up.
+    // The next frame is due a frame later; after a long stall (or a rest) counting starts afresh
+    // rather than racing to catch up.
     nextFrameDue_ += kFrameInterval;
     const double after = nowSeconds();
     if (nextFrameDue_ < after - kFrameInterval) nextFrameDue_ = after;
-    if (nextFrameDue_ > after) std::this_thread::sleep_for(std::chrono::duration<double>(nextFrameDue_ - after));
 }
 
 std::vector<uint8_t> DesktopWindow::drawAndRead() {
