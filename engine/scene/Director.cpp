@@ -210,6 +210,9 @@ bool Director::mainLoop(float dt) {
     // What drawing itself sets (colours passed down to the images a menu item draws) is
     // derived from what was drawn; it asks for no further frame.
     g_frameRequested = false;
+    // The same picture again (the renderer found nothing changed) is nothing new to show, unless
+    // the host shows every frame.
+    if (!drawEveryFrame_ && !renderer_->pictureChanged()) return false;
     ++drawnFrames_;
     return true;
 }
