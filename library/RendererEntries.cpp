@@ -37,6 +37,11 @@ extern "C" JNIEXPORT jint JNICALL Java_ember_lib_EmberRenderer_nativeNextFrameIn
     return static_cast<jint>(ember::GlView::shared().nextFrameIn());
 }
 
+// What the surface's buffer holds when a frame begins: 1 = the picture of the last frame (a surface
+// that preserves its buffer across swaps), 0 = nothing known (the default; every frame is drawn
+// whole). On 1 a frame redraws only what changed. A host may say so before or after nativeInit.
+EMBER_RENDERER_ENTRY(nativeSetBufferAge, jint age) { ember::GlView::shared().setBufferAge(age); }
+
 // A surface that shows every frame it is handed (continuous rendering) needs a picture each time.
 EMBER_RENDERER_ENTRY(nativeSetDrawEveryFrame, jboolean on) {
     ember::Director::shared().setDrawEveryFrame(on == JNI_TRUE);

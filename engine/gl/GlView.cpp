@@ -33,6 +33,7 @@ bool GlView::createRenderer() {
     auto renderer = std::make_shared<GlRenderer>(Director::shared().getDesignResolutionSize());
     if (!renderer->isReady()) return false;
     renderer_ = std::move(renderer);
+    renderer_->setBufferAge(bufferAge_);
     GlRenderer::setCurrent(renderer_.get());
     Director::shared().setRenderer(renderer_);
     return true;
@@ -114,6 +115,12 @@ bool GlView::drawFrame() {
     if (renderer_ && !(director.getDesignResolutionSize() == renderer_->designSize()))
         renderer_->setDesignSize(director.getDesignResolutionSize());
     return director.mainLoop(secondsSinceLastFrame());
+}
+
+void GlView::setBufferAge(int age) {
+    bufferAge_ = age;
+    if (renderer_) renderer_->setBufferAge(age);
+    Director::shared().requestFrame();
 }
 
 // ---- fingers ----

@@ -44,6 +44,11 @@ public:
     void setFixedFrameTime(float seconds) { fixedFrameSeconds_ = seconds; }
     static constexpr double kMaxFrameSeconds = 0.25;
 
+    // What the surface's buffer holds when a frame begins (GlRenderer::setBufferAge): 1 = the last
+    // frame's picture (a surface that preserves its buffer), 0 = nothing known. Kept across a
+    // new renderer or context.
+    void setBufferAge(int age);
+
     // Fingers, in surface pixels. A press in the letterbox bars (or at a point that is not a
     // number) reaches nothing; a finger that slides into a bar stays where it last was inside,
     // and still lifts there.
@@ -67,6 +72,7 @@ private:
     std::optional<Clock::time_point> lastFrame_;
     double allowedWait_ = 0;  // seconds the host was told it may sleep after the last frame
     float fixedFrameSeconds_ = 0;
+    int bufferAge_ = 0;
     std::unordered_map<int, Vec2> fingers_;  // fingers down inside the design area, last point seen there
 };
 

@@ -32,6 +32,9 @@ public:
     void show();
     // Throws the GL context away and makes a new one (what a lost surface does to a device).
     bool recreateContext();
+    // Whether the window's buffer keeps its picture across swaps (the surface was made to
+    // preserve it), so that a frame may redraw only what changed.
+    bool keepsPicture() const { return keepsPicture_; }
 
     SDL_Window* sdlWindow() const { return window_; }
 
@@ -39,6 +42,8 @@ private:
     SdlGlWindow() = default;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
+    bool keepsPicture_ = false;
+    void askToKeepPicture();
 };
 
 // A mouse position (window units) as a frame pixel position; both count from the top left. They

@@ -24,6 +24,7 @@ void NativesClient::surfaceChanged(int w, int h) { natives::surfaceChanged(w, h)
 bool NativesClient::drawFrame() { return natives::render(); }
 void NativesClient::setDrawEveryFrame(bool on) { natives::setDrawEveryFrame(on); }
 int NativesClient::nextFrameIn() { return natives::nextFrameIn(); }
+void NativesClient::setBufferAge(int age) { natives::setBufferAge(age); }
 void NativesClient::pause() { natives::pause(); }
 void NativesClient::resume() { natives::resume(); }
 void NativesClient::touchBegin(ember::Vec2 px) { natives::touchBegin(kFingerId, px); }

@@ -21,6 +21,7 @@ public:
     bool drawFrame() override;
     void setDrawEveryFrame(bool on) override;
     int nextFrameIn() override;
+    void setBufferAge(int age) override;
     void pause() override;
     void resume() override;
     void touchBegin(ember::Vec2 px) override;

@@ -45,6 +45,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const DesktopOptions& options
 DesktopWindow::~DesktopWindow() { window_.reset(); }
 
 void DesktopWindow::start() {
+    client_->setBufferAge(window_->keepsPicture() ? 1 : 0);
     client_->surfaceCreated(frameW_, frameH_);
     client_->surfaceChanged(frameW_, frameH_);
 }
@@ -193,6 +194,7 @@ bool DesktopWindow::screenshot(const std::string& path) {
 
 bool DesktopWindow::loseSurface() {
     if (!window_->recreateContext()) return false;
+    client_->setBufferAge(window_->keepsPicture() ? 1 : 0);
     client_->surfaceCreated(frameW_, frameH_);
     client_->surfaceChanged(frameW_, frameH_);
     return true;

@@ -43,6 +43,8 @@ public:
     // Milliseconds until the client next needs a frame: 0 = at once, -1 = not before input.
     // A client that does not say gets every frame.
     virtual int nextFrameIn() { return 0; }
+    // 1: the window's buffer still holds the last picture when a frame begins; 0: nothing known.
+    virtual void setBufferAge(int) {}
     virtual void pause() = 0;
     virtual void resume() = 0;
     // Frame pixels, origin at the top left.
