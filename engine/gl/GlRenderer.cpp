@@ -488,7 +488,8 @@ void GlRenderer::drawQuads(const Texture* texture, const Quad* quads, size_t cou
     }
     // Colour is premultiplied here; a pair no GL factor names draws as the alpha pair.
     blend = (blend.valid() ? blend : Blend::Alpha).premultiplied();
-    if (targets_.empty())
+    // Kept only where the next frame can use them: a target that keeps its picture.
+    if (targets_.empty() && bufferAge_ == 1)
         for (size_t i = first; i < quads_.size(); ++i)
             damage_.add(quads_[i], slot->content(), blend, clips_[static_cast<size_t>(clip)]);
     if (!batches_.empty()) {
@@ -508,8 +509,12 @@ void GlRenderer::endFrame() {
     drawCallsLastFrame_ = drawCallsThisFrame_;
     if (targets_.empty()) {
         // The next frame is compared with this one.
-        damage_.keep();
-        keptFor_ = pictureKey();
+        if (bufferAge_ == 1) {
+            damage_.keep();
+            keptFor_ = pictureKey();
+        } else {
+            damage_.forget();
+        }
         lastRedrawn_ = redraw_;
     }
     if (program_ != 0) glDisable(GL_SCISSOR_TEST);

@@ -98,8 +98,11 @@ protected:
     std::vector<uint8_t> wholeRedraw() {
         gl->renderer().setBufferAge(0);
         director().drawScene();
+        std::vector<uint8_t> whole = picture();
+        // Back to keeping the picture: the next frame is drawn whole once more, then kept.
         gl->renderer().setBufferAge(1);
-        return picture();
+        director().drawScene();
+        return whole;
     }
 
     static ::testing::AssertionResult samePixels(const std::vector<uint8_t>& got, const std::vector<uint8_t>& want) {
