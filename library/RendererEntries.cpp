@@ -29,9 +29,10 @@ extern "C" JNIEXPORT jboolean JNICALL Java_ember_lib_EmberRenderer_nativeRender(
     return drew ? JNI_TRUE : JNI_FALSE;
 }
 
-// Milliseconds until the game next needs a frame: 0 = at once, -1 = not before input (a finger, a
-// resize, the application's return). A host may sleep that long, or render only when asked; the
-// frame it then runs plays the time slept. Before the game has started a frame is due at once.
+// Milliseconds from now until the game next needs a frame: 0 = at once, -1 = not before input (a
+// finger, a resize, the application's return). A host may sleep that long (asking again after any
+// event), or render only when asked; the frame it then runs plays the time slept. Before the game
+// has started a frame is due at once.
 extern "C" JNIEXPORT jint JNICALL Java_ember_lib_EmberRenderer_nativeNextFrameIn(JNIEnv*, jobject) {
     if (!mine::gameStarted()) return 0;
     return static_cast<jint>(ember::GlView::shared().nextFrameIn());

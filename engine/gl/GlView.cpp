@@ -89,10 +89,15 @@ float GlView::secondsSinceLastFrame() {
 int GlView::nextFrameIn() {
     auto& director = Director::shared();
     const float seconds = director.isAnimating() ? director.nextFrameIn() : -1.f;
+    // The game's time stands still between frames: what is due is due that long after the last
+    // frame, and the frame that comes then plays all of it.
     allowedWait_ = std::max(0.0, static_cast<double>(seconds));
     if (seconds < 0) return -1;
+    double fromNow = seconds;
+    if (lastFrame_ && fixedFrameSeconds_ <= 0)
+        fromNow -= std::chrono::duration<double>(Clock::now() - *lastFrame_).count();
     // Rounded up: a frame woken before its timer is due would only have to come again.
-    return static_cast<int>(std::min(std::ceil(static_cast<double>(seconds) * 1000), 24.0 * 3600 * 1000));
+    return static_cast<int>(std::min(std::ceil(std::max(fromNow, 0.0) * 1000), 24.0 * 3600 * 1000));
 }
 
 void GlView::catchUpClock() {

@@ -30,8 +30,8 @@ public:
     // first frame and the first after restartClock(), at most kMaxFrameSeconds (the thread was
     // stopped, the device slept). False when it drew nothing (animation stopped).
     bool drawFrame();
-    // Milliseconds until the next frame has something to do (0 = at once, -1 = not before input
-    // or a host call); a host may sleep until then. A frame that comes after such a wait plays
+    // Milliseconds from now until the next frame has something to do (0 = at once, -1 = not
+    // before input or a host call); a host may sleep until then, and may ask again at any time. A frame that comes after such a wait plays
     // the whole wait as game time, so timers keep their time; one a host runs early (input, a
     // surface to redraw) plays the time so far.
     int nextFrameIn();

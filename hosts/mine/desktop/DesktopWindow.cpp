@@ -128,14 +128,11 @@ void DesktopWindow::runFrame() {
 
 bool DesktopWindow::runWhenDue(double maxWaitSeconds) {
     const double now = nowSeconds();
-    // The client is asked once after each frame: its answer counts from then (game time stands
-    // still until the next frame). Frames keep the pace of the animation interval.
-    if (!dueKnown_) {
-        const int ms = client_->nextFrameIn();
-        dueAt_ = ms < 0 ? HUGE_VAL : std::max(nextFrameDue_, now + ms / 1000.0);
-        dueKnown_ = true;
-    }
-    const double frameAt = mustDraw_ || eventSinceFrame_ ? std::min(dueAt_, nextFrameDue_) : dueAt_;
+    // Asked every turn: something outside a frame (an event, a host call) may have made a frame
+    // due sooner. Frames keep the pace of the animation interval.
+    const int ms = client_->nextFrameIn();
+    const double dueAt = ms < 0 ? HUGE_VAL : std::max(nextFrameDue_, now + ms / 1000.0);
+    const double frameAt = mustDraw_ || eventSinceFrame_ ? std::min(dueAt, nextFrameDue_) : dueAt;
     if (frameAt <= now) {
         presentFrame();
         return open_;
@@ -149,7 +146,6 @@ bool DesktopWindow::runWhenDue(double maxWaitSeconds) {
 
 void DesktopWindow::presentFrame() {
     eventSinceFrame_ = false;
-    dueKnown_ = false;
     // Only a new picture is shown: a still screen swaps nothing.
     if (mustDraw_) client_->setDrawEveryFrame(true);
     const bool drew = client_->drawFrame();

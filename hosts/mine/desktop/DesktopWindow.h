@@ -106,8 +106,6 @@ private:
     bool shown_ = false;       // made hidden; shown with its first picture
     bool mustDraw_ = false;    // uncovered or resized: the next frame draws whatever changed
     bool eventSinceFrame_ = false;  // an event the client may have been told of: a frame follows
-    bool dueKnown_ = false;         // the client was asked since the last frame
-    double dueAt_ = 0;              // when it wants its next frame (infinite: not before input)
     double nextFrameDue_ = 0;
     unsigned long framesRun_ = 0, framesDrawn_ = 0, framesSwapped_ = 0;
 };
