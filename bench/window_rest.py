@@ -1,18 +1,24 @@
 #!/usr/bin/env python3
-"""The game's window measured from outside, on a private Xvfb (run by hand, not by CI).
+"""The game's window measured from outside, beside the floor, on a private Xvfb (run by hand, not by CI).
 
-For each window size and each screen at rest, several runs of the Release `mine` (each a first
-launch on a fresh store, offline, one seed) through `window_probe`, which records:
+The floor (bench/window/floor_window) opens its window the way the game does (SDL2, a GLES 2
+context over EGL), clears it once, swaps and waits for events: what SDL and the GL driver cost
+before any game code. Rounds are interleaved: each round runs, for each window size, the floor
+once and the Release `mine` once on every screen (each a first launch on a fresh store, offline,
+one seed), all through `window_probe`, which records
   exec -> map -> first painted frame (and the blank time between the two),
   RSS, private and private dirty memory at 3 s,
-  CPU of the game and of the X server over 10 s at rest (3 s to 13 s after exec),
-  frames the game ran, drew and swapped a second over the same stretch,
-and prints a table of min / median / max.
+  CPU of the program and of the X server over 10 s at rest (3 s to 13 s after exec),
+  frames run, drawn and swapped a second over the same stretch.
+Each measure is printed for ours and the floor, and as ours / floor and ours - floor taken pair by
+pair (a run of ours against the floor's run of the same round and size), min / median / max.
 
     python3 bench/window_rest.py [--build build/bench] [--runs 5] [--quick]
 
 The screens: the title menu (where the launch leads, after the splash), the EASY board before its
-first tap, and the board with panels opened by a tap (its clock then runs: one frame a second).
+first tap (a still board), the record screen, the how-to, and the board after an opening tap at
+its centre, whose clock then runs (one changed picture a second). Xvfb has a black root (-br), so
+a window counts as painted only once it shows a picture.
 """
 import argparse
 import os
@@ -23,11 +29,11 @@ import sys
 import tempfile
 
 SIZES = [(405, 719), (810, 1438)]
-# The screens at rest: what the launch leads to (the title menu, after the splash), the EASY board
-# before its first tap (a still board), and the board after an opening tap at its centre, whose
-# clock then runs (one frame a second changes). The way to the board comes from window_probe,
-# which has it from the tests.
-SCREENS = [("title menu", None), ("still board", "board"), ("board, clock running", "tapped")]
+# Taps on the title menu (design units): the record button, the how-to button. A second after a
+# tap the new screen has slid in and rests.
+RECORD_TAP = "tap 405 389\nwait 1\n"
+HOWTO_TAP = "tap 275 180\nwait 1\n"
+SCREENS = ["title menu", "still board", "record screen", "how-to", "board, clock running"]
 COLUMNS = [
     ("map_ms", "exec -> map (ms)", 1),
     ("paint_ms", "exec -> first paint (ms)", 1),
@@ -35,21 +41,21 @@ COLUMNS = [
     ("rss_mib", "RSS at 3 s (MiB)", 1),
     ("private_mib", "private at 3 s (MiB)", 1),
     # Private counts shared libraries' code that no other process happens to map (it varies with
-    # what else runs); private dirty is what the game itself has written, and holds steady.
+    # what else runs); private dirty is what the program itself has written, and holds steady.
     ("private_dirty_mib", "private dirty at 3 s (MiB)", 1),
     ("cpu_pct", "CPU at rest (% of a core)", 2),
     ("xserver_cpu_pct", "X server CPU (%)", 2),
-    ("run_per_s", "frames run /s", 1),
+    ("run_per_s", "frames run /s", 2),
     ("drawn_per_s", "frames drawn /s", 2),
     ("swapped_per_s", "frames swapped /s", 2),
 ]
 
 
 def start_xvfb():
-    """A private X server on a display it picks itself; (process, display)."""
+    """A private X server with a black root on a display it picks itself; (process, display)."""
     read, write = os.pipe()
     proc = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1600x24", "-nolisten", "tcp"],
+        ["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1600x24", "-br", "-nolisten", "tcp"],
         pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write)
     number = b""
@@ -65,11 +71,11 @@ def start_xvfb():
     return proc, ":" + number.decode().strip()
 
 
-def one_run(build, display, xserver_pid, size, script_text, work):
+def one_run(program, build, display, xserver_pid, size, script_text, work):
     store = os.path.join(work, "store.sqlite")
     for name in os.listdir(work):
         os.remove(os.path.join(work, name))
-    args = [os.path.join(build, "hosts/mine/mine"), "--data", os.path.join(build, "assets"), "--store", store,
+    args = [program, "--data", os.path.join(build, "assets"), "--store", store,
             "--offline", "--seed", "1", "--frame", "%dx%d" % size]
     if script_text:
         script = os.path.join(work, "script.txt")
@@ -90,51 +96,79 @@ def one_run(build, display, xserver_pid, size, script_text, work):
     return values
 
 
+def load_average():
+    with open("/proc/loadavg") as f:
+        return " ".join(f.read().split()[:3])
+
+
+def spread(values, digits):
+    if not values:
+        return "–"
+    f = "%%.%df" % digits
+    return "%s / %s / %s" % (f % min(values), f % statistics.median(values), f % max(values))
+
+
+def print_table(label, pairs):
+    """pairs: (ours, floor) run values of one size and screen."""
+    print("\n%s (%d runs)\n" % (label, len(pairs)))
+    print("| measure | ours | floor | ours ÷ floor | ours − floor |")
+    print("|---|---|---|---|---|")
+    for key, title, digits in COLUMNS:
+        ours = [o[key] for o, _ in pairs if key in o]
+        floor = [f[key] for _, f in pairs if key in f]
+        both = [(o[key], f[key]) for o, f in pairs if key in o and key in f]
+        ratios = [a / b for a, b in both if b > 0]
+        diffs = [a - b for a, b in both]
+        if not ours:
+            continue
+        print("| %s | %s | %s | %s | %s |" % (title, spread(ours, digits), spread(floor, digits),
+                                              spread(ratios, 2), spread(diffs, digits)))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default="build/bench", help="a Release build directory (default build/bench)")
-    parser.add_argument("--runs", type=int, default=5, help="runs per window size and screen (default 5)")
-    parser.add_argument("--quick", action="store_true", help="one size, the launch screen only")
+    parser.add_argument("--runs", type=int, default=5, help="rounds (default 5)")
+    parser.add_argument("--quick", action="store_true", help="one size (405 x 719) only")
     a = parser.parse_args()
-    for needed in ("hosts/mine/mine", "bench/window/window_probe", "assets/stage_easy.json"):
+    for needed in ("hosts/mine/mine", "bench/window/window_probe", "bench/window/floor_window", "assets/stage_easy.json"):
         if not os.path.exists(os.path.join(a.build, needed)):
             sys.exit("window_rest: %s is missing in %s (cmake --build %s)" % (needed, a.build, a.build))
     if not shutil.which("Xvfb"):
         sys.exit("window_rest: Xvfb is not installed")
 
     probe = os.path.join(a.build, "bench/window/window_probe")
+    mine = os.path.join(a.build, "hosts/mine/mine")
+    floor_program = os.path.join(a.build, "bench/window/floor_window")
     board = subprocess.run([probe, "--board-script"], capture_output=True, text=True, check=True).stdout
-    scripts = {"board": board, "tapped": board + "tap 405 719\n"}
+    title = subprocess.run([probe, "--title-script"], capture_output=True, text=True, check=True).stdout
+    scripts = {"title menu": "", "still board": board, "record screen": title + RECORD_TAP,
+               "how-to": title + HOWTO_TAP, "board, clock running": board + "tap 405 719\n"}
 
+    sizes = SIZES[:1] if a.quick else SIZES
+    load_before = load_average()
     xvfb, display = start_xvfb()
     work = tempfile.mkdtemp(prefix="window-rest-")
-    rows = []
+    pairs = {(size, screen): [] for size in sizes for screen in SCREENS}
     try:
-        sizes = SIZES[:1] if a.quick else SIZES
-        screens = SCREENS[:1] if a.quick else SCREENS
-        for size in sizes:
-            for name, which in screens:
-                script = scripts.get(which, "")
-                label = "%dx%d, %s" % (size[0], size[1], name)
-                print("%s: %d runs" % (label, a.runs), file=sys.stderr)
-                runs = [r for r in (one_run(a.build, display, xvfb.pid, size, script, work) for _ in range(a.runs)) if r]
-                rows.append((label, runs))
+        for round_no in range(a.runs):
+            for size in sizes:
+                print("round %d, %dx%d (load %s)" % (round_no + 1, size[0], size[1], load_average()), file=sys.stderr)
+                floor = one_run(floor_program, a.build, display, xvfb.pid, size, "", work)
+                for screen in SCREENS:
+                    ours = one_run(mine, a.build, display, xvfb.pid, size, scripts[screen], work)
+                    if ours and floor:
+                        pairs[(size, screen)].append((ours, floor))
     finally:
         xvfb.terminate()
         xvfb.wait()
         shutil.rmtree(work, ignore_errors=True)
 
-    # One table a window size and screen: a line a measure, min / median / max over the runs.
-    for label, runs in rows:
-        print("\n%s (%d runs)\n" % (label, len(runs)))
-        print("| measure | min | median | max |")
-        print("|---|---|---|---|")
-        for key, title, digits in COLUMNS:
-            values = [r[key] for r in runs if key in r]
-            if not values:
-                continue
-            f = "%%.%df" % digits
-            print("| %s | %s | %s | %s |" % (title, f % min(values), f % statistics.median(values), f % max(values)))
+    print("load average (1, 5, 15 min): %s before, %s after; %d cores" % (load_before, load_average(), os.cpu_count()))
+    print("each cell: min / median / max")
+    for size in sizes:
+        for screen in SCREENS:
+            print_table("%dx%d, %s" % (size[0], size[1], screen), pairs[(size, screen)])
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 #include "game/GScene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <typeinfo>
 
@@ -160,6 +161,14 @@ void GScene::update(float dt) {
     m_playClock += dt;
     m_playTime = static_cast<float>(m_playClock);
     showPlayTimeLabel();
+}
+
+float GScene::nextUpdateIn() const {
+    const GScene* manager = sharedGameManager();
+    if (m_gameOver || m_cleared || !m_started || manager->m_paused || manager->m_hintOpen) return -1;
+    // The clock shows whole seconds: the next frame that changes it is the next second's.
+    const double left = std::floor(m_playClock) + 1 - m_playClock;
+    return static_cast<float>(std::max(left, 0.0));
 }
 
 void GScene::showPlayTimeLabel() {

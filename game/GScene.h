@@ -93,6 +93,7 @@ public:
     // ---- engine overrides ---------------------------------------------------------------------
     bool init() override;
     void update(float dt) override;
+    float nextUpdateIn() const override;
     bool onTouchBegan(ember::Touch& touch) override;
     void onTouchEnded(ember::Touch& touch) override;
     void onTouchMoved(ember::Touch& touch) override;

@@ -62,7 +62,7 @@ bool PopupLayer::onTouchBegan(ember::Touch& /*touch*/) {
 void PopupLayer::onTouchEnded(ember::Touch& /*touch*/) {}
 
 void PopupLayer::closeByTap() {
-    GScene* manager = GScene::sharedGameManager();
+    GameManager* manager = GameManager::sharedGameManager();
     manager->m_popupClosed = true;
     manager->m_hintOpen = false;
     close();
@@ -71,7 +71,7 @@ void PopupLayer::closeByTap() {
 bool PopupLayer::onScrollWheel(ember::Vec2 /*point*/, ember::Vec2 /*delta*/) { return true; }
 
 void PopupLayer::keyBackClicked() {
-    const GScene* manager = GScene::sharedGameManager();
+    const GameManager* manager = GameManager::sharedGameManager();
     if (manager->m_paused)
         pauseCloseCallBack(nullptr);
     else if (manager->m_hintOpen && manager->m_hintKind == 1)

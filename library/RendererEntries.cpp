@@ -45,6 +45,20 @@ extern "C" JNIEXPORT jboolean JNICALL Java_ember_lib_EmberRenderer_nativeRender(
     return drew ? JNI_TRUE : JNI_FALSE;
 }
 
+// Milliseconds from now until the game next needs a frame: 0 = at once, -1 = not before input (a
+// finger, a resize, the application's return). A host may sleep that long (asking again after any
+// event), or render only when asked; the frame it then runs plays the time slept. Before the game
+// has started a frame is due at once.
+extern "C" JNIEXPORT jint JNICALL Java_ember_lib_EmberRenderer_nativeNextFrameIn(JNIEnv*, jobject) {
+    if (!mine::gameStarted()) return 0;
+    return static_cast<jint>(ember::GlView::shared().nextFrameIn());
+}
+
+// What the surface's buffer holds when a frame begins: 1 = the picture of the last frame (a surface
+// that preserves its buffer across swaps), 0 = nothing known (the default; every frame is drawn
+// whole). On 1 a frame redraws only what changed. A host may say so before or after nativeInit.
+EMBER_RENDERER_ENTRY(nativeSetBufferAge, jint age) { ember::GlView::shared().setBufferAge(age); }
+
 // A surface that shows every frame it is handed (continuous rendering) needs a picture each time.
 EMBER_RENDERER_ENTRY(nativeSetDrawEveryFrame, jboolean on) {
     const bool every = on == JNI_TRUE;

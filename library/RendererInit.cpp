@@ -42,9 +42,13 @@ void rendererInit(int surfaceWidth, int surfaceHeight) {
             store.open(path);
         }
         // Finished transfers reach the game on this thread, one a frame.
-        ember::Director::shared().addFrameHook([] { ember::HttpClient::shared().dispatchPending(); });
-        // Writes kept while another process held the store's lock are made once it is free.
-        ember::Director::shared().addFrameHook([] { ember::KeyValueStore::shared().retryKeptWrites(); });
+        // Every frame while a request is out: its answer comes from another thread, unannounced.
+        ember::Director::shared().addFrameHook([] { ember::HttpClient::shared().dispatchPending(); },
+                                               [] { return ember::HttpClient::shared().outstandingCount() > 0 ? 0.f : -1.f; });
+        // Writes kept while another process held the store's lock are made once it is free
+        // (tried again a quarter of a second after the last try).
+        ember::Director::shared().addFrameHook([] { ember::KeyValueStore::shared().retryKeptWrites(); },
+                                               [] { return ember::KeyValueStore::shared().keptWriteCount() > 0 ? 0.25f : -1.f; });
         // Lives for the rest of the process.
         static AppDelegate* app = new AppDelegate();
         app->run();

@@ -9,6 +9,7 @@
 //   window_probe [--xserver-pid PID] [--memory-at S] [--rest-from S] [--rest-to S] -- MINE ARGS...
 //   window_probe --board-script    prints the script lines that take a fresh launch to the EASY
 //                                  board, its slide-ins over (the tests' way to the board)
+//   window_probe --title-script    prints the lines that take a fresh launch to the title menu
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <poll.h>
@@ -97,6 +98,10 @@ void sleepUntil(Clock::time_point t0, double seconds) {
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--board-script") == 0) {
         std::fputs((testflow::toPlayScreen(1) + "wait 0.5\n").c_str(), stdout);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--title-script") == 0) {
+        std::fputs(testflow::toTitleMenu().c_str(), stdout);
         return 0;
     }
     pid_t xserver = 0;

@@ -61,7 +61,11 @@ GlRenderer* g_current = nullptr;
 std::atomic<uint32_t> g_lastGeneration{0};
 uint32_t newGeneration() { return ++g_lastGeneration; }
 
+std::atomic<uint64_t> g_lastContentId{0};
+
 }  // namespace
+
+uint64_t GlRenderer::newContentId() { return ++g_lastContentId; }
 
 struct GlRenderer::ReleaseQueue {
     std::mutex mutex;
@@ -77,7 +81,9 @@ struct GlRenderer::GpuSlot {
     std::shared_ptr<AtlasPage> page;
     int x = 0, y = 0, w = 0, h = 0;  // the region on the page, pixels
     bool point = false;              // every coordinate at the region's centre (the white patch)
+    uint64_t ownContent = newContentId();
     uint32_t name() const { return page ? page->name : ownName; }
+    uint64_t content() const { return page ? page->content : ownContent; }
 };
 
 GlRenderer* GlRenderer::current() { return g_current; }
@@ -165,6 +171,7 @@ void GlRenderer::contextLost() {
     // The names belonged to the destroyed context: never pass them to the new one.
     forgetGlObjects();
     generation_ = newGeneration();
+    damage_.forget();
     quads_.clear();
     batches_.clear();
     targets_.clear();
@@ -387,6 +394,7 @@ bool GlRenderer::growAtlasPage(AtlasPage& page) {
     glDeleteTextures(1, &page.name);
     page.name = bigger;
     page.size = side;
+    page.content = newContentId();
     return true;
 }
 
@@ -418,20 +426,44 @@ void GlRenderer::beginFrame(const Color4F& clear) {
     drawCallsThisFrame_ = 0;
     clear_ = clear;
     inFrame_ = true;
+    // Nothing is cleared yet: what the frame redraws is known once its quads are (clearForFrame).
+    cleared_ = false;
+    redraw_ = {};
+    if (targets_.empty()) damage_.beginFrame();
 
     PixelRect area = designToPixels(Rect(0, 0, design_.width, design_.height));
     clips_.push_back(area);
     clipStack_.push_back(0);
-    if (program_ == 0) return;
+}
 
+GlRenderer::PictureKey GlRenderer::pictureKey() const {
+    return {frameW_, frameH_, framebuffer_, design_, clear_, generation_};
+}
+
+void GlRenderer::clearForFrame(bool frameEnd) {
+    cleared_ = true;
+    const PixelRect area = clips_[0];
+    redraw_ = {0, 0, frameW_, frameH_};
+    bool whole = true;
+    // Only the damage, when the target holds the last frame's picture and every quad of this
+    // frame is known (quads drawn before the end, for a render texture or a growing atlas page,
+    // were drawn on a whole frame).
+    if (targets_.empty() && frameEnd && bufferAge_ == 1 && damage_.known() && keptFor_ == pictureKey()) {
+        redraw_ = damage_.changed(viewport_, area);
+        whole = false;
+    }
+    if (targets_.empty()) pictureChanged_ = !redraw_.empty();
+    if (program_ == 0 || redraw_.empty()) return;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glViewport(0, 0, frameW_, frameH_);
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);  // the letterbox bars
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (whole) {
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);  // the letterbox bars
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     glEnable(GL_SCISSOR_TEST);
-    applyScissor(area);
-    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    applyScissor(area.intersect(redraw_));
+    glClearColor(clear_.r, clear_.g, clear_.b, clear_.a);
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
@@ -456,6 +488,10 @@ void GlRenderer::drawQuads(const Texture* texture, const Quad* quads, size_t cou
     }
     // Colour is premultiplied here; a pair no GL factor names draws as the alpha pair.
     blend = (blend.valid() ? blend : Blend::Alpha).premultiplied();
+    // Kept only where the next frame can use them: a target that keeps its picture.
+    if (targets_.empty() && bufferAge_ == 1)
+        for (size_t i = first; i < quads_.size(); ++i)
+            damage_.add(quads_[i], slot->content(), blend, clips_[static_cast<size_t>(clip)]);
     if (!batches_.empty()) {
         Batch& last = batches_.back();
         if (last.texture == slot->name() && last.blend == blend && sameClip(last.clipIndex, clip)) {
@@ -463,19 +499,30 @@ void GlRenderer::drawQuads(const Texture* texture, const Quad* quads, size_t cou
             return;
         }
     }
-    batches_.push_back({slot->name(), blend, clip, first, count});
+    batches_.push_back({slot->name(), blend, clip, first, count, slot->content()});
 }
 
 void GlRenderer::endFrame() {
     if (!inFrame_) return;
-    flush();
+    flush(true);
     inFrame_ = false;
     drawCallsLastFrame_ = drawCallsThisFrame_;
+    if (targets_.empty()) {
+        // The next frame is compared with this one.
+        if (bufferAge_ == 1) {
+            damage_.keep();
+            keptFor_ = pictureKey();
+        } else {
+            damage_.forget();
+        }
+        lastRedrawn_ = redraw_;
+    }
     if (program_ != 0) glDisable(GL_SCISSOR_TEST);
 }
 
-void GlRenderer::flush() {
-    if (program_ == 0 || quads_.empty()) {
+void GlRenderer::flush(bool frameEnd) {
+    if (!cleared_) clearForFrame(frameEnd);
+    if (program_ == 0 || quads_.empty() || redraw_.empty()) {
         quads_.clear();
         batches_.clear();
         return;
@@ -509,8 +556,10 @@ void GlRenderer::flush() {
     bool blendBound = false;
     Blend boundBlend;
     for (const Batch& b : batches_) {
+        const PixelRect scissor = clips_[static_cast<size_t>(b.clipIndex)].intersect(redraw_);
+        if (scissor.empty()) continue;  // nothing of it is redrawn
         if (b.clipIndex != boundClip) {
-            applyScissor(clips_[static_cast<size_t>(b.clipIndex)]);
+            applyScissor(scissor);
             boundClip = b.clipIndex;
         }
         if (b.texture != boundTexture) {
@@ -582,7 +631,7 @@ void GlRenderer::popClip() {
 void GlRenderer::pushTarget(uint32_t framebuffer, int widthPx, int heightPx, Size design) {
     if (inFrame_) flush();
     TargetState saved{framebuffer_, frameW_, frameH_, design_, inFrame_, clear_, clips_, clipStack_,
-                      drawCallsThisFrame_};
+                      drawCallsThisFrame_, cleared_, redraw_};
     targets_.push_back(std::move(saved));
     inFrame_ = false;
     design_ = design;
@@ -601,6 +650,8 @@ void GlRenderer::popTarget() {
     clips_ = std::move(s.clips);
     clipStack_ = std::move(s.clipStack);
     drawCallsThisFrame_ = s.drawCalls;
+    cleared_ = s.cleared;
+    redraw_ = s.redraw;
     if (program_ != 0) glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
 }
 

@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 #include "engine/base/ShowAll.h"
+#include "engine/gl/FrameDamage.h"
 #include "engine/render/Renderer.h"
 
 namespace ember {
@@ -52,6 +53,19 @@ public:
     void pushClip(const Rect& designRect) override;
     void popClip() override;
     void endFrame() override;
+    // False when the last frame drew the same picture as the one before and left the target as
+    // it was (only on a target that keeps its picture: see setBufferAge).
+    bool pictureChanged() const override { return pictureChanged_; }
+
+    // What the framebuffer drawn into holds when a frame begins: 0 = nothing known (every frame
+    // is drawn whole; the default), 1 = the picture of the last frame (a surface that preserves
+    // its buffer across swaps, an off-screen target of its own). On 1 a frame redraws only the
+    // pixels where its quads differ from the last frame's (see FrameDamage), scissored, and one
+    // that would draw the same picture draws nothing. An older buffer counts as unknown.
+    void setBufferAge(int age) { bufferAge_ = age; }
+    int bufferAge() const { return bufferAge_; }
+    // The pixels the last frame cleared and drew (the whole frame, or its damage; empty: none).
+    PixelBox lastRedrawn() const { return lastRedrawn_; }
 
     // Draw calls issued by the last endFrame (the batching figure).
     int drawCallsLastFrame() const { return drawCallsLastFrame_; }
@@ -92,12 +106,31 @@ private:
         Blend blend;  // premultiplied form
         int clipIndex;
         size_t firstQuad, quadCount;
+        uint64_t content;  // what the texture holds (FrameDamage compares it)
     };
-    struct PixelRect { int x = 0, y = 0, w = 0, h = 0; };
+    using PixelRect = PixelBox;
+    // Every texture's pixels, and each state of an atlas page, have their own number: a GL name
+    // comes back after a texture is deleted, these never do.
+    static uint64_t newContentId();
+    // What a kept picture was drawn for: another frame, target, design, clear colour or context
+    // leaves it unknown.
+    struct PictureKey {
+        int frameW = 0, frameH = 0;
+        uint32_t framebuffer = 0;
+        Size design;
+        Color4F clear;
+        uint32_t generation = 0;
+        bool operator==(const PictureKey& o) const {
+            return frameW == o.frameW && frameH == o.frameH && framebuffer == o.framebuffer &&
+                   design == o.design && clear.r == o.clear.r && clear.g == o.clear.g && clear.b == o.clear.b &&
+                   clear.a == o.clear.a && generation == o.generation;
+        }
+    };
     struct GpuSlot;
     struct AtlasPage {
         uint32_t name = 0;
         int size = 0;  // pixels a side
+        uint64_t content = newContentId();
         int shelfX = 0, shelfY = 0, shelfHeight = 0;
         // Shelf packing: images go left to right; a new shelf starts above the tallest so far.
         // A failed placement changes nothing, so the page can grow and the image try again.
@@ -125,11 +158,16 @@ private:
         std::vector<PixelRect> clips;
         std::vector<int> clipStack;
         int drawCalls;
+        bool cleared;
+        PixelRect redraw;
     };
 
     bool createGlObjects();
     void forgetGlObjects();
-    void flush();
+    // Draws the quads so far; the first call of a frame clears what the frame redraws first.
+    void flush(bool frameEnd = false);
+    void clearForFrame(bool frameEnd);
+    PictureKey pictureKey() const;
     PixelRect designToPixels(const Rect& r) const;
     void applyScissor(const PixelRect& r) const;
     bool sameClip(int a, int b) const;  // equal rectangles batch together, whoever pushed them
@@ -163,6 +201,15 @@ private:
     std::shared_ptr<GpuSlot> whiteSlot_;
     std::vector<TargetState> targets_;
     int drawCallsLastFrame_ = 0, drawCallsThisFrame_ = 0;
+
+    // Redrawing only what changed (setBufferAge).
+    int bufferAge_ = 0;
+    FrameDamage damage_;     // the main target's quads, this frame's and the last kept frame's
+    PictureKey keptFor_;     // what the kept list was drawn for
+    bool cleared_ = false;   // this frame has cleared what it redraws
+    PixelRect redraw_;       // what this frame redraws: the whole frame or the damage
+    PixelRect lastRedrawn_;
+    bool pictureChanged_ = true;
 
     // Textures freed by their owners; their GL names are deleted at the next frame on this thread.
     struct ReleaseQueue;

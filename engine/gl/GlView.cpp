@@ -33,6 +33,7 @@ bool GlView::createRenderer() {
     auto renderer = std::make_shared<GlRenderer>(Director::shared().getDesignResolutionSize());
     if (!renderer->isReady()) return false;
     renderer_ = std::move(renderer);
+    renderer_->setBufferAge(bufferAge_);
     GlRenderer::setCurrent(renderer_.get());
     Director::shared().setRenderer(renderer_);
     return true;
@@ -77,9 +78,35 @@ float GlView::secondsSinceLastFrame() {
     if (fixedFrameSeconds_ > 0) return fixedFrameSeconds_;
     const Clock::time_point now = Clock::now();
     double dt = 0;
-    if (lastFrame_) dt = std::clamp(std::chrono::duration<double>(now - *lastFrame_).count(), 0.0, kMaxFrameSeconds);
+    // A wait the library asked for is game time; beyond it, a stall is cut short as ever.
+    if (lastFrame_)
+        dt = std::clamp(std::chrono::duration<double>(now - *lastFrame_).count(), 0.0, allowedWait_ + kMaxFrameSeconds);
     lastFrame_ = now;
+    allowedWait_ = 0;
     return static_cast<float>(dt);
+}
+
+int GlView::nextFrameIn() {
+    auto& director = Director::shared();
+    const float seconds = director.isAnimating() ? director.nextFrameIn() : -1.f;
+    // The game's time stands still between frames: what is due is due that long after the last
+    // frame, and the frame that comes then plays all of it.
+    allowedWait_ = std::max(0.0, static_cast<double>(seconds));
+    if (seconds < 0) return -1;
+    double fromNow = seconds;
+    if (lastFrame_ && fixedFrameSeconds_ <= 0)
+        fromNow -= std::chrono::duration<double>(Clock::now() - *lastFrame_).count();
+    // Rounded up: a frame woken before its timer is due would only have to come again.
+    return static_cast<int>(std::min(std::ceil(std::max(fromNow, 0.0) * 1000), 24.0 * 3600 * 1000));
+}
+
+void GlView::catchUpClock() {
+    auto& director = Director::shared();
+    if (fixedFrameSeconds_ > 0 || !lastFrame_ || !director.isAnimating()) return;
+    const double since = std::chrono::duration<double>(Clock::now() - *lastFrame_).count();
+    // Within a frame's interval the next frame's time is what a running loop would play anyway.
+    if (since <= director.getAnimationInterval()) return;
+    director.advance(secondsSinceLastFrame());
 }
 
 bool GlView::drawFrame() {
@@ -95,6 +122,12 @@ bool GlView::drawFrame() {
     return director.mainLoop(secondsSinceLastFrame());
 }
 
+void GlView::setBufferAge(int age) {
+    bufferAge_ = age;
+    if (renderer_) renderer_->setBufferAge(age);
+    Director::shared().requestFrame();
+}
+
 // ---- fingers ----
 
 namespace {
@@ -105,6 +138,7 @@ std::optional<Vec2> designPoint(float x, float y) {
 }  // namespace
 
 void GlView::fingerDown(int id, float x, float y) {
+    catchUpClock();
     auto& director = Director::shared();
     std::optional<Vec2> p = designPoint(x, y);
     if (!p) {
@@ -121,6 +155,7 @@ void GlView::fingerDown(int id, float x, float y) {
 }
 
 void GlView::fingerMove(int id, float x, float y) {
+    catchUpClock();
     auto it = fingers_.find(id);
     if (it == fingers_.end()) return;
     std::optional<Vec2> p = designPoint(x, y);
@@ -144,6 +179,7 @@ void GlView::fingerUp(int id, float x, float y) { fingerLifted(id, x, y, false);
 void GlView::fingerCancel(int id, float x, float y) { fingerLifted(id, x, y, true); }
 
 void GlView::fingerLifted(int id, float x, float y, bool cancelled) {
+    catchUpClock();
     auto it = fingers_.find(id);
     if (it == fingers_.end()) return;
     const std::optional<Vec2> inside = designPoint(x, y);

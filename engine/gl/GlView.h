@@ -30,11 +30,24 @@ public:
     // first frame and the first after restartClock(), at most kMaxFrameSeconds (the thread was
     // stopped, the device slept). False when it drew nothing (animation stopped).
     bool drawFrame();
+    // Milliseconds from now until the next frame has something to do (0 = at once, -1 = not
+    // before input or a host call); a host may sleep until then, and may ask again at any time. A frame that comes after such a wait plays
+    // the whole wait as game time, so timers keep their time; one a host runs early (input, a
+    // surface to redraw) plays the time so far.
+    int nextFrameIn();
+    // Brings the game's time up to now without drawing, when the host slept since the last frame,
+    // so that what an input starts starts now (every input entry calls it before it acts).
+    void catchUpClock();
     // The time until the next frame is no game time (the host was in the background).
     void restartClock() { lastFrame_.reset(); }
     // A host on simulated time: every frame plays this many seconds. 0 goes back to real time.
     void setFixedFrameTime(float seconds) { fixedFrameSeconds_ = seconds; }
     static constexpr double kMaxFrameSeconds = 0.25;
+
+    // What the surface's buffer holds when a frame begins (GlRenderer::setBufferAge): 1 = the last
+    // frame's picture (a surface that preserves its buffer), 0 = nothing known. Kept across a
+    // new renderer or context.
+    void setBufferAge(int age);
 
     // Fingers, in surface pixels. A press in the letterbox bars (or at a point that is not a
     // number) reaches nothing; a finger that slides off the picture (into a bar, out of the
@@ -60,7 +73,9 @@ private:
 
     std::shared_ptr<GlRenderer> renderer_;
     std::optional<Clock::time_point> lastFrame_;
+    double allowedWait_ = 0;  // seconds the host was told it may sleep after the last frame
     float fixedFrameSeconds_ = 0;
+    int bufferAge_ = 0;
     std::unordered_map<int, Vec2> fingers_;  // fingers down inside the design area, last point seen there
 };
 

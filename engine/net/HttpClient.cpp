@@ -19,6 +19,7 @@ struct HttpClient::Impl {
     mutable std::mutex mutex;
     std::deque<std::unique_ptr<CurlTransfer>> waiting;  // sent, not yet started
     std::deque<std::unique_ptr<CurlTransfer>> ready;    // finished, not yet delivered
+    size_t outstanding = 0;  // sent and not yet delivered or dropped
     std::vector<std::unique_ptr<CurlTransfer>> cancelled;  // left running when the worker stopped
     TransferLimits limits;
     bool network = true;
@@ -112,6 +113,7 @@ void HttpClient::send(HttpRequest request) {
         return impl_->limits;
     }());
     std::lock_guard lock(impl_->mutex);
+    ++impl_->outstanding;
     if (!impl_->network) {
         transfer->fail(noNetworkErrorText(transfer->request.url));
         impl_->ready.push_back(std::move(transfer));
@@ -134,10 +136,16 @@ bool HttpClient::dispatchPending() {
         if (impl_->ready.empty()) return false;
         t = std::move(impl_->ready.front());
         impl_->ready.pop_front();
+        if (impl_->outstanding > 0) --impl_->outstanding;
     }
     // Outside the lock: a handler may send the next request.
     if (t->request.onResponse) t->request.onResponse(t->response);
     return true;  // the request and its target are released here, on this thread
+}
+
+size_t HttpClient::outstandingCount() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->outstanding;
 }
 
 size_t HttpClient::readyCount() const {
@@ -175,6 +183,7 @@ void HttpClient::shutdown() {
         waiting.swap(impl_->waiting);
         ready.swap(impl_->ready);
         cancelled.swap(impl_->cancelled);
+        impl_->outstanding = 0;
         if (impl_->multi) curl_multi_cleanup(impl_->multi);
         impl_->multi = nullptr;
     }

@@ -27,6 +27,9 @@ public:
     bool dispatchPending();
     // Finished responses not yet delivered.
     size_t readyCount() const;
+    // Requests sent whose response has not been delivered yet (waiting, running or finished):
+    // while there are any, the frames that deliver them must go on.
+    size_t outstandingCount() const;
 
     // Off: the device has no network. Every request sent then fails at once (its response is
     // delivered by the next dispatch) with the error a device without a network gives, and

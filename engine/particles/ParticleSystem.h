@@ -62,6 +62,8 @@ public:
     }
 
     void update(float dt) override;
+    // Every frame while it emits or particles live; a spent system waits for a reset.
+    float nextUpdateIn() const override { return active_ || count_ > 0 ? 0.f : -1.f; }
     void draw(Renderer& renderer, const Affine& world) override;
 
     // One particle's state. pos is relative to the emitter at the moment of emission.

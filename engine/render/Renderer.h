@@ -72,6 +72,9 @@ public:
     virtual void pushClip(const Rect& designRect) = 0;
     virtual void popClip() = 0;
     virtual void endFrame() = 0;
+    // False when the frame just ended left the picture as it was (a backend that redraws only
+    // what changed found nothing); the host then has nothing new to show.
+    virtual bool pictureChanged() const { return true; }
 };
 
 // Draws nothing: the engine's core runs with this when there is no GPU.

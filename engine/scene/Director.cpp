@@ -154,9 +154,11 @@ bool Director::keyBackClicked() {
     return keypadDispatcher_.keyBack();
 }
 
-int Director::addFrameHook(std::function<void()> hook) {
+int Director::addFrameHook(std::function<void()> hook) { return addFrameHook(std::move(hook), {}); }
+
+int Director::addFrameHook(std::function<void()> hook, std::function<float()> dueIn) {
     int id = nextHookId_++;
-    hooks_.push_back({id, std::move(hook)});
+    hooks_.push_back({id, std::move(hook), std::move(dueIn)});
     return id;
 }
 
@@ -189,8 +191,39 @@ bool Director::hasWork() const {
     return actionManager_.hasRunningActions() || scheduler_.hasEntries();
 }
 
+float Director::nextFrameIn() const {
+    if (!animating_) return -1;
+    if (g_frameRequested || next_ || drawEveryFrame_) return 0;
+    float best = -1;
+    auto consider = [&best](float seconds) {
+        if (seconds >= 0 && (best < 0 || seconds < best)) best = seconds;
+    };
+    for (const Hook& h : hooks_) consider(h.dueIn ? h.dueIn() : 0.f);
+    if (!paused_) {
+        if (actionManager_.hasRunningActions()) return 0;
+        consider(scheduler_.nextDueIn());
+    }
+    return best;
+}
+
 bool Director::mainLoop(float dt) {
     if (!animating_) return false;
+    advance(dt);
+    ++totalFrames_;
+    if (!g_frameRequested && !drawEveryFrame_) return false;
+    drawScene();
+    // What drawing itself sets (colours passed down to the images a menu item draws) is
+    // derived from what was drawn; it asks for no further frame.
+    g_frameRequested = false;
+    // The same picture again (the renderer found nothing changed) is nothing new to show, unless
+    // the host shows every frame.
+    if (!drawEveryFrame_ && !renderer_->pictureChanged()) return false;
+    ++drawnFrames_;
+    return true;
+}
+
+void Director::advance(float dt) {
+    if (!animating_) return;
     // Hooks first (on this, the GL thread); a hook may add or remove hooks.
     hookScratch_.assign(hooks_.begin(), hooks_.end());
     for (auto& h : hookScratch_)
@@ -202,14 +235,6 @@ bool Director::mainLoop(float dt) {
         scheduler_.update(dt);
     }
     if (next_) setNextScene();
-    ++totalFrames_;
-    if (!g_frameRequested && !drawEveryFrame_) return false;
-    drawScene();
-    // What drawing itself sets (colours passed down to the images a menu item draws) is
-    // derived from what was drawn; it asks for no further frame.
-    g_frameRequested = false;
-    ++drawnFrames_;
-    return true;
 }
 
 void Director::drawScene() {

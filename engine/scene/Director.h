@@ -94,6 +94,11 @@ public:
     // One frame of dt seconds. Returns true when a picture was drawn (the host presents it);
     // false when nothing on screen changed, or animation is stopped.
     bool mainLoop(float dt);
+    // The time part of a frame alone: hooks, actions, timers and updates, a pending scene change;
+    // nothing is drawn (a changed picture waits, still asked for, for the next mainLoop). A host
+    // that slept brings the game's time up to the moment of an input with it, so that what the
+    // input starts begins then and not at the last frame.
+    void advance(float dt);
     // Draws the running scene and the overlay (part of mainLoop; callable for screenshots).
     void drawScene();
     // Frames stepped (the game's frames) and pictures drawn by mainLoop.
@@ -108,10 +113,18 @@ public:
     // running actions, scheduled updates or timers, a pending scene. A host may wait for input
     // while this is false.
     bool hasWork() const;
+    // Seconds until the next frame has something to do: 0 = the next frame (a picture is asked
+    // for, an action, particle or transition runs, a scene waits, a timer or update is due every
+    // frame), more = the first timer, update or frame hook due then, a negative number = nothing
+    // until input (or a call from the host) changes something. A host may sleep that long.
+    float nextFrameIn() const;
 
     // Called at the start of every frame, in the order added (e.g. HTTP response delivery).
     // The returned id removes it again.
     int addFrameHook(std::function<void()> hook);
+    // A hook that says when it next has work (seconds as nextFrameIn counts them); one without
+    // is due every frame.
+    int addFrameHook(std::function<void()> hook, std::function<float()> dueIn);
     void removeFrameHook(int id);
 
     // Drawn after the running scene each frame (a host's overlay); it is running while set.
@@ -165,6 +178,7 @@ private:
     struct Hook {
         int id;
         std::function<void()> fn;
+        std::function<float()> dueIn;  // empty: every frame
     };
     std::vector<Hook> hooks_;
     std::vector<Hook> hookScratch_;

@@ -143,6 +143,10 @@ public:
     void scheduleUpdate();
     void unscheduleUpdate();
     virtual void update(float dt);
+    // Seconds until update() next has something to do, so that a host may sleep until then: 0 =
+    // every frame (the default), a negative number = nothing until a call or input changes the
+    // node. A node that answers more than 0 still gets every frame that runs, with its dt.
+    virtual float nextUpdateIn() const { return 0; }
     // A timed callback under a key; interval 0 = every frame; repeat = extra runs after the
     // first (kRepeatForever); the first run comes after delay (or after interval when delay is 0).
     void schedule(std::function<void(float)> callback, float interval, const std::string& key);

@@ -138,6 +138,29 @@ bool Scheduler::hasEntries() const {
                        [](const std::shared_ptr<UpdateEntry>& u) { return !u->removed && !u->paused; });
 }
 
+float Scheduler::nextDueIn() const {
+    float best = -1;
+    auto consider = [&best](float seconds) {
+        if (seconds >= 0 && (best < 0 || seconds < best)) best = seconds;
+    };
+    for (const auto& u : updates_) {
+        if (u->removed || u->paused) continue;
+        consider(u->target->nextUpdateIn());
+        if (best == 0) return 0;
+    }
+    for (const auto& t : timers_) {
+        if (t->removed || t->paused || t->exhausted()) continue;
+        // The same due time update() uses: the delay before the first run, then the interval.
+        const float due = t->runs == 0 && t->delay > 0 ? t->delay : t->interval;
+        if (due <= 0) return 0;  // every frame
+        consider(std::max(0.f, due - t->elapsed));
+        if (best == 0) return 0;
+    }
+    if (best <= 0) return best;
+    // Game time runs timeScale_ times as fast as the frames' time; stopped, nothing comes due.
+    return timeScale_ > 0 ? best / timeScale_ : -1;
+}
+
 void Scheduler::sweep() {
     if (!needsSweep_) return;
     std::erase_if(timers_, [](const std::shared_ptr<Timer>& t) { return t->removed; });

@@ -59,6 +59,9 @@ public:
     bool isTargetPaused(const void* target) const;
     // Whether a timer or an update would run at the next tick.
     bool hasEntries() const;
+    // Seconds until a timer is next due or an update next has work (Node::nextUpdateIn): 0 = at
+    // the next tick, a negative number = none is (only a call or input can start one).
+    float nextDueIn() const;
 
 private:
     struct Timer;

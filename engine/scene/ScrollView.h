@@ -82,6 +82,8 @@ public:
 
     void visit(Renderer& renderer, const Affine& parentTransform) override;
     void update(float dt) override;
+    // Every frame while a finger drags it (its rest is timed) or it glides or animates; else none.
+    float nextUpdateIn() const override { return dragging_ || gliding_ || animating_ ? 0.f : -1.f; }
     void onEnter() override;
     void onExit() override;
     bool onTouchBegan(Touch& touch) override;

@@ -1,5 +1,6 @@
 #include "engine/sdl/SdlGlWindow.h"
 
+#include <EGL/egl.h>
 #include <SDL.h>
 
 #include "engine/base/Log.h"
@@ -35,6 +36,7 @@ std::unique_ptr<SdlGlWindow> SdlGlWindow::create(const WindowSettings& settings)
         return nullptr;
     }
     SDL_GL_SetSwapInterval(1);  // vsync where there is one; the loop sleeps as well
+    w->askToKeepPicture();
     return w;
 }
 
@@ -62,6 +64,7 @@ bool SdlGlWindow::recreateContext() {
         return false;
     }
     SDL_GL_SetSwapInterval(1);
+    askToKeepPicture();
     return true;
 }
 
@@ -76,6 +79,18 @@ void SdlGlWindow::setIcon(int width, int height, const uint8_t* rgba) {
     }
     SDL_SetWindowIcon(window_, s);
     SDL_FreeSurface(s);
+}
+
+void SdlGlWindow::askToKeepPicture() {
+    // SDL made the surface through EGL (see create): a surface whose configuration allows it can
+    // keep its buffer across swaps, which costs nothing where the buffer is the program's own.
+    keepsPicture_ = false;
+    EGLDisplay display = eglGetCurrentDisplay();
+    EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) return;
+    if (!eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED)) return;
+    EGLint behaviour = 0;
+    keepsPicture_ = eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) && behaviour == EGL_BUFFER_PRESERVED;
 }
 
 Vec2 windowToFramePixels(Vec2 mouse, int windowWidth, int windowHeight, int frameWidth, int frameHeight) {

@@ -35,6 +35,9 @@ public:
     bool recreateContext();
     // The icon the desktop shows for the window: RGBA8 pixels, top row first.
     void setIcon(int width, int height, const uint8_t* rgba);
+    // Whether the window's buffer keeps its picture across swaps (the surface was made to
+    // preserve it), so that a frame may redraw only what changed.
+    bool keepsPicture() const { return keepsPicture_; }
 
     SDL_Window* sdlWindow() const { return window_; }
 
@@ -42,6 +45,8 @@ private:
     SdlGlWindow() = default;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
+    bool keepsPicture_ = false;
+    void askToKeepPicture();
 };
 
 // A mouse position (window units) as a frame pixel position; both count from the top left. They

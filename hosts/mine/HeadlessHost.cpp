@@ -65,6 +65,8 @@ void HeadlessHost::drawing(bool on) {
 }
 
 void HeadlessHost::initSurface() {
+    // The off-screen frame is the host's own: it holds the last picture when a frame begins.
+    natives::setBufferAge(1);
     natives::init(options_.frameWidth, options_.frameHeight);
     natives::surfaceChanged(options_.frameWidth, options_.frameHeight);
     if (options_.noDraw) drawing(false);

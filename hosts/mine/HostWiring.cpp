@@ -35,6 +35,14 @@ private:
     ember::Node* overlay_;
 };
 
+// The placeholder ads and the simulated video run on game time, and say when they next change
+// (a still screen under no ad needs no frames for them).
+class HostClock final : public ember::Node {
+public:
+    void update(float dt) override { DesktopHost::shared().update(dt); }
+    float nextUpdateIn() const override { return DesktopHost::shared().nextDueIn(); }
+};
+
 }  // namespace
 
 void installHost(const Options& options) {
@@ -50,8 +58,10 @@ void installHost(const Options& options) {
 
     ember::Node* overlay = hostOverlay();
     ember::Director::shared().setOverlay(overlay->shared_from_this());
-    // The placeholder ads and the simulated video run on game time.
-    overlay->schedule([](float dt) { DesktopHost::shared().update(dt); }, 0, "host-clock");
+    auto clock = std::make_shared<HostClock>();
+    clock->init();
+    overlay->addChild(clock);
+    clock->scheduleUpdate();
     static AdTouchGuard guard(overlay);
     ember::Director::shared().getTouchDispatcher().addHandler(&guard, INT_MIN, true);
     ember::Director::shared().getKeypadDispatcher().addHandler(&guard, INT_MIN);

@@ -14,6 +14,8 @@ extern "C" {
 JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeInit(JNIEnv*, jobject, jint, jint);
 JNIEXPORT jboolean JNICALL Java_ember_lib_EmberRenderer_nativeRender(JNIEnv*, jobject);
 JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeSetDrawEveryFrame(JNIEnv*, jobject, jboolean);
+JNIEXPORT jint JNICALL Java_ember_lib_EmberRenderer_nativeNextFrameIn(JNIEnv*, jobject);
+JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeSetBufferAge(JNIEnv*, jobject, jint);
 JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeOnPause(JNIEnv*, jobject);
 JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeOnResume(JNIEnv*, jobject);
 JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeOnSurfaceChanged(JNIEnv*, jobject, jint, jint);
@@ -32,6 +34,10 @@ namespace minehost::natives {
 inline void init(int w, int h) { Java_ember_lib_EmberRenderer_nativeInit(nullptr, nullptr, w, h); }
 // True when the frame drew a new picture (to be shown); false when nothing on screen changed.
 inline bool render() { return Java_ember_lib_EmberRenderer_nativeRender(nullptr, nullptr) == JNI_TRUE; }
+// Milliseconds until the game next needs a frame: 0 = at once, -1 = not before input.
+inline int nextFrameIn() { return Java_ember_lib_EmberRenderer_nativeNextFrameIn(nullptr, nullptr); }
+// 1: the surface's buffer holds the last frame's picture when a frame begins; 0: nothing known.
+inline void setBufferAge(int age) { Java_ember_lib_EmberRenderer_nativeSetBufferAge(nullptr, nullptr, age); }
 // On: every frame draws its picture, changed or not.
 inline void setDrawEveryFrame(bool on) {
     Java_ember_lib_EmberRenderer_nativeSetDrawEveryFrame(nullptr, nullptr, on ? JNI_TRUE : JNI_FALSE);

@@ -1,6 +1,7 @@
 #include "hosts/mine/WindowHost.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/sdl/SdlMixerAudio.h"
@@ -24,6 +25,8 @@ void NativesClient::surfaceCreated(int w, int h) { natives::init(w, h); }
 void NativesClient::surfaceChanged(int w, int h) { natives::surfaceChanged(w, h); }
 bool NativesClient::drawFrame() { return natives::render(); }
 void NativesClient::setDrawEveryFrame(bool on) { natives::setDrawEveryFrame(on); }
+int NativesClient::nextFrameIn() { return natives::nextFrameIn(); }
+void NativesClient::setBufferAge(int age) { natives::setBufferAge(age); }
 void NativesClient::pause() { natives::pause(); }
 void NativesClient::resume() { natives::resume(); }
 void NativesClient::touchBegin(ember::Vec2 px) { natives::touchBegin(kFingerId, px); }
@@ -69,7 +72,14 @@ int WindowHost::run(const std::vector<ScriptCommand>& commands) {
     for (const auto& c : commands) quit |= c.kind == ScriptCommand::Kind::Quit;
     int status = runScript(commands, *this);
     if (status != 0 || quit || ended()) return status;
-    while (open_) runFrame();
+    // Played by hand: the loop sleeps while nothing is due (a still screen costs nothing).
+    while (open_) {
+        const unsigned long before = window_->framesRun();
+        const double toStats = frameStats_ ? statsDue_ - nowSeconds() : HUGE_VAL;
+        open_ = window_->runWhenDue(toStats) && !ended();
+        if (window_->framesRun() != before) afterFrame();
+        if (frameStats_) writeFrameStats();
+    }
     // The window closes with the host; say why when it was the game that ended.
     if (ended()) std::fprintf(stderr, "%s\n", kEndedLine);
     return 0;
@@ -79,6 +89,11 @@ void WindowHost::runFrame() {
     if (!open_) return;
     open_ = window_->pollEvents() && !ended();
     if (open_) window_->runFrame();
+    afterFrame();
+    if (frameStats_) writeFrameStats();
+}
+
+void WindowHost::afterFrame() {
     if (!soundOpen_) {
         // Real sound in a window, behind the Java side's sound calls, opened once the first
         // picture is on screen (opening the device can take a tenth of a second); the game's
@@ -86,7 +101,6 @@ void WindowHost::runFrame() {
         soundOpen_ = true;
         DesktopHost::shared().setSound(ember::SdlMixerAudio::create());
     }
-    if (frameStats_) writeFrameStats();
 }
 
 void WindowHost::writeFrameStats() {

@@ -20,6 +20,8 @@ public:
     void surfaceChanged(int w, int h) override;
     bool drawFrame() override;
     void setDrawEveryFrame(bool on) override;
+    int nextFrameIn() override;
+    void setBufferAge(int age) override;
     void pause() override;
     void resume() override;
     void touchBegin(ember::Vec2 px) override;
@@ -56,6 +58,8 @@ private:
     NativesClient natives_;
     std::unique_ptr<DesktopWindow> window_;
     void writeFrameStats();
+    // After each frame: the sound opens once the first picture is on screen.
+    void afterFrame();
 
     bool open_ = true;
     bool soundOpen_ = false;

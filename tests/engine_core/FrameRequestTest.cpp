@@ -13,15 +13,10 @@
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Transition.h"
+#include "tests/support/SceneChanges.h"
 
 namespace ember::test {
 namespace {
-
-const char* kFont =
-    "common lineHeight=40 base=30 scaleW=64 scaleH=64 pages=1 packed=0\n"
-    "page id=0 file=\"glyphs.png\"\n"
-    "char id=65 x=0 y=0 width=20 height=30 xoffset=1 yoffset=5 xadvance=22 page=0 chnl=15\n"
-    "char id=66 x=20 y=0 width=20 height=30 xoffset=1 yoffset=5 xadvance=22 page=0 chnl=15\n";
 
 class FrameRequests : public EngineTest {
 protected:
@@ -30,24 +25,17 @@ protected:
         writePng("a.png", 8, 8, {255, 0, 0, 255});
         writePng("b.png", 8, 8, {0, 255, 0, 255});
         writePng("glyphs.png", 64, 64);
-        writeFile("glyphs.fnt", kFont);
+        writeFile("glyphs.fnt", kChangeScreenFont);
         renderer_ = std::make_shared<RecordingRenderer>();
         director().setRenderer(renderer_);
-        scene_ = runScene();
-        sprite_ = Sprite::create("a.png");
-        label_ = Label::createWithBMFont("A", "glyphs.fnt");
-        item_ = MenuItemImage::create("a.png", "b.png", [](Node*) {});
-        item_->setPosition(400, 700);
-        toggle_ = MenuItemToggle::create([](Node*) {}, {MenuItemImage::create("a.png", "a.png", [](Node*) {}),
-                                                            MenuItemImage::create("b.png", "b.png", [](Node*) {})});
-        menu_ = Menu::create({item_, toggle_});
-        menu_->setPosition(0, 0);
-        scroll_ = ScrollView::create({200, 200});
-        scroll_->setContentSize({1000, 1000});
-        scroll_->setBounceable(false);
-        scroll_->setContentOffset({-100, -100});
-        scroll_->getContainer()->addChild(Sprite::create("b.png"));
-        for (NodePtr n : std::initializer_list<NodePtr>{sprite_, label_, menu_, scroll_}) scene_->addChild(n);
+        screen_.build(runScene());
+        scene_ = screen_.scene;
+        sprite_ = screen_.sprite;
+        label_ = screen_.label;
+        item_ = screen_.item;
+        toggle_ = screen_.toggle;
+        menu_ = screen_.menu;
+        scroll_ = screen_.scroll;
         settle();
     }
 
@@ -65,6 +53,7 @@ protected:
     }
 
     std::shared_ptr<RecordingRenderer> renderer_;
+    ChangeScreen screen_;
     ScenePtr scene_;
     SpritePtr sprite_;
     LabelPtr label_;
@@ -95,48 +84,7 @@ TEST_F(FrameRequests, AStillScreenDrawsNothingWhileItsTimersRun) {
 }
 
 TEST_F(FrameRequests, EveryChangeIsDrawnInTheNextFrame) {
-    const struct {
-        const char* name;
-        std::function<void()> change;
-    } cases[] = {
-        {"position", [&] { sprite_->setPosition(10, 20); }},
-        {"anchor", [&] { sprite_->setAnchorPoint({0, 0}); }},
-        {"scale", [&] { sprite_->setScale(2); }},
-        {"scale x", [&] { sprite_->setScaleX(3); }},
-        {"rotation", [&] { sprite_->setRotation(45); }},
-        {"content size", [&] { sprite_->setContentSize({3, 3}); }},
-        {"ignore anchor", [&] { sprite_->setIgnoreAnchorPointForPosition(true); }},
-        {"hidden", [&] { sprite_->setVisible(false); }},
-        {"opacity", [&] { sprite_->setOpacity(10); }},
-        {"colour", [&] { sprite_->setColor({1, 2, 3}); }},
-        {"cascade opacity", [&] { scene_->setCascadeOpacityEnabled(true); }},
-        {"cascade colour", [&] { scene_->setCascadeColorEnabled(true); }},
-        {"sprite image", [&] { sprite_->setImage("b.png"); }},
-        {"sprite missing image", [&] { sprite_->setImage("nothing.png"); }},
-        {"texture rect, same size", [&] { sprite_->setTextureRect(Rect(1, 1, 8, 8)); }},
-        {"blend", [&] { sprite_->setBlend(BlendFunc::Additive); }},
-        {"label text of the same size", [&] { label_->setString("B"); }},
-        {"label alignment", [&] { label_->setAlignment(TextAlignment::Right); }},
-        {"label width", [&] { label_->setWidth(300); }},
-        {"child added", [&] { scene_->addChild(Sprite::create("a.png")); }},
-        {"child added deep", [&] { label_->addChild(Node::create()); }},
-        {"child removed", [&] { scene_->removeChild(sprite_); }},
-        {"removed from parent", [&] { label_->removeFromParent(); }},
-        {"all children removed", [&] { scene_->removeAllChildren(); }},
-        {"reordered", [&] { scene_->reorderChild(sprite_.get(), 9); }},
-        {"menu item disabled", [&] { item_->setEnabled(false); }},
-        {"toggle switched", [&] { toggle_->setSelectedIndex(1); }},
-        {"scroll offset", [&] { scroll_->setContentOffset({-300, -300}); }},
-        {"scroll zoom", [&] { scroll_->setZoomScale(0.5f); }},
-        {"scroll view size", [&] { scroll_->setViewSize({100, 100}); }},
-        {"frame size", [&] { director().setFrameSize({400, 400}); }},
-        {"scene replaced", [&] { director().replaceScene(Scene::create()); }},
-        {"overlay set", [&] { director().setOverlay(Node::create()); }},
-        {"clear colour", [&] { director().setClearColor({0.5f, 0, 0, 1}); }},
-        {"action run", [&] { sprite_->runAction(DelayTime::create(1)); }},
-        {"asked by the host", [&] { director().requestFrame(); }},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : sceneChanges(screen_)) {
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(director().mainLoop(1.f / 60));  // at rest before the change
         c.change();
@@ -201,6 +149,89 @@ TEST_F(FrameRequests, WorkIsReportedOnlyWhileSomethingCanChange) {
     director().resume();
     sprite_->setOpacity(1);
     EXPECT_TRUE(director().hasWork());
+}
+
+// A node whose update says when it next has work.
+class DueNode final : public Node {
+public:
+    float due = -1;
+    int updates = 0;
+    void update(float) override { ++updates; }
+    float nextUpdateIn() const override { return due; }
+};
+
+TEST_F(FrameRequests, TheNextFrameIsDueWhenTheFirstThingIsDue) {
+    scroll_->removeFromParent();  // its update runs every frame while it glides; it rests here
+    settle();
+    EXPECT_EQ(director().nextFrameIn(), -1.f);  // nothing until input
+    auto node = std::make_shared<DueNode>();
+    node->init();
+    scene_->addChild(node);
+    node->scheduleUpdate();
+    settle();
+    EXPECT_EQ(director().nextFrameIn(), -1.f);  // its update has nothing to do
+    node->due = 2;
+    EXPECT_FLOAT_EQ(director().nextFrameIn(), 2);
+    scene_->scheduleOnce([](float) {}, 0.5f, "once");
+    EXPECT_FLOAT_EQ(director().nextFrameIn(), 0.5f);
+    frames(15, 1.f / 60);  // a quarter of a second of it has passed
+    EXPECT_NEAR(director().nextFrameIn(), 0.25f, 1e-4);
+    director().getScheduler().setTimeScale(2);  // game time at twice the pace comes due sooner
+    EXPECT_NEAR(director().nextFrameIn(), 0.125f, 1e-4);
+    director().getScheduler().setTimeScale(1);
+    director().advance(0.25f);  // the rest of it, played at once: the timer has run
+    EXPECT_FLOAT_EQ(director().nextFrameIn(), 2);
+    const int hook = director().addFrameHook([] {}, [] { return 0.75f; });
+    EXPECT_FLOAT_EQ(director().nextFrameIn(), 0.75f);
+    director().removeFrameHook(hook);
+    const int everyFrame = director().addFrameHook([] {});  // a hook that does not say is due every frame
+    EXPECT_EQ(director().nextFrameIn(), 0.f);
+    director().removeFrameHook(everyFrame);
+
+    // Due at once: a changed picture, a running action, a timer of every frame, a pending scene.
+    const struct {
+        const char* name;
+        std::function<void()> make;
+    } atOnce[] = {
+        {"a setter", [&] { sprite_->setOpacity(3); }},
+        {"an action", [&] { sprite_->runAction(DelayTime::create(5)); }},
+        {"a timer of every frame", [&] { scene_->schedule([](float) {}, 0, "tick"); }},
+        {"an update of every frame", [&] { node->due = 0; }},
+        {"a scene to come", [&] { director().replaceScene(Scene::create()); }},
+        {"a host that shows every frame", [&] { director().setDrawEveryFrame(true); }},
+    };
+    for (const auto& c : atOnce) {
+        SCOPED_TRACE(c.name);
+        settle();
+        c.make();
+        EXPECT_EQ(director().nextFrameIn(), 0.f);
+        director().setDrawEveryFrame(false);
+        scene_->unschedule("tick");
+        sprite_->stopAllActions();
+        node->due = 2;
+        settle();
+    }
+
+    // Paused, actions and timers wait for the resume; only a hook's work is due.
+    sprite_->runAction(DelayTime::create(5));
+    director().pause();
+    settle();
+    EXPECT_EQ(director().nextFrameIn(), -1.f);
+    director().resume();
+    director().stopAnimation();
+    EXPECT_EQ(director().nextFrameIn(), -1.f);  // a stopped director runs no frames at all
+    director().startAnimation();
+}
+
+TEST_F(FrameRequests, AdvancingPlaysTheTimeAndLeavesThePictureToTheNextFrame) {
+    int fired = 0;
+    scene_->scheduleOnce([&](float) { ++fired; }, 1, "later");
+    sprite_->setOpacity(7);
+    const int before = renderer_->frames;
+    director().advance(1.5f);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(renderer_->frames, before);  // nothing drawn
+    EXPECT_TRUE(director().mainLoop(1.f / 60));  // the change is drawn in the next frame
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The desktop window on a private X server (Xvfb, started and stopped here): it opens at half
 // the design size, hands its surface to a client (here the engine's GL view, as the library's
 // renderer natives do), turns the mouse into one finger (nothing in the letterbox bars),
-// follows resizes, survives a lost context and paces its frames with sleeps.
+// follows resizes, survives a lost context and paces its frames with sleeps; played by hand it
+// runs a frame only when one is due or an event came.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -66,6 +67,8 @@ public:
     void surfaceChanged(int w, int h) override { ember::GlView::shared().surfaceChanged(w, h); }
     bool drawFrame() override { return ember::GlView::shared().drawFrame(); }
     void setDrawEveryFrame(bool on) override { ember::Director::shared().setDrawEveryFrame(on); }
+    int nextFrameIn() override { return ember::GlView::shared().nextFrameIn(); }
+    void setBufferAge(int age) override { ember::GlView::shared().setBufferAge(age); }
     void pause() override { ember::Director::shared().stopAnimation(); }
     void resume() override { ember::Director::shared().startAnimation(); }
     void touchBegin(Vec2 px) override { ember::GlView::shared().fingerDown(0, px.x, px.y); }
@@ -112,6 +115,7 @@ protected:
         frames(2);
     }
     void TearDown() override {
+        ember::GlView::shared().setBufferAge(0);  // the next test's surface may keep nothing
         window.reset();
         SDL_Quit();  // also ends SDL's D-Bus connection, which the video subsystem opened
         if (leaksIgnored_) ignoreSystemLibraryLeaks(false);
@@ -186,6 +190,12 @@ protected:
         SDL_PushEvent(&e);
     }
     std::vector<uint8_t> frameNow() { return window->drawAndRead(); }
+    // Turns of the hand-played loop until a frame has run (at most `turns`); whether one did.
+    bool turnsUntilAFrame(int turns, double maxWait) {
+        const unsigned long run = window->framesRun();
+        for (int i = 0; i < turns && window->framesRun() == run; ++i) window->runWhenDue(maxWait);
+        return window->framesRun() != run;
+    }
 
     pid_t xvfb_ = -1;
     bool leaksIgnored_ = false;
@@ -362,6 +372,35 @@ TEST_F(DesktopWindowOnXvfb, EscapeIsTheBackKeyAndTheWheelScrollsWithoutTouching)
     ASSERT_EQ(client.wheels.size(), 3u);
     EXPECT_EQ(client.wheels[2].second, Vec2(-notch, 0)) << "Shift: toward the player scrolls right";
     EXPECT_TRUE(touches->events.empty()) << "neither is a touch";
+}
+
+TEST_F(DesktopWindowOnXvfb, PlayedByHandAFrameRunsOnlyWhenDueOrAfterAnEvent) {
+    // What showing the window brought (its exposure) is drawn and done with first.
+    while (turnsUntilAFrame(5, 0.02)) {
+    }
+    EXPECT_FALSE(turnsUntilAFrame(5, 0.02));  // a still screen: the loop only waits
+    const unsigned long swapped = window->framesSwapped();
+    scene->getChildren().front()->setOpacity(100);  // due at once
+    EXPECT_TRUE(turnsUntilAFrame(50, 0.02));
+    EXPECT_EQ(window->framesSwapped(), swapped + 1);
+    EXPECT_FALSE(turnsUntilAFrame(5, 0.02));
+    int fired = 0;
+    scene->scheduleOnce([&](float) { ++fired; }, 0.1f, "later");  // due a tenth of a second on
+    EXPECT_TRUE(turnsUntilAFrame(50, 1));
+    EXPECT_EQ(fired, 1);
+    mouse(SDL_MOUSEBUTTONDOWN, 202, 359);  // an event: a frame follows it
+    mouse(SDL_MOUSEBUTTONUP, 202, 359);
+    EXPECT_TRUE(turnsUntilAFrame(50, 0.02));
+    EXPECT_EQ(touches->events.size(), 2u);
+    // The window's buffer keeps its picture here, so only the change was redrawn; what it shows
+    // is what a whole redraw shows.
+    if (ember::GlView::shared().renderer()->bufferAge() == 1) {
+        scene->getChildren().front()->setOpacity(200);
+        EXPECT_TRUE(turnsUntilAFrame(50, 0.02));
+        std::vector<uint8_t> kept = frameNow();
+        ember::GlView::shared().setBufferAge(0);
+        EXPECT_EQ(frameNow(), kept);
+    }
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <GLES2/gl2.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "engine/base/Log.h"
@@ -59,6 +61,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const DesktopOptions& options
 DesktopWindow::~DesktopWindow() { window_.reset(); }
 
 void DesktopWindow::start() {
+    client_->setBufferAge(window_->keepsPicture() ? 1 : 0);
     client_->surfaceCreated(frameW_, frameH_);
     client_->surfaceChanged(frameW_, frameH_);
 }
@@ -118,6 +121,8 @@ void DesktopWindow::handleWheel(ember::Vec2 mouse, float x, float y) {
 bool DesktopWindow::pollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        // Anything but the pointer passing over the window may have reached the game.
+        if (e.type != SDL_MOUSEMOTION || (e.motion.state & SDL_BUTTON_LMASK)) eventSinceFrame_ = true;
         switch (e.type) {
         case SDL_QUIT:
             open_ = false;
@@ -181,6 +186,32 @@ bool DesktopWindow::pollEvents() {
 }
 
 void DesktopWindow::runFrame() {
+    presentFrame();
+    // Sleep until the next frame is due.
+    const double after = nowSeconds();
+    if (nextFrameDue_ > after) std::this_thread::sleep_for(std::chrono::duration<double>(nextFrameDue_ - after));
+}
+
+bool DesktopWindow::runWhenDue(double maxWaitSeconds) {
+    const double now = nowSeconds();
+    // Asked every turn: something outside a frame (an event, a host call) may have made a frame
+    // due sooner. Frames keep the pace of the animation interval.
+    const int ms = client_->nextFrameIn();
+    const double dueAt = ms < 0 ? HUGE_VAL : std::max(nextFrameDue_, now + ms / 1000.0);
+    const double frameAt = mustDraw_ || eventSinceFrame_ ? std::min(dueAt, nextFrameDue_) : dueAt;
+    if (frameAt <= now) {
+        presentFrame();
+        return open_;
+    }
+    const double until = std::min(frameAt, now + std::max(0.0, maxWaitSeconds));
+    // The event stays queued for pollEvents; a wait that ends without one is the due time.
+    const double left = until - now;
+    if (left > 0) SDL_WaitEventTimeout(nullptr, std::isinf(left) ? -1 : static_cast<int>(std::ceil(left * 1000)));
+    return pollEvents();
+}
+
+void DesktopWindow::presentFrame() {
+    eventSinceFrame_ = false;
     // Only a new picture is shown: a still screen swaps nothing.
     if (mustDraw_) client_->setDrawEveryFrame(true);
     const bool drew = client_->drawFrame();
@@ -200,12 +231,11 @@ void DesktopWindow::runFrame() {
         ++framesSwapped_;
     }
 
-    // Sleep until the next frame is due; after a long stall start counting afresh rather than
-    // racing to catch up.
+    // The next frame is due a frame later; after a long stall (or a rest) counting starts afresh
+    // rather than racing to catch up.
     nextFrameDue_ += kFrameInterval;
     const double after = nowSeconds();
     if (nextFrameDue_ < after - kFrameInterval) nextFrameDue_ = after;
-    if (nextFrameDue_ > after) std::this_thread::sleep_for(std::chrono::duration<double>(nextFrameDue_ - after));
 }
 
 std::vector<uint8_t> DesktopWindow::drawAndRead() {
@@ -226,6 +256,7 @@ bool DesktopWindow::screenshot(const std::string& path) {
 
 bool DesktopWindow::loseSurface() {
     if (!window_->recreateContext()) return false;
+    client_->setBufferAge(window_->keepsPicture() ? 1 : 0);
     client_->surfaceCreated(frameW_, frameH_);
     client_->surfaceChanged(frameW_, frameH_);
     return true;

@@ -43,6 +43,11 @@ public:
     virtual bool drawFrame() = 0;
     // On: every frame draws its picture, changed or not (a picture the window must have).
     virtual void setDrawEveryFrame(bool on) = 0;
+    // Milliseconds until the client next needs a frame: 0 = at once, -1 = not before input.
+    // A client that does not say gets every frame.
+    virtual int nextFrameIn() { return 0; }
+    // 1: the window's buffer still holds the last picture when a frame begins; 0: nothing known.
+    virtual void setBufferAge(int) {}
     virtual void pause() = 0;
     virtual void resume() = 0;
     // Frame pixels, origin at the top left.
@@ -80,6 +85,11 @@ public:
     // One frame of the client, shown when it drew a new picture, then a sleep until the next
     // frame is due.
     void runFrame();
+    // One turn of a loop that sleeps while nothing is due: runs a frame (at most 60 a second) when
+    // the client asked for one by now, or when an event came since the last frame; otherwise
+    // waits for an event, for the client's next frame or for maxWaitSeconds, whichever comes
+    // first, and handles the events. False once the window was closed.
+    bool runWhenDue(double maxWaitSeconds);
     // Frames run, pictures drawn and pictures shown so far.
     unsigned long framesRun() const { return framesRun_; }
     unsigned long framesDrawn() const { return framesDrawn_; }
@@ -100,6 +110,8 @@ private:
     // The held button's touch ends as cancelled (never a tap) at the last point it moved to.
     void cancelMouse();
     void handleWheel(ember::Vec2 mouse, float x, float y);
+    // The frame itself: drawn by the client, shown when it drew; the pace moves on a frame.
+    void presentFrame();
 
     std::unique_ptr<ember::SdlGlWindow> window_;
     SurfaceClient* client_ = nullptr;
@@ -109,6 +121,7 @@ private:
     ember::Vec2 lastMouse_;   // frame pixels of the held button's last press or move
     bool shown_ = false;       // made hidden; shown with its first picture
     bool mustDraw_ = false;    // uncovered or resized: the next frame draws whatever changed
+    bool eventSinceFrame_ = false;  // an event the client may have been told of: a frame follows
     double nextFrameDue_ = 0;
     unsigned long framesRun_ = 0, framesDrawn_ = 0, framesSwapped_ = 0;
 };

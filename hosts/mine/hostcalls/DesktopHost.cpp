@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "engine/base/Log.h"
 #include "engine/jni/InProcessHost.h"
@@ -226,6 +227,20 @@ std::vector<std::string> DesktopHost::hostCalls() const {
 std::vector<HostMessage> DesktopHost::messages() const {
     std::lock_guard lock(mutex_);
     return messages_;
+}
+
+float DesktopHost::nextDueIn() const {
+    const AdState s = adState();
+    float best = -1;
+    auto consider = [&best](float seconds) {
+        seconds = std::max(seconds, 0.f);
+        if (best < 0 || seconds < best) best = seconds;
+    };
+    if (s.interstitial) consider(s.interstitialLeft);
+    // The countdown shows whole seconds left, rounded up: it changes as each second runs out.
+    if (s.video) consider(s.videoLeft - (std::ceil(s.videoLeft) - 1));
+    else if (!s.videoInStock && s.videoReloadLeft > 0) consider(s.videoReloadLeft);
+    return best;
 }
 
 AdState DesktopHost::adState() const {

@@ -82,6 +82,9 @@ public:
 
     // Advances the interstitial's and the video's clocks; a video that ends reports its reward.
     void update(float dt);
+    // Seconds until update() next changes something: the interstitial closing, the video's
+    // countdown showing its next second or ending, the next video coming in stock; -1 for none.
+    float nextDueIn() const;
     // A tap in design units while an ad covers the game: closes the interstitial, or the ad wall
     // when it hits its close box. True when the host took the tap (it covers the game).
     bool tap(ember::Vec2 designPoint);

@@ -21,6 +21,17 @@ public final class EmberRenderer {
      * on screen changed (the last picture stands).
      */
     public native boolean nativeRender();
+    /**
+     * Milliseconds until the game next needs a frame: 0 = at once, -1 = not before input. A host
+     * that renders when dirty asks for the next frame after that long (or at the next input).
+     */
+    public native int nativeNextFrameIn();
+    /**
+     * What the surface's buffer holds when a frame begins: 1 = the last frame's picture (a surface
+     * that preserves its buffer across swaps), 0 = nothing known (the default). On 1 a frame
+     * redraws only what changed.
+     */
+    public native void nativeSetBufferAge(int age);
     /** On: every frame draws its picture, changed or not (a surface that presents each frame). */
     public native void nativeSetDrawEveryFrame(boolean on);
     /** The activity pauses / resumes. */
