@@ -103,7 +103,10 @@ EMBER_RENDERER_ENTRY(nativeTouchesCancel, jint id, jfloat x, jfloat y) {
 
 // The back key (a phone's back button, Escape in a window): the screen in front answers it.
 EMBER_RENDERER_ENTRY(nativeKeyBack) {
-    postToRunningGame([] { ember::Director::shared().keyBackClicked(); });
+    postToRunningGame([] {
+        ember::GlView::shared().catchUpClock();  // what the key starts starts now, not at the last frame
+        ember::Director::shared().keyBackClicked();
+    });
 }
 
 // The mouse wheel (or a touchpad's scroll) with the pointer at x, y: the content under it moves
@@ -112,6 +115,7 @@ EMBER_RENDERER_ENTRY(nativeKeyBack) {
 EMBER_RENDERER_ENTRY(nativeScrollWheel, jfloat x, jfloat y, jfloat dx, jfloat dy) {
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(dx) || !std::isfinite(dy)) return;
     postToRunningGame([x, y, dx, dy] {
+        ember::GlView::shared().catchUpClock();
         auto& director = ember::Director::shared();
         const auto at = director.frameToDesign({x, y});
         if (!at) return;  // over the letterbox bars

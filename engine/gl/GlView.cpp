@@ -172,6 +172,7 @@ void GlView::fingerMove(int id, float x, float y) {
 }
 
 void GlView::alternateTap(float x, float y) {
+    catchUpClock();
     if (std::optional<Vec2> p = designPoint(x, y)) Director::shared().alternateTap(*p);
 }
 

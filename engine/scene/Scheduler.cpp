@@ -156,9 +156,7 @@ float Scheduler::nextDueIn() const {
         consider(std::max(0.f, due - t->elapsed));
         if (best == 0) return 0;
     }
-    if (best <= 0) return best;
-    // Game time runs timeScale_ times as fast as the frames' time; stopped, nothing comes due.
-    return timeScale_ > 0 ? best / timeScale_ : -1;
+    return best;
 }
 
 void Scheduler::sweep() {

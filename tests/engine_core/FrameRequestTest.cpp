@@ -176,9 +176,6 @@ TEST_F(FrameRequests, TheNextFrameIsDueWhenTheFirstThingIsDue) {
     EXPECT_FLOAT_EQ(director().nextFrameIn(), 0.5f);
     frames(15, 1.f / 60);  // a quarter of a second of it has passed
     EXPECT_NEAR(director().nextFrameIn(), 0.25f, 1e-4);
-    director().getScheduler().setTimeScale(2);  // game time at twice the pace comes due sooner
-    EXPECT_NEAR(director().nextFrameIn(), 0.125f, 1e-4);
-    director().getScheduler().setTimeScale(1);
     director().advance(0.25f);  // the rest of it, played at once: the timer has run
     EXPECT_FLOAT_EQ(director().nextFrameIn(), 2);
     const int hook = director().addFrameHook([] {}, [] { return 0.75f; });
