@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -15,7 +16,15 @@ std::string defaultAssetDir() { return MINE_DEFAULT_ASSET_DIR; }
 
 std::string defaultStorePath() { return ember::KeyValueStore::defaultPath(); }
 
-bool prepareGame(const Options& o) {
+namespace {
+std::thread g_storeOpening;
+}
+
+void storeReady() {
+    if (g_storeOpening.joinable()) g_storeOpening.join();
+}
+
+bool prepareGame(const Options& o, bool storeMeanwhile) {
     if (!o.lang.empty()) ember::Device::setLanguage(o.lang);
     if (o.seed) ember::seedRandom(*o.seed);
 
@@ -30,7 +39,9 @@ bool prepareGame(const Options& o) {
 
     // A store that cannot be opened is logged by the store, which then keeps progress in memory.
     const std::string store = o.store.empty() ? defaultStorePath() : o.store;
-    ember::KeyValueStore::shared().open(store);
+    // Nothing else touches the store until storeReady(): the game's first step reads it.
+    if (storeMeanwhile) g_storeOpening = std::thread([store] { ember::KeyValueStore::shared().open(store); });
+    else ember::KeyValueStore::shared().open(store);
     // The game's other files (the shared screenshot) live beside the progress, under a full
     // path, so the messages that name them can be followed from anywhere.
     const std::filesystem::path storeDir = std::filesystem::absolute(store, ec).parent_path();

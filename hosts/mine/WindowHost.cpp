@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/sdl/SdlMixerAudio.h"
+#include "hosts/mine/GameSetup.h"
 #include "hosts/mine/HostWiring.h"
 #include "hosts/mine/RendererNatives.h"
 #include "hosts/mine/hostcalls/DesktopHost.h"
@@ -43,6 +44,8 @@ bool WindowHost::start() {
         desktop.height = options_.frameHeight;
     }
     window_ = DesktopWindow::open(desktop, natives_);
+    // The store was opened meanwhile; the game's start reads it.
+    storeReady();
     if (!window_) return false;
     installHost(options_);
     window_->start();
