@@ -115,21 +115,38 @@ private:
     struct AtlasPage {
         uint32_t name = 0;
         int width = 0, height = 0;  // texels
-        int shelfX = 0, shelfY = 0, shelfHeight = 0;
-        // Shelf packing: images go left to right; a new shelf starts above the tallest so far.
+        // Shelf packing: images go left to right on shelves stacked up the page. An image takes the
+        // first shelf with room that is as tall as it (so short images fill in beside tall ones),
+        // else the open top shelf, which grows to its tallest image, else a new shelf above it.
         // A failed placement changes nothing, so the page can grow and the image try again.
+        struct Shelf { int y, height, x; };
+        std::vector<Shelf> shelves;
         bool place(int w, int h, int& x, int& y) {
-            int sx = shelfX, sy = shelfY, sh = shelfHeight;
-            if (sx + w > width) {
-                sy += sh;
-                sx = sh = 0;
+            if (w > width) return false;
+            for (size_t i = 0; i + 1 < shelves.size(); ++i) {
+                Shelf& s = shelves[i];
+                if (h <= s.height && s.x + w <= width) {
+                    x = s.x;
+                    y = s.y;
+                    s.x += w;
+                    return true;
+                }
             }
-            if (w > width || sy + h > height) return false;
-            x = sx;
-            y = sy;
-            shelfX = sx + w;
-            shelfY = sy;
-            shelfHeight = std::max(sh, h);
+            if (!shelves.empty()) {
+                Shelf& open = shelves.back();
+                if (open.x + w <= width && open.y + std::max(open.height, h) <= height) {
+                    x = open.x;
+                    y = open.y;
+                    open.x += w;
+                    open.height = std::max(open.height, h);
+                    return true;
+                }
+            }
+            const int top = shelves.empty() ? 0 : shelves.back().y + shelves.back().height;
+            if (top + h > height) return false;
+            shelves.push_back({top, h, w});
+            x = 0;
+            y = top;
             return true;
         }
     };
