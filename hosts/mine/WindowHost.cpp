@@ -2,6 +2,9 @@
 
 #include <chrono>
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/sdl/SdlMixerAudio.h"
 #include "hosts/mine/GameSetup.h"
@@ -12,6 +15,17 @@
 namespace minehost {
 namespace {
 constexpr int kFingerId = 0;
+
+// Decoded images and the driver's copies of them are large and short-lived: a fixed threshold
+// keeps every block this big in a mapping of its own, handed back whole when it is freed, instead
+// of glibc raising the threshold after the first such free and leaving the next ones as holes in
+// the heap (about 1 MiB of the window's memory at rest). Set once the first picture is up: during
+// start-up, the driver's own large blocks mapped one by one cost about 7 ms before it.
+void returnLargeBlocksWhenFreed() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
 
 double nowSeconds() {
     using namespace std::chrono;
@@ -78,6 +92,7 @@ void WindowHost::runFrame() {
         // music so far carries over. With no audio device this is silent and says so once.
         soundOpen_ = true;
         DesktopHost::shared().setSound(ember::SdlMixerAudio::create());
+        returnLargeBlocksWhenFreed();
     }
     if (frameStats_) writeFrameStats();
 }

@@ -1,9 +1,6 @@
 // mine: plays the game in a window, or headless on simulated time under a script.
 #include <cstdio>
 #include <fstream>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 #include <sstream>
 
 #include "engine/net/HttpClient.h"
@@ -97,13 +94,6 @@ int runLineByLine(const minehost::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-#if defined(__GLIBC__)
-    // Decoded images and the driver's copies of them are large and short-lived: a fixed threshold
-    // keeps every block this big in a mapping of its own, handed back whole when it is freed,
-    // instead of glibc raising the threshold after the first such free and leaving the next ones
-    // as holes in the heap (about 1 MiB of the window's memory at rest).
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
     auto parsed = minehost::parseOptions(argc, argv);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "mine: %s\n\n%s", parsed.error.c_str(), minehost::usageText().c_str());
