@@ -12,10 +12,12 @@
 #include <cstddef>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 #include "engine/base/Log.h"
 #include "engine/gl/Framebuffer.h"
 #include "engine/gl/GlProgram.h"
+#include "engine/render/TexelDensity.h"
 #include "engine/render/TextureCache.h"
 
 namespace ember {
@@ -79,7 +81,11 @@ struct GlRenderer::ReleaseQueue {
 struct GlRenderer::GpuSlot {
     uint32_t ownName = 0;
     std::shared_ptr<AtlasPage> page;
-    int x = 0, y = 0, w = 0, h = 0;  // the region on the page, pixels
+    int x = 0, y = 0, w = 0, h = 0;  // the region on the page (or the own texture's size), texels
+    // Texels the image covers: its design size over 2^reduction, so a partial last texel (an odd
+    // side halved) is not drawn past the image's edge. Equal to w, h when the image fills them.
+    float usedW = 0, usedH = 0;
+    int reduction = 0;               // the density it was uploaded at; -1 serves every density
     bool point = false;              // every coordinate at the region's centre (the white patch)
     uint64_t ownContent = newContentId();
     uint32_t name() const { return page ? page->name : ownName; }
@@ -108,25 +114,35 @@ GlRenderer::~GlRenderer() {
     for (const auto& p : atlases_) glDeleteTextures(1, &p->name);
 }
 
+namespace {
+const uint8_t kWhite[4 * 4 * 4] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                                   255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                                   255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                                   255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+}  // namespace
+
+void GlRenderer::packWhitePatch() {
+    if (!atlasEnabled_) return;
+    if (auto packed = packIntoAtlas(4, 4, kWhite)) {
+        --atlasImages_;
+        packed->point = true;
+        packed->reduction = -1;
+        whiteSlot_ = packed;
+    }
+}
+
 void GlRenderer::makeWhiteSlot() {
     // Flat quads sample white. With the atlas on, the white patch lives on the first page, so
     // colour layers batch with the sprites around them.
-    const uint8_t white[4 * 4 * 4] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
-                                      255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
-                                      255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
-                                      255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
     glGenTextures(1, &whiteTexture_);
     glBindTexture(GL_TEXTURE_2D, whiteTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, kWhite);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     whiteSlot_ = std::make_shared<GpuSlot>();
     whiteSlot_->ownName = whiteTexture_;
-    if (!atlasEnabled_) return;
-    if (auto packed = packIntoAtlas(4, 4, white)) {
-        packed->point = true;
-        whiteSlot_ = packed;
-    }
+    whiteSlot_->reduction = -1;
+    packWhitePatch();
 }
 
 bool GlRenderer::createGlObjects() {
@@ -154,6 +170,11 @@ bool GlRenderer::createGlObjects() {
 
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    // Mesa's software rasterizers keep RGB in four bytes a texel, and an RGB texture costs them
+    // another compiled shader variant (about 0.4 MiB more at 405 x 719): RGBA there.
+    const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = rendererName ? rendererName : "";
+    opaqueWithoutAlpha_ = renderer.find("llvmpipe") == std::string::npos && renderer.find("softpipe") == std::string::npos;
     atlasSize_ = std::min(2048, static_cast<int>(maxSize));
     makeWhiteSlot();
     return glGetError() == GL_NO_ERROR;
@@ -162,6 +183,7 @@ bool GlRenderer::createGlObjects() {
 void GlRenderer::forgetGlObjects() {
     program_ = vertexBuffer_ = indexBuffer_ = whiteTexture_ = 0;
     atlases_.clear();
+    atlasImages_ = 0;
     whiteSlot_.reset();
     vertexBufferQuads_ = 0;
     projectionLocation_ = -1;
@@ -222,10 +244,16 @@ uint32_t GlRenderer::textureHandle(const Texture& texture) {
     return slot ? slot->name() : 0;
 }
 
-std::vector<int> GlRenderer::atlasPageSides() const {
-    std::vector<int> sides;
-    for (const auto& p : atlases_) sides.push_back(p->size);
-    return sides;
+std::pair<int, int> GlRenderer::uploadedSize(const Texture& texture) const {
+    if (texture.gpuHandle == 0 || texture.gpuGeneration != generation_ || !texture.gpuRelease) return {0, 0};
+    const auto* slot = static_cast<const GpuSlot*>(texture.gpuRelease.get());
+    return {slot->w, slot->h};
+}
+
+std::vector<std::pair<int, int>> GlRenderer::atlasPageSizes() const {
+    std::vector<std::pair<int, int>> sizes;
+    for (const auto& p : atlases_) sizes.emplace_back(p->width, p->height);
+    return sizes;
 }
 
 namespace {
@@ -251,8 +279,11 @@ void premultiply(const uint8_t* src, uint8_t* dst, size_t bytes) {
 const GlRenderer::GpuSlot* GlRenderer::slotFor(const Texture& constTexture) {
     if (program_ == 0) return nullptr;
     // Generations are unique in the process, so a matching one means this renderer set the slot.
-    if (constTexture.gpuHandle != 0 && constTexture.gpuGeneration == generation_ && constTexture.gpuRelease)
-        return static_cast<const GpuSlot*>(constTexture.gpuRelease.get());
+    // A slot of another density (the frame was resized) is uploaded again at this one.
+    if (constTexture.gpuHandle != 0 && constTexture.gpuGeneration == generation_ && constTexture.gpuRelease) {
+        const auto* slot = static_cast<const GpuSlot*>(constTexture.gpuRelease.get());
+        if (slot->reduction < 0 || slot->reduction == reduction_) return slot;
+    }
     // The renderer owns the GPU side of every texture (the fields exist for it).
     Texture& texture = const_cast<Texture&>(constTexture);
     // Pixels let go after an earlier upload come back from their file.
@@ -280,9 +311,25 @@ const GlRenderer::GpuSlot* GlRenderer::slotFor(const Texture& constTexture) {
         premultiply(pixels, kept.data(), expected);
         pixels = kept.data();
     }
-    std::shared_ptr<GpuSlot> slot = atlasEnabled_ ? packIntoAtlas(texture.width, texture.height, pixels) : nullptr;
-    if (!slot) slot = uploadStandalone(texture.width, texture.height, pixels);
+    // Only as many texels as the frame shows; averaged after premultiplying, so colour under
+    // transparent pixels never bleeds into the reduced edge.
+    int texW = texture.width, texH = texture.height;
+    std::vector<uint8_t> reduced;
+    if (reduction_ > 0) {
+        reduced = reduceImage(pixels, texture.width, texture.height, reduction_);
+        texW = reducedSide(texture.width, reduction_);
+        texH = reducedSide(texture.height, reduction_);
+        pixels = reduced.data();
+        if (letGo) std::vector<uint8_t>().swap(texture.rgba);
+        std::vector<uint8_t>().swap(kept);
+    }
+    std::shared_ptr<GpuSlot> slot = atlasEnabled_ ? packIntoAtlas(texW, texH, pixels) : nullptr;
+    if (!slot) slot = uploadStandalone(texW, texH, pixels);
     if (letGo) std::vector<uint8_t>().swap(texture.rgba);
+    const float f = static_cast<float>(1 << reduction_);
+    slot->usedW = static_cast<float>(texture.width) / f;
+    slot->usedH = static_cast<float>(texture.height) / f;
+    slot->reduction = reduction_;
     texture.onSharedPage = slot->page != nullptr;
     texture.gpuHandle = slot->name();
     texture.gpuGeneration = generation_;
@@ -295,13 +342,25 @@ std::shared_ptr<GlRenderer::GpuSlot> GlRenderer::uploadStandalone(int w, int h, 
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, premultiplied);
+    const size_t texels = static_cast<size_t>(w) * h;
+    // An opaque picture (a screen's background) needs no alpha channel where the driver keeps RGB
+    // in three bytes a texel; it samples as alpha 1 all the same.
+    if (opaqueWithoutAlpha_ && isOpaque(premultiplied, texels)) {
+        const std::vector<uint8_t> rgb = dropAlpha(premultiplied, texels);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, w, h, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, premultiplied);
+    }
     setLinearClamp();
     // When the texture goes, its GL name is queued and deleted on this renderer's thread.
     std::weak_ptr<ReleaseQueue> queue = releaseQueue_;
     uint32_t generation = generation_;
     auto* slot = new GpuSlot{};
     slot->ownName = name;
+    slot->w = w;
+    slot->h = h;
+    slot->usedW = static_cast<float>(w);
+    slot->usedH = static_cast<float>(h);
     return std::shared_ptr<GpuSlot>(slot, [queue, name, generation](GpuSlot* s) {
         delete s;
         if (auto q = queue.lock()) {
@@ -317,7 +376,7 @@ std::shared_ptr<GlRenderer::GpuSlot> GlRenderer::packIntoAtlas(int w, int h, con
     int x = 0, y = 0;
     // A page grows while the image does not fit, as far as it may.
     auto placeOn = [&](AtlasPage& p) {
-        while (!p.place(pw, ph, p.size, x, y))
+        while (!p.place(pw, ph, x, y))
             if (!growAtlasPage(p)) return false;
         return true;
     };
@@ -352,29 +411,48 @@ std::shared_ptr<GlRenderer::GpuSlot> GlRenderer::packIntoAtlas(int w, int h, con
     slot->y = y + kAtlasGutter;
     slot->w = w;
     slot->h = h;
+    slot->usedW = static_cast<float>(w);
+    slot->usedH = static_cast<float>(h);
+    ++atlasImages_;
     return slot;
 }
 
 std::shared_ptr<GlRenderer::AtlasPage> GlRenderer::addAtlasPage() {
-    auto page = std::make_shared<AtlasPage>();
-    page->size = std::min(kFirstAtlasSide, atlasSize_);
+    // A page given up (retireAtlasPages) lives on while images are still drawn from it; its GL
+    // name is queued with the last of them and deleted on this renderer's thread.
+    std::weak_ptr<ReleaseQueue> queue = releaseQueue_;
+    const uint32_t generation = generation_;
+    std::shared_ptr<AtlasPage> page(new AtlasPage{}, [queue, generation](AtlasPage* p) {
+        const uint32_t name = p->name;
+        delete p;
+        if (auto q = queue.lock(); q && name != 0) {
+            std::lock_guard lock(q->mutex);
+            q->handles.emplace_back(name, generation);
+        }
+    });
+    page->width = page->height = std::min(kFirstAtlasSide, atlasSize_);
     glGenTextures(1, &page->name);
     glBindTexture(GL_TEXTURE_2D, page->name);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, page->size, page->size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, page->width, page->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     setLinearClamp();
     atlases_.push_back(page);
     return page;
 }
 
 bool GlRenderer::growAtlasPage(AtlasPage& page) {
-    const int side = page.size * 2;
-    if (side > atlasSize_) return false;
+    // Height first (a new shelf), then width, so the page stays close to square and never more
+    // than twice the area it needs; a side at the largest size leaves only the other to grow.
+    int width = page.width, height = page.height;
+    const bool taller = height <= width ? height * 2 <= atlasSize_ : width * 2 > atlasSize_;
+    if (taller) height *= 2;
+    else width *= 2;
+    if (width > atlasSize_ || height > atlasSize_) return false;
     // Quads already queued carry the page's old name and coordinates: they are drawn first.
     if (inFrame_) flush();
     GLuint bigger = 0;
     glGenTextures(1, &bigger);
     glBindTexture(GL_TEXTURE_2D, bigger);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     setLinearClamp();
     // The old page is read through a framebuffer into the corner of the new one, on the GPU.
     GLint previous = 0;
@@ -384,7 +462,7 @@ bool GlRenderer::growAtlasPage(AtlasPage& page) {
     glBindFramebuffer(GL_FRAMEBUFFER, reader);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, page.name, 0);
     const bool readable = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (readable) glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, page.size, page.size);
+    if (readable) glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, page.width, page.height);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     glDeleteFramebuffers(1, &reader);
     if (!readable) {
@@ -393,9 +471,18 @@ bool GlRenderer::growAtlasPage(AtlasPage& page) {
     }
     glDeleteTextures(1, &page.name);
     page.name = bigger;
-    page.size = side;
+    page.width = width;
+    page.height = height;
     page.content = newContentId();
     return true;
+}
+
+void GlRenderer::retireAtlasPages() {
+    // Quads already queued still point at the old pages: drawn first.
+    if (inFrame_) flush();
+    atlases_.clear();
+    atlasImages_ = 0;
+    packWhitePatch();
 }
 
 void GlRenderer::reloadTextures(const std::vector<TexturePtr>& textures) {
@@ -415,6 +502,14 @@ void GlRenderer::setFrame(int widthPx, int heightPx, uint32_t framebuffer) {
     frameH_ = std::max(heightPx, 1);
     framebuffer_ = framebuffer;
     viewport_ = showAllViewport(design_, frameW_, frameH_);
+    // Only the window's frame sets the density: a render target drawn in between uses the
+    // textures as they are.
+    if (!targets_.empty()) return;
+    const int reduction = texelReductionForScale(viewport_.scale);
+    if (reduction == reduction_) return;
+    reduction_ = reduction;
+    // Pages that hold nothing but the white patch (a renderer not yet drawing) can stay.
+    if (program_ != 0 && atlasImages_ > 0) retireAtlasPages();
 }
 
 void GlRenderer::beginFrame(const Color4F& clear) {
@@ -476,14 +571,22 @@ void GlRenderer::drawQuads(const Texture* texture, const Quad* quads, size_t cou
     quads_.insert(quads_.end(), quads, quads + count);
     if (slot->page) {
         // The region's place on the page as it is now (a page that grew has a new size).
-        const float side = static_cast<float>(slot->page->size);
-        const float uScale = slot->point ? 0 : slot->w / side, vScale = slot->point ? 0 : slot->h / side;
-        const float uOffset = (slot->x + (slot->point ? slot->w / 2.f : 0)) / side;
-        const float vOffset = (slot->y + (slot->point ? slot->h / 2.f : 0)) / side;
+        const float pageW = static_cast<float>(slot->page->width), pageH = static_cast<float>(slot->page->height);
+        const float uScale = slot->point ? 0 : slot->usedW / pageW, vScale = slot->point ? 0 : slot->usedH / pageH;
+        const float uOffset = (slot->x + (slot->point ? slot->w / 2.f : 0)) / pageW;
+        const float vOffset = (slot->y + (slot->point ? slot->h / 2.f : 0)) / pageH;
         for (size_t i = first; i < quads_.size(); ++i)
             for (Vertex* v : {&quads_[i].bl, &quads_[i].br, &quads_[i].tl, &quads_[i].tr}) {
                 v->u = uOffset + v->u * uScale;
                 v->v = vOffset + v->v * vScale;
+            }
+    } else if (slot->usedW != static_cast<float>(slot->w) || slot->usedH != static_cast<float>(slot->h)) {
+        // A texture of its own whose last texel is only partly the image's (an odd side reduced).
+        const float uScale = slot->usedW / static_cast<float>(slot->w), vScale = slot->usedH / static_cast<float>(slot->h);
+        for (size_t i = first; i < quads_.size(); ++i)
+            for (Vertex* v : {&quads_[i].bl, &quads_[i].br, &quads_[i].tl, &quads_[i].tr}) {
+                v->u *= uScale;
+                v->v *= vScale;
             }
     }
     // Colour is premultiplied here; a pair no GL factor names draws as the alpha pair.

@@ -11,7 +11,9 @@
 // Memory: an image decoded from a file is premultiplied in its own buffer, uploaded, and its CPU
 // pixels let go: the driver's copy is the only one. Other images keep theirs (they are
 // premultiplied into a buffer that lives for the upload only). Atlas pages start small and grow
-// (their content copied on the GPU) only as far as what they hold needs.
+// (their content copied on the GPU) only as far as what they hold needs. Images are uploaded at the
+// density the frame shows them (half the design pixels a side in a frame at half scale), and an
+// opaque image with a texture of its own is uploaded without an alpha channel.
 //
 // Context loss: call contextLost() once the old context is gone (its objects are forgotten, never
 // deleted), make the new context current, then contextRestored(): shaders and buffers are made
@@ -21,6 +23,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 #include "engine/base/ShowAll.h"
 #include "engine/gl/FrameDamage.h"
@@ -86,14 +89,28 @@ public:
     // GL handle of a texture in this context, uploading it when it has none or a stale one.
     uint32_t textureHandle(const Texture& texture);
 
-    // Images up to 508 pixels a side are packed into shared atlas pages at upload, so sprites of
-    // different images batch into one draw call. A page starts at kFirstAtlasSide pixels a side and
-    // doubles while it fills, up to 2048. On by default; affects later uploads.
+    // Textures are uploaded at the density the frame shows them (TexelDensity.h): this many
+    // halvings of the design pixels a side, from the frame's show-all scale. When a new frame size
+    // changes it, the atlas pages are given up (freed as their last images move) and every texture
+    // is uploaded again at the new density when next drawn; reloadTextures() moves them at once.
+    int textureReduction() const { return reduction_; }
+    // Texels the texture has on the GPU in this context ({0, 0} before its first upload): what it
+    // takes there, whatever its size in design units.
+    std::pair<int, int> uploadedSize(const Texture& texture) const;
+    // Opaque images with a texture of their own are uploaded as RGB, without alpha; set from the
+    // driver when the context is made (off where RGB takes as much memory as RGBA).
+    void setOpaqueWithoutAlpha(bool on) { opaqueWithoutAlpha_ = on; }
+    bool opaqueWithoutAlpha() const { return opaqueWithoutAlpha_; }
+
+    // Images up to 508 texels a side are packed into shared atlas pages at upload, so sprites of
+    // different images batch into one draw call. A page starts at kFirstAtlasSide texels a side and,
+    // while it fills, doubles its height, then its width, and so on, up to 2048 a side: it stays
+    // within twice the area of what it holds. On by default; affects later uploads.
     void setAtlasEnabled(bool on);
     bool atlasEnabled() const { return atlasEnabled_; }
     size_t atlasPages() const { return atlases_.size(); }
-    // Pixels a side of each page, in order.
-    std::vector<int> atlasPageSides() const;
+    // Width and height of each page in texels, in order.
+    std::vector<std::pair<int, int>> atlasPageSizes() const;
     static constexpr int kFirstAtlasSide = 512;
 
     // The GL renderer in use, if any (render textures draw through it). Set by whoever made it.
@@ -129,23 +146,40 @@ private:
     struct GpuSlot;
     struct AtlasPage {
         uint32_t name = 0;
-        int size = 0;  // pixels a side
+        int width = 0, height = 0;  // texels
+        // Shelf packing: images go left to right on shelves stacked up the page. An image takes the
+        // first shelf with room that is as tall as it (so short images fill in beside tall ones),
+        // else the open top shelf, which grows to its tallest image, else a new shelf above it.
         uint64_t content = newContentId();
-        int shelfX = 0, shelfY = 0, shelfHeight = 0;
-        // Shelf packing: images go left to right; a new shelf starts above the tallest so far.
         // A failed placement changes nothing, so the page can grow and the image try again.
-        bool place(int w, int h, int size, int& x, int& y) {
-            int sx = shelfX, sy = shelfY, sh = shelfHeight;
-            if (sx + w > size) {
-                sy += sh;
-                sx = sh = 0;
+        struct Shelf { int y, height, x; };
+        std::vector<Shelf> shelves;
+        bool place(int w, int h, int& x, int& y) {
+            if (w > width) return false;
+            for (size_t i = 0; i + 1 < shelves.size(); ++i) {
+                Shelf& s = shelves[i];
+                if (h <= s.height && s.x + w <= width) {
+                    x = s.x;
+                    y = s.y;
+                    s.x += w;
+                    return true;
+                }
             }
-            if (w > size || sy + h > size) return false;
-            x = sx;
-            y = sy;
-            shelfX = sx + w;
-            shelfY = sy;
-            shelfHeight = std::max(sh, h);
+            if (!shelves.empty()) {
+                Shelf& open = shelves.back();
+                if (open.x + w <= width && open.y + std::max(open.height, h) <= height) {
+                    x = open.x;
+                    y = open.y;
+                    open.x += w;
+                    open.height = std::max(open.height, h);
+                    return true;
+                }
+            }
+            const int top = shelves.empty() ? 0 : shelves.back().y + shelves.back().height;
+            if (top + h > height) return false;
+            shelves.push_back({top, h, w});
+            x = 0;
+            y = top;
             return true;
         }
     };
@@ -174,6 +208,8 @@ private:
     void releaseDeadTextures();
     const GpuSlot* slotFor(const Texture& texture);
     std::shared_ptr<GpuSlot> uploadStandalone(int w, int h, const uint8_t* premultiplied);
+    void retireAtlasPages();
+    void packWhitePatch();
     std::shared_ptr<GpuSlot> packIntoAtlas(int w, int h, const uint8_t* premultiplied);
     std::shared_ptr<AtlasPage> addAtlasPage();
     bool growAtlasPage(AtlasPage& page);
@@ -200,6 +236,9 @@ private:
     std::vector<std::shared_ptr<AtlasPage>> atlases_;
     std::shared_ptr<GpuSlot> whiteSlot_;
     std::vector<TargetState> targets_;
+    int reduction_ = 0;  // texel density of new uploads, set from the window's frame (not a target's)
+    bool opaqueWithoutAlpha_ = true;
+    size_t atlasImages_ = 0;  // images packed on the pages in use, the white patch not counted
     int drawCallsLastFrame_ = 0, drawCallsThisFrame_ = 0;
 
     // Redrawing only what changed (setBufferAge).

@@ -71,7 +71,11 @@ void GlView::surfaceChanged(int widthPx, int heightPx) {
 
 void GlView::applyFrame(int widthPx, int heightPx) {
     renderer_->setDesignSize(Director::shared().getDesignResolutionSize());
+    const int density = renderer_->textureReduction();
     renderer_->setFrame(widthPx, heightPx, boundFramebuffer());
+    // A frame of another scale wants its textures at another density (sharper in a larger
+    // window): every image held moves now, so the old atlas pages go at once.
+    if (renderer_->textureReduction() != density) renderer_->reloadTextures(TextureCache::shared().allTextures());
 }
 
 float GlView::secondsSinceLastFrame() {

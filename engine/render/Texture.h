@@ -11,7 +11,9 @@ namespace ember {
 
 struct Texture {
     std::string name;            // the file name the game asked for
-    int width = 0, height = 0;   // pixels (one pixel is one design unit for the game's art)
+    // Pixels (one pixel is one design unit for the game's art). The GPU copy may have fewer texels
+    // (a frame that shows the art at half size gets half a side); these stay the art's size.
+    int width = 0, height = 0;
     std::vector<uint8_t> rgba;   // straight (non-premultiplied) RGBA8, row 0 at the top
     // The file the pixels came from (a full path); empty when they can only be kept.
     std::string sourcePath;

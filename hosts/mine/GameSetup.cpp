@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -46,7 +47,15 @@ std::string defaultStorePath() {
     return folder.empty() ? std::string() : folder + "progress.sqlite";
 }
 
-bool prepareGame(const Options& o) {
+namespace {
+std::thread g_storeOpening;
+}
+
+void storeReady() {
+    if (g_storeOpening.joinable()) g_storeOpening.join();
+}
+
+bool prepareGame(const Options& o, bool storeMeanwhile) {
     if (!o.lang.empty()) ember::Device::setLanguage(o.lang);
     if (o.seed) ember::seedRandom(*o.seed);
 
@@ -76,7 +85,9 @@ bool prepareGame(const Options& o) {
     }
     const std::filesystem::path storeDir = std::filesystem::absolute(store, ec).parent_path();
     natives::setWritablePath(ec ? std::string() : storeDir.string());
-    ember::KeyValueStore::shared().open(store);
+    // Nothing else touches the store until storeReady(): the game's first step reads it.
+    if (storeMeanwhile) g_storeOpening = std::thread([store] { ember::KeyValueStore::shared().open(store); });
+    else ember::KeyValueStore::shared().open(store);
     return true;
 }
 

@@ -113,7 +113,8 @@ int main(int argc, char** argv) {
 
     std::vector<minehost::ScriptCommand> commands;
     if (!options.script.empty() && !readScript(options.script, options.simClock, commands)) return kBadUsage;
-    if (!minehost::prepareGame(options)) return 1;
+    // A window opens while the store does; the headless host has no window to wait for.
+    if (!minehost::prepareGame(options, !options.headless)) return 1;
 
     int status = 1;
     if (options.headless) status = runHeadless(options, commands);

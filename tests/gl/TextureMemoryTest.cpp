@@ -58,7 +58,9 @@ TEST_F(TextureMemory, FilePixelsAreLetGoAfterUploadAndDecodedAgainForANewContext
 }
 
 TEST_F(TextureMemory, AtlasPagesGrowWithWhatTheyHoldAndDrawTheSame) {
-    ASSERT_EQ(r().atlasPageSides(), std::vector<int>{GlRenderer::kFirstAtlasSide}) << "only the white patch so far";
+    using Sizes = std::vector<std::pair<int, int>>;
+    constexpr int side = GlRenderer::kFirstAtlasSide;
+    ASSERT_EQ(r().atlasPageSizes(), (Sizes{{side, side}})) << "only the white patch so far";
     auto first = solidTexture(8, 8, {255, 0, 0, 255}, "first");
     r().beginFrame({0, 0, 0, 1});
     drawAt(r(), *first, Rect(0, 0, 8, 8));
@@ -66,8 +68,8 @@ TEST_F(TextureMemory, AtlasPagesGrowWithWhatTheyHoldAndDrawTheSame) {
     const Color4B red = read().at(4, 4);
     EXPECT_TRUE(near(red, {255, 0, 0, 255}));
 
-    // Images of 200 x 200 fill the first page's 512 pixels; the page doubles, in the middle of a
-    // frame that has already queued a quad on it.
+    // Images of 200 x 200 fill the first page's 512 pixels; the page doubles its height, in the
+    // middle of a frame that has already queued a quad on it.
     std::vector<TexturePtr> big;
     for (int i = 0; i < 6; ++i) big.push_back(solidTexture(200, 200, {0, 0, 255, 255}, "big"));
     r().beginFrame({0, 0, 0, 1});
@@ -78,7 +80,7 @@ TEST_F(TextureMemory, AtlasPagesGrowWithWhatTheyHoldAndDrawTheSame) {
     r().drawQuads(nullptr, &flat, 1, Blend::Alpha);
     r().endFrame();
     EXPECT_EQ(r().atlasPages(), 1u);
-    EXPECT_EQ(r().atlasPageSides(), std::vector<int>{1024});
+    EXPECT_EQ(r().atlasPageSizes(), (Sizes{{side, 2 * side}})) << "twice the area, not four times";
     const Pixels p = read();
     EXPECT_TRUE(near(p.at(4, 4), red)) << "drawn before the page grew";
     EXPECT_TRUE(near(p.at(24, 4), red)) << "drawn after the page grew";

@@ -153,8 +153,10 @@ void packAndWrite(std::vector<RenderedGlyph>& glyphs, const std::string& dir, co
         pageHeights[page] = std::max(pageHeights[page], y + g->height + 1);
         x += g->width + 2;
     }
-    int height = 16;
-    for (int h : pageHeights) while (height < h) height *= 2;
+    // Pages as tall as their glyphs need (a multiple of four rows), not the next power of two: the
+    // GPU holds every row of a page, and GLES 2 draws any size with clamped, unmipmapped sampling.
+    int height = 4;
+    for (int h : pageHeights) height = std::max(height, (h + 3) / 4 * 4);
     font.scaleW = width;
     font.scaleH = height;
     font.pages.clear();
