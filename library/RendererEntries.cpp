@@ -50,14 +50,18 @@ extern "C" JNIEXPORT jboolean JNICALL Java_ember_lib_EmberRenderer_nativeRender(
 // event), or render only when asked; the frame it then runs plays the time slept. Before the game
 // has started a frame is due at once.
 extern "C" JNIEXPORT jint JNICALL Java_ember_lib_EmberRenderer_nativeNextFrameIn(JNIEnv*, jobject) {
-    if (!mine::gameStarted()) return 0;
+    static std::atomic<bool> warned{false};
+    // Asked on another thread the answer is "at once": a frame too many is safe, a missed one not.
+    if (!mine::gameStarted() || !mine::calledOnGlThread("nativeNextFrameIn", warned)) return 0;
     return static_cast<jint>(ember::GlView::shared().nextFrameIn());
 }
 
 // What the surface's buffer holds when a frame begins: 1 = the picture of the last frame (a surface
 // that preserves its buffer across swaps), 0 = nothing known (the default; every frame is drawn
 // whole). On 1 a frame redraws only what changed. A host may say so before or after nativeInit.
-EMBER_RENDERER_ENTRY(nativeSetBufferAge, jint age) { ember::GlView::shared().setBufferAge(age); }
+EMBER_RENDERER_ENTRY(nativeSetBufferAge, jint age) {
+    mine::postHostEvent([age] { ember::GlView::shared().setBufferAge(age); });
+}
 
 // A surface that shows every frame it is handed (continuous rendering) needs a picture each time.
 EMBER_RENDERER_ENTRY(nativeSetDrawEveryFrame, jboolean on) {
