@@ -311,6 +311,9 @@ TEST_F(ScreensFlow, AClosedAdLeavesThePictureAtOnce) {
         {"the ad wall closed by its button", "frames 2\n" + shot("title") + kTapRecommend + "frames 2\n", kCloseAdWall + "frames 2\n"},
         {"the interstitial tapped", returns, "tap 405 719\nframes 2\n"},
         {"the interstitial timed out", returns, "wait 4.2\n"},
+        // The back key closes them as a phone's back key closes an ad.
+        {"the ad wall closed by the back key", "frames 2\n" + shot("title") + kTapRecommend + "frames 2\n", "back\nframes 2\n"},
+        {"the interstitial closed by the back key", returns, "back\nframes 2\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
