@@ -26,7 +26,13 @@ bool GScene::onTouchBegan(ember::Touch& touch) {
     liftFinger(m_fingersDown, touch.getId());  // an id that came down again is a new finger
     m_fingersDown.emplace_back(touch.getId(), PopupLayer::openedSoFar());
     m_touching = static_cast<int>(m_fingersDown.size());
-    pressPanelAt(touch.getLocation());
+    // The scroll view saw this touch first: a finger put on a gliding board to stop it moved
+    // the board under it, so its lift is no tap (the glide's own scroll mark may have been
+    // cleared just before), and no panel shows pressed under it.
+    if (m_scrollView && m_scrollView->isTouchStoppingMotion())
+        m_scrolled = true;
+    else
+        pressPanelAt(touch.getLocation());
     if ((m_cleared || m_gameOver) && !m_popupScheduled) {
         schedule([this](float dt) { popupControl(dt); }, 0.01f, "popupControl");
         m_popupScheduled = true;

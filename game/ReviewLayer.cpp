@@ -28,6 +28,7 @@ bool ReviewLayer::init() {
     setTouchPriority(kTouchPriority);
     setTouchMode(ember::TouchMode::OneByOne);
     setTouchEnabled(true);
+    setKeypadEnabled(true);
     auto& director = ember::Director::shared();
     director.setClearColor({0.f, 0.f, 0.f, 1.f});
     const ember::Size size = director.getVisibleSize();
@@ -65,6 +66,10 @@ bool ReviewLayer::init() {
 }
 
 bool ReviewLayer::onTouchBegan(ember::Touch& /*touch*/) { return true; }
+
+// A prompt left by the back key has not been answered: it comes again, as after "later" (the
+// consent popup likewise takes the key for its mild answer, no).
+void ReviewLayer::keyBackClicked() { AfterDispCallback(nullptr); }
 
 void ReviewLayer::ReviewDispCallback(ember::Node* /*sender*/) {
     Init::playSEButton(kButtonSound);

@@ -144,8 +144,10 @@ void ScrollView::stopGlide() {
 }
 
 bool ScrollView::onTouchBegan(Touch& touch) {
+    touchStoppedMotion_ = false;
     if (dragging_ || !container_) return false;
     if (!viewRectInWorld().containsPoint(touch.getLocation())) return false;
+    touchStoppedMotion_ = gliding_ || animating_;
     stopGlide();
     dragging_ = true;
     touchMoved_ = false;
@@ -181,6 +183,7 @@ void ScrollView::onTouchEnded(Touch& touch) {
     if (!dragging_ || touch.getId() != touchId_) return;
     dragging_ = false;
     touchId_ = -1;
+    touchStoppedMotion_ = false;
     // A finger that rested before it lifted throws nothing.
     gliding_ = touchMoved_ && stillSeconds_ < kGlideRecentSeconds && glideSpeed_.length() >= kGlideStopSpeed;
     if (!gliding_) glideSpeed_ = {};

@@ -13,6 +13,7 @@
 //   release the content glides on with the last drag speed, decaying each frame until it is
 //   slow, calling did-scroll every frame it moves; a finger that rested before it lifted
 //   (no move for kGlideRecentSeconds) leaves no glide. setContentOffset always calls did-scroll.
+//   A finger that comes down on moving content stops it where it is (isTouchStoppingMotion).
 // - The mouse wheel over the view moves the content as a finger dragging by the wheel's delta
 //   would, kept within the content's edges, without a glide; did-scroll follows. It is never a
 //   touch, so the layer beneath sees no tap. A wheel while a finger drags moves nothing.
@@ -75,6 +76,9 @@ public:
     bool isDragging() const { return dragging_; }
     bool isTouchMoved() const { return touchMoved_; }
     bool isGliding() const { return gliding_; }
+    // The finger now down came down on moving content (a glide or an animated offset) and so
+    // stopped it: that touch is the stop, which the layer beneath should not take for a tap.
+    bool isTouchStoppingMotion() const { return touchStoppedMotion_; }
     // Stops a glide or an animated offset where the content is now.
     void stopGlide();
     // The viewport in world (design) coordinates.
@@ -104,6 +108,7 @@ private:
     ScrollDirection direction_ = ScrollDirection::Both;
     bool bounceable_ = true;
     bool dragging_ = false, touchMoved_ = false, gliding_ = false, animating_ = false;
+    bool touchStoppedMotion_ = false;
     int touchId_ = -1;
     Vec2 glideSpeed_;      // units per 1/60 s
     float stillSeconds_ = 0;  // while dragging: time since the content last moved

@@ -20,7 +20,8 @@ bool adCoversTheGame() {
 }
 
 // The placeholder ads cover the game: while one is up, a touch goes to it and to nothing else,
-// and so do the wheel and the back key (an ad the player cannot skip is not skipped by them).
+// and so do the wheel and the back key (the back key closes an ad that a tap closes; the reward
+// video, which the player cannot skip, is not skipped by it).
 // Registered before every screen's handler, so it sees each input first.
 class AdTouchGuard final : public ember::TouchHandler, public ember::KeypadHandler {
 public:
@@ -28,7 +29,7 @@ public:
     bool touchBegan(ember::Touch& touch) override { return DesktopHost::shared().tap(touch.getLocation()); }
     bool touchWheel(ember::Vec2, ember::Vec2) override { return adCoversTheGame(); }
     ember::Node* touchNode() override { return overlay_; }
-    bool keyBack() override { return adCoversTheGame(); }
+    bool keyBack() override { return DesktopHost::shared().back(); }
     ember::Node* keypadNode() override { return overlay_; }
 
 private:

@@ -171,6 +171,16 @@ TEST_F(Feel, BackClosesAPopupThatATapClosesAndSaysNoToTheConsent) {
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "showMovieAd"), 0);
 }
 
+// The reward video cannot be skipped: the back key while it plays neither ends it nor opens the
+// pause popup under it, and the hint still comes at its end.
+TEST_F(Feel, BackDuringTheRewardVideoDoesNothing) {
+    const std::string video = kFirstTap + "host isNetConneted 1\n" + kTapHint + "frames 2\n" + kTapYes + "wait 1\n";
+    auto during = play(video + kBack + "wait 1\n");
+    EXPECT_EQ(popups(during), 0) << "no pause popup under the video";
+    auto after = play(video + kBack + "wait 6\n");
+    EXPECT_EQ(withImage(after, "flag_red.png"), 1) << "the watched video planted its flag";
+}
+
 // After a clear, each result popup closes by a tap and the next one follows: back does the same.
 TEST_F(Feel, BackStepsThroughTheResultPopupsAsATapDoes) {
     std::string clear;

@@ -387,6 +387,50 @@ TEST_F(PlayFlow, DragsOnALargeBoardAreNeverTaps) {
     EXPECT_EQ(spritesOf(overview, "back_panel_s.png").size(), 256u);
 }
 
+// A finger put on a gliding board stops it; that touch is no tap, whichever frame of the glide
+// it lands in (the scroll mark of the glide is cleared every 0.1 s, so some frames once let it
+// through and opened the panel under the finger). Flicks left and right keep the board away
+// from its edges, so every glide runs until the finger stops it.
+TEST_F(PlayFlow, AFingerThatStopsAGlideTapsNothing) {
+    const std::string data = dir.file("data");
+    std::filesystem::copy(kAssets, data, std::filesystem::copy_options::recursive);
+    std::string table = "{";
+    for (int s = 1; s <= 10; ++s)
+        table += (s > 1 ? "," : "") + std::string("\"") + std::to_string(s) +
+                 "\":{\"name\":\"s\",\"banmen_x\":16,\"banmen_y\":16,\"bomb\":40,\"getpoint\":1}";
+    writeText(data + "/stage_easy.json", table + "}");
+    const std::vector<std::string> large{"--data", data};
+    // Past the touch slop, then 8 units a frame: a glide of about 160 units.
+    auto flick = [](int x, int step) {
+        std::string s = "down " + std::to_string(x) + " 700\nframes 1\n";
+        for (int i = 1; i <= 3; ++i) s += "move " + std::to_string(x + step * (i + 2)) + " 700\nframes 1\n";
+        return s + "up " + std::to_string(x + step * 5) + " 700\n";
+    };
+    auto container = [](const picojson::object& dump) {
+        for (auto* n : allNodes(sceneOf(dump)))
+            if (str(*n, "kind") == "ScrollView")
+                for (const auto& c : n->at("children").get<picojson::array>())
+                    return num(c.get<picojson::object>(), "x");
+        return 1.0;
+    };
+    const std::string middle = "frames 30\nwheel 405 719 -300 0\nframes 2\n";
+    // The glide runs on by itself, so each tap below lands on a moving board.
+    auto gliding = play(middle + flick(500, -8) + "frames 12\n", large);
+    auto later = play(middle + flick(500, -8) + "frames 13\n", large);
+    EXPECT_NE(container(gliding), container(later)) << "still gliding 12 frames after the lift";
+
+    std::string stops = middle;
+    for (int n = 1; n <= 14; ++n)
+        stops += flick(n % 2 ? 500 : 300, n % 2 ? -8 : 8) + "frames " + std::to_string(n) + "\ntap 405 719\nframes 2\n";
+    auto stopped = play(stops, large);
+    EXPECT_EQ(panels(stopped, 1).size(), 256u) << "every panel still closed";
+    EXPECT_EQ(labelText(stopped, 153), "<none>") << "no first tap, no timer";
+
+    // The same tap once the board rests is the first tap.
+    auto rested = play(stops + "frames 30\ntap 405 719\nframes 2\n", large);
+    EXPECT_LT(panels(rested, 1).size(), 256u);
+}
+
 // The consent poll runs the hint 0.3 s after the yes at the latest. What happens in that gap
 // must not stack popups: a pause opened in it keeps the hint waiting until it is closed, and the
 // hint button tapped again in it runs the hint once, in place of the poll.

@@ -311,6 +311,9 @@ TEST_F(ScreensFlow, AClosedAdLeavesThePictureAtOnce) {
         {"the ad wall closed by its button", "frames 2\n" + shot("title") + kTapRecommend + "frames 2\n", kCloseAdWall + "frames 2\n"},
         {"the interstitial tapped", returns, "tap 405 719\nframes 2\n"},
         {"the interstitial timed out", returns, "wait 4.2\n"},
+        // The back key closes them as a phone's back key closes an ad.
+        {"the ad wall closed by the back key", "frames 2\n" + shot("title") + kTapRecommend + "frames 2\n", "back\nframes 2\n"},
+        {"the interstitial closed by the back key", returns, "back\nframes 2\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -697,6 +700,17 @@ TEST_F(ScreensFlow, LaterAndNeverStoreTheAnswer) {
     EXPECT_EQ(never.withClass("ReviewLayer"), nullptr);
     EXPECT_EQ(storedInt(store, "KEY_OPEN_LV0", 0), 0) << "CRAZY stays locked";
     EXPECT_EQ(fromTitle("", "again").withClass("ReviewLayer"), nullptr) << "never again";
+
+    // The back key leaves the prompt as "later" does (no tap here: the later button lies over
+    // the recommendation button's place), and the menu underneath takes taps again.
+    writeStore(store, {{"GameOverCnt", "20"}});
+    const Screen back = fromTitle("back\nframes 1\n", "back");
+    EXPECT_EQ(storedInt(store, "GameOverCnt"), 0);
+    EXPECT_EQ(back.withClass("ReviewLayer"), nullptr);
+    EXPECT_EQ(back.sounds(), std::vector<std::string>{"button.mp3"}) << "it sounds as the button does";
+    writeStore(store, {{"GameOverCnt", "20"}});
+    fromTitle("back\nframes 1\ntap 535 130\nframes 1\n", "back-then-sound");  // the switch's lower edge
+    EXPECT_EQ(storedInt(store, "key_sound_onoff"), 0) << "the sound switch under it took the tap";
 }
 
 TEST_F(ScreensFlow, WritingAReviewOnThePlayBuildOpensCrazy) {

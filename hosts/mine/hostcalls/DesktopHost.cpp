@@ -385,6 +385,15 @@ bool DesktopHost::tap(ember::Vec2 p) {
     return false;
 }
 
+bool DesktopHost::back() {
+    std::lock_guard lock(mutex_);
+    if (ads_.video) return true;
+    if (!ads_.interstitial && !ads_.wall) return false;
+    ads_.interstitial = ads_.wall = false;
+    ember::requestFrame();
+    return true;
+}
+
 void DesktopHost::onMessageBox(const std::string& title, const std::string& text) {
     {
         std::lock_guard lock(mutex_);

@@ -88,6 +88,10 @@ public:
     // A tap in design units while an ad covers the game: closes the interstitial, or the ad wall
     // when it hits its close box. True when the host took the tap (it covers the game).
     bool tap(ember::Vec2 designPoint);
+    // The back key while an ad covers the game: it closes the interstitial and the ad wall, as a
+    // phone's back key closes an ad, but never skips the reward video. True when an ad covers
+    // the game (the key goes no further).
+    bool back();
     // Where the ad wall's close box is (design units).
     static ember::Rect wallCloseBox();
 
