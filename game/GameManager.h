@@ -21,10 +21,6 @@ public:
     };
     // m_popupPoint of the points summary, which no achievement's points can be.
     static constexpr int kPointsSummaryMark = 999999;
-    // A game's result as setVictoryDefeatCount takes it.
-    enum GameResult : int { kResultDefeat = 0, kResultClear = 1 };
-    // What the achievement check says of each achievement (m_achievementResults).
-    enum AchievementResult : int32_t { kAchievementNotMet = 0, kAchievementUnlocked = 1, kAchievementMetAgain = 2 };
 
     virtual ~GameManager() = default;
 
@@ -45,7 +41,7 @@ public:
     static void setVictorySave(int value);
     static int getDefeatSave();
     static void setDefeatSave(int value);
-    static void setVictoryDefeatCount(int result);  // kResultClear, anything else a defeat
+    static void setVictoryDefeatCount(int result);  // stats::kResultClear, anything else a defeat
     static int getStage();
     static void setStage(int stage);
     // ---- points and title --------------------------------------------------------------------
