@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "MineProcess.h"
+#include "ScreenTaps.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ToPlayScreen.h"
 
@@ -16,19 +17,8 @@ using ember::test::LoopbackHttpServer;
 
 namespace {
 
-// Where the buttons stand once they have slid in (the host keeps 120 units for its banner).
-const std::string kTapPause = "tap 690 182\n";
-const std::string kTapHint = "tap 405 1258\n";
-const std::string kTapYes = "tap 555 519\n";
-const std::string kTapBackToGame = "tap 405 809\n";
-const std::string kFirstTap = "frames 30\ntap 405 719\nframes 2\n";
-// The title menu's record and how-to buttons, and their screens' return button.
-const std::string kTapRecord = "tap 405 389\nframes 1\n";
-const std::string kTapHowTo = "tap 275 180\nframes 1\n";
-const std::string kTapReturn = "tap 105 170\nframes 1\n";
 const std::string kBack = "back\nframes 1\n";
 
-const picojson::object& sceneOf(const picojson::object& dump) { return dump.at("scene").get<picojson::object>(); }
 
 // The game class of the running scene's screen.
 std::string running(const picojson::object& dump) {

@@ -98,6 +98,8 @@ std::vector<const picojson::object*> allNodes(const picojson::object& node) {
     return out;
 }
 
+const picojson::object& sceneOf(const picojson::object& dump) { return dump.at("scene").get<picojson::object>(); }
+
 std::string str(const picojson::object& node, const char* member) {
     auto it = node.find(member);
     return it != node.end() && it->second.is<std::string>() ? it->second.get<std::string>() : std::string();

@@ -40,6 +40,8 @@ picojson::object readDump(const std::string& path);
 
 // Every node of a dumped tree, depth first (the node itself first).
 std::vector<const picojson::object*> allNodes(const picojson::object& node);
+// The scene tree of a dump.
+const picojson::object& sceneOf(const picojson::object& dump);
 std::string str(const picojson::object& node, const char* member);
 double num(const picojson::object& node, const char* member);
 
