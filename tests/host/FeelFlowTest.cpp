@@ -92,18 +92,7 @@ protected:
         return run(testflow::toPlayScreen(1) + script, std::move(extra));
     }
     // A copy of the assets whose EASY stages are 16 x 16 boards (a scroll view), made once.
-    std::vector<std::string> largeBoard() {
-        const std::string data = dir.file("data");
-        if (!std::filesystem::exists(data)) {
-            std::filesystem::copy(kAssets, data, std::filesystem::copy_options::recursive);
-            std::string table = "{";
-            for (int s = 1; s <= 10; ++s)
-                table += (s > 1 ? "," : "") + std::string("\"") + std::to_string(s) +
-                         "\":{\"name\":\"s\",\"banmen_x\":16,\"banmen_y\":16,\"bomb\":40,\"getpoint\":1}";
-            writeText(data + "/stage_easy.json", table + "}");
-        }
-        return {"--data", data};
-    }
+    std::vector<std::string> largeBoard() { return {"--data", largeBoardData(dir.file("data"))}; }
 
     TempDir dir;
     std::string lastStore;

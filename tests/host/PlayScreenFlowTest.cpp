@@ -92,18 +92,6 @@ protected:
     // The mines of the seeded stage that the first tap lays, seen from a store of their own.
     std::vector<Point> mines() { return panels(play(kFirstTap), 3); }
     std::vector<Point> safeClosed() { return panels(play(kFirstTap), 1); }
-    // A copy of the built data whose EASY stages are all 16 x 16 with 40 mines, a board that
-    // scrolls; its folder, for --data.
-    std::string largeBoardData() {
-        const std::string data = dir.file("data");
-        std::filesystem::copy(kAssets, data, std::filesystem::copy_options::recursive);
-        std::string table = "{";
-        for (int s = 1; s <= 10; ++s)
-            table += (s > 1 ? "," : "") + std::string("\"") + std::to_string(s) +
-                     "\":{\"name\":\"s\",\"banmen_x\":16,\"banmen_y\":16,\"bomb\":40,\"getpoint\":1}";
-        writeText(data + "/stage_easy.json", table + "}");
-        return data;
-    }
 
     // The store of the last run.
     std::string store() const { return lastStore; }
@@ -345,7 +333,7 @@ TEST_F(PlayFlow, TimerDigitsStandClearOfTheStopwatch) {
 // Drags on a 16 x 16 board, played with one finger: a fresh board shows its top-left corner, so
 // dragging toward it moves nothing, and before it was taken for a tap at the lift.
 TEST_F(PlayFlow, DragsOnALargeBoardAreNeverTaps) {
-    const std::string data = largeBoardData();
+    const std::string data = largeBoardData(dir.file("data"));
     const std::vector<std::string> large{"--data", data};
     auto drag = [](Point from, Point to, const std::string& restBeforeLift = "") {
         std::string s = "down " + std::to_string(from.x) + " " + std::to_string(from.y) + "\n";
@@ -468,7 +456,7 @@ TEST_F(PlayFlow, AFingerDownBeforeAPopupOpenedNeverTapsTheBoard) {
 // The board counts the fingers that are down: one finger's lift does not end another's drag, so a
 // third finger's tap while the board is dragged is no tap either.
 TEST_F(PlayFlow, AnotherFingersLiftDoesNotEndADrag) {
-    const std::string data = largeBoardData();
+    const std::string data = largeBoardData(dir.file("data"));
     std::string drag = "frames 30\nfinger 1\ndown 500 500\n";
     for (int i = 1; i <= 8; ++i) drag += "move " + std::to_string(500 - 25 * i) + " " + std::to_string(500 + 25 * i) + "\nframes 1\n";
     // Finger 2 taps and lifts while finger 1 still holds the board; the board's scroll check
