@@ -63,6 +63,9 @@ public:
     bool m_hintOpen = false;        // hint popup open
     int m_hintKind = 0;             // which hint popup (popuptext::HintKind)
     bool m_popupClosed = false;     // result-popup hand-off
+    // Popups opened since the start; a touch that saw another number when it began was already
+    // down when a popup opened.
+    unsigned m_popupsOpened = 0;
     uint8_t m_popupKind = kPopupAchievement;
     std::string m_popupText;
     int m_popupPoint = 0;           // kPointsSummaryMark marks the points summary

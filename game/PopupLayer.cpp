@@ -13,15 +13,11 @@
 std::shared_ptr<PopupLayer> PopupLayer::create() { return screen::createInitialised<PopupLayer>(); }
 
 namespace {
-unsigned g_popupsOpened = 0;  // GL thread only, like every screen
-
 // The consent request, which answers only through its buttons.
 bool consentOpen(const GameManager& manager) {
     return manager.m_hintOpen && manager.m_hintKind == popuptext::kHintConsent;
 }
 }  // namespace
-
-unsigned PopupLayer::openedSoFar() { return g_popupsOpened; }
 
 bool PopupLayer::isOpenOn(const ember::Node& screen) {
     for (const auto& child : screen.getChildren())
@@ -33,7 +29,7 @@ PopupLayer::~PopupLayer() = default;
 
 bool PopupLayer::init() {
     if (!Layer::init()) return false;
-    ++g_popupsOpened;
+    ++GameManager::sharedGameManager()->m_popupsOpened;
     setTouchPriority(kTouchPriority);
     setSwallowsTouches(true);
     setTouchMode(ember::TouchMode::OneByOne);

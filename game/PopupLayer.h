@@ -41,9 +41,6 @@ public:
     ~PopupLayer() override;
 
     bool init() override;
-    // How many popups have been opened since the start; a touch that saw another number when it
-    // began was already down when a popup opened.
-    static unsigned openedSoFar();
     // Whether a popup is open on the screen (a child of it).
     static bool isOpenOn(const ember::Node& screen);
     bool onTouchBegan(ember::Touch& touch) override;
