@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "game/GScene.h"
 #include "game/PopupLayer.h"
+#include "game/rules/PopupTexts.h"
 #include "platform/InterfaceJNI.h"
 #include "settings/Init.h"
 
@@ -18,7 +19,7 @@ void GScene::HintCallback(ember::Node* /*sender*/) {
         schedule([this](float dt) { HintOnceEXE(dt); }, 0.3f, kConsentPoll);
         GScene* manager = sharedGameManager();
         manager->m_hintOpen = true;
-        manager->m_hintKind = 1;
+        manager->m_hintKind = popuptext::kHintConsent;
         Init::playSEButton("button.mp3");
         if (auto popup = PopupLayer::create()) addChild(popup, PopupLayer::kSceneZ);
         return;
@@ -44,23 +45,23 @@ void GScene::HintEXE() {
     // sequence, nor open a hint popup in place of its first popup.
     if (m_gameOver || m_cleared) return;
     GScene* manager = sharedGameManager();
-    auto showPopup = [&](int kind) {
+    auto showPopup = [&](popuptext::HintKind kind) {
         manager->m_hintOpen = true;
         manager->m_hintKind = kind;
         if (auto popup = PopupLayer::create()) addChild(popup, PopupLayer::kSceneZ);
     };
     if (!chkFlagPresent()) {
         Init::playSEButton("button.mp3");
-        showPopup(4);
+        showPopup(popuptext::kHintNothingLeft);
         return;
     }
     Init::playSEButton("button.mp3");
     if (InterfaceJNI::isNetConnected() != 1 || InterfaceJNI::isZaiko() != 1) {
-        showPopup(2);
+        showPopup(popuptext::kHintNoVideo);
         return;
     }
     if (!Init::chkMovieEndTime()) {
-        showPopup(3);
+        showPopup(popuptext::kHintWait);
         return;
     }
     ember::logLine("0605 動作再生 start!!");

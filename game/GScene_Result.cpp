@@ -7,6 +7,7 @@
 #include "game/PopupLayer.h"
 #include "game/ScreenServices.h"
 #include "platform/LocalizedText.h"
+#include "progress/AchievementCheck.h"
 #include "settings/Init.h"
 
 namespace {

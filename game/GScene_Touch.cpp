@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "game/GScene.h"
-#include "game/PopupLayer.h"
 #include "game/rules/Layout.h"
 
 namespace {
@@ -15,7 +14,7 @@ namespace {
 bool liftFinger(std::vector<std::pair<int, unsigned>>& fingers, int id) {
     auto it = std::find_if(fingers.begin(), fingers.end(), [id](const auto& f) { return f.first == id; });
     if (it == fingers.end()) return false;
-    const bool sawNoPopup = it->second == PopupLayer::openedSoFar();
+    const bool sawNoPopup = it->second == GameManager::sharedGameManager()->m_popupsOpened;
     fingers.erase(it);
     return sawNoPopup;
 }
@@ -24,7 +23,7 @@ bool liftFinger(std::vector<std::pair<int, unsigned>>& fingers, int id) {
 
 bool GScene::onTouchBegan(ember::Touch& touch) {
     liftFinger(m_fingersDown, touch.getId());  // an id that came down again is a new finger
-    m_fingersDown.emplace_back(touch.getId(), PopupLayer::openedSoFar());
+    m_fingersDown.emplace_back(touch.getId(), sharedGameManager()->m_popupsOpened);
     m_touching = static_cast<int>(m_fingersDown.size());
     // The scroll view saw this touch first: a finger put on a gliding board to stop it moved
     // the board under it, so its lift is no tap (the glide's own scroll mark may have been

@@ -21,10 +21,6 @@ public:
     };
     // m_popupPoint of the points summary, which no achievement's points can be.
     static constexpr int kPointsSummaryMark = 999999;
-    // A game's result as setVictoryDefeatCount takes it.
-    enum GameResult : int { kResultDefeat = 0, kResultClear = 1 };
-    // What the achievement check says of each achievement (m_achievementResults).
-    enum AchievementResult : int32_t { kAchievementNotMet = 0, kAchievementUnlocked = 1, kAchievementMetAgain = 2 };
 
     virtual ~GameManager() = default;
 
@@ -45,7 +41,7 @@ public:
     static void setVictorySave(int value);
     static int getDefeatSave();
     static void setDefeatSave(int value);
-    static void setVictoryDefeatCount(int result);  // kResultClear, anything else a defeat
+    static void setVictoryDefeatCount(int result);  // stats::kResultClear, anything else a defeat
     static int getStage();
     static void setStage(int stage);
     // ---- points and title --------------------------------------------------------------------
@@ -67,6 +63,9 @@ public:
     bool m_hintOpen = false;        // hint popup open
     int m_hintKind = 0;             // which hint popup (popuptext::HintKind)
     bool m_popupClosed = false;     // result-popup hand-off
+    // Popups opened since the start; a touch that saw another number when it began was already
+    // down when a popup opened.
+    unsigned m_popupsOpened = 0;
     uint8_t m_popupKind = kPopupAchievement;
     std::string m_popupText;
     int m_popupPoint = 0;           // kPointsSummaryMark marks the points summary

@@ -7,15 +7,17 @@
 #include "engine/scene/Sprite.h"
 #include "game/GameManager.h"
 #include "game/ScreenScene.h"
+#include "game/rules/PopupTexts.h"
 #include "settings/Init.h"
 
 std::shared_ptr<PopupLayer> PopupLayer::create() { return screen::createInitialised<PopupLayer>(); }
 
 namespace {
-unsigned g_popupsOpened = 0;  // GL thread only, like every screen
+// The consent request, which answers only through its buttons.
+bool consentOpen(const GameManager& manager) {
+    return manager.m_hintOpen && manager.m_hintKind == popuptext::kHintConsent;
+}
 }  // namespace
-
-unsigned PopupLayer::openedSoFar() { return g_popupsOpened; }
 
 bool PopupLayer::isOpenOn(const ember::Node& screen) {
     for (const auto& child : screen.getChildren())
@@ -27,7 +29,7 @@ PopupLayer::~PopupLayer() = default;
 
 bool PopupLayer::init() {
     if (!Layer::init()) return false;
-    ++g_popupsOpened;
+    ++GameManager::sharedGameManager()->m_popupsOpened;
     setTouchPriority(kTouchPriority);
     setSwallowsTouches(true);
     setTouchMode(ember::TouchMode::OneByOne);
@@ -54,7 +56,7 @@ bool PopupLayer::init() {
 bool PopupLayer::onTouchBegan(ember::Touch& /*touch*/) {
     GameManager* manager = GameManager::sharedGameManager();
     // The pause and consent popups answer only through their buttons.
-    if (manager->m_paused || (manager->m_hintOpen && manager->m_hintKind == 1)) return true;
+    if (manager->m_paused || consentOpen(*manager)) return true;
     closeByTap();
     return true;  // the closing touch reaches nothing below
 }
@@ -74,7 +76,7 @@ void PopupLayer::keyBackClicked() {
     const GameManager* manager = GameManager::sharedGameManager();
     if (manager->m_paused)
         pauseCloseCallBack(nullptr);
-    else if (manager->m_hintOpen && manager->m_hintKind == 1)
+    else if (consentOpen(*manager))
         movieConfirmCloseCallBack(nullptr);
     else
         closeByTap();

@@ -1,8 +1,9 @@
 // The modal overlay of the play screen. The play screen adds one at z 3000 and forgets it; the
 // layer reads the game manager's flags once, when it is built, to choose its popup:
 //   m_paused                 the pause popup (back to the title, back to the game)
-//   m_hintOpen, m_hintKind   a hint popup: 1 consent, 2 no video now, 3 wait, 4 nothing to hint
-//   otherwise                a result popup from m_popupKind/Text/Point/Total
+//   m_hintOpen, m_hintKind   a hint popup of that popuptext::HintKind (consent, no video now, wait,
+//                            nothing to hint)
+//   otherwise                a result popup from m_popupKind/Text/Point/Total (GameManager's kinds)
 // While it is open it takes every touch (priority -129, above the engine's menus at -128); its
 // own buttons sit at -130, above it. The pause and consent popups close only through their
 // buttons; every other popup closes on the first touch anywhere, which sets the manager's
@@ -40,9 +41,6 @@ public:
     ~PopupLayer() override;
 
     bool init() override;
-    // How many popups have been opened since the start; a touch that saw another number when it
-    // began was already down when a popup opened.
-    static unsigned openedSoFar();
     // Whether a popup is open on the screen (a child of it).
     static bool isOpenOn(const ember::Node& screen);
     bool onTouchBegan(ember::Touch& touch) override;

@@ -12,7 +12,7 @@ void PopupLayer::showHintDisp() {
     const bool japanese = isJapaneseText();
     const char* font = japanese ? "mine_hintmovie.fnt" : "mine_hintmovie_english.fnt";
     const int kind = GameManager::sharedGameManager()->m_hintKind;
-    const int secondsLeft = kind == 3 ? Init::getMoviePlayOKZanTime() : 0;
+    const int secondsLeft = kind == popuptext::kHintWait ? Init::getMoviePlayOKZanTime() : 0;
     const auto lines = makeLines(popuptext::hintLines(kind, japanese, secondsLeft, LocalizedText), font);
     if (lines.empty()) return;
 
@@ -26,7 +26,7 @@ void PopupLayer::showHintDisp() {
         addLine(lines[0], x, base + h1);
         if (lines.size() > 1) addLine(lines[1], x, base - h1 / 2);
     }
-    if (kind != 1) return;
+    if (kind != popuptext::kHintConsent) return;
 
     auto yes = ember::MenuItemImage::create("mine_yes.png", "mine_yes.png",
                                             [this](ember::Node* sender) { movieConfirmYesCallBack(sender); });

@@ -5,11 +5,6 @@
 #include "game/rules/PopupTexts.h"
 #include "platform/LocalizedText.h"
 
-namespace {
-// m_popupPoint's marker of the points summary.
-constexpr int kPointsSummary = GameManager::kPointsSummaryMark;
-}
-
 void PopupLayer::showPerformanceDisp() {
     addWindow();
     const GameManager* manager = GameManager::sharedGameManager();
@@ -24,11 +19,11 @@ void PopupLayer::showPerformanceDisp() {
         addLine(lines[0], x, base + hA);
         addLine(lines[1], x, base - hA);
     };
-    if (manager->m_popupKind == 1) {
+    if (manager->m_popupKind == GameManager::kPopupTitle) {
         twoLines(LocalizedText("KEYGETTITLE"), manager->m_popupText);
         return;
     }
-    if (manager->m_popupPoint == kPointsSummary) {
+    if (manager->m_popupPoint == GameManager::kPointsSummaryMark) {
         twoLines(manager->m_popupText, std::to_string(manager->m_popupTotal));
         return;
     }

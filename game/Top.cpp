@@ -78,7 +78,7 @@ void Top::addMenu(float cx, float cy, float bottom) {
     auto onThis = [this](void (Top::*method)(ember::Node*)) {
         return [this, method](ember::Node* sender) { (this->*method)(sender); };
     };
-    const bool crazyOpen = Init::getOpenClear(1) == 1;
+    const bool crazyOpen = Init::getOpenClear(Init::kOpenCrazy) == 1;
     auto leftOf = [cx](ember::Node& item) { return cx - item.getContentSize().width / 2 - 20; };
     auto rightOf = [cx](ember::Node& item) { return cx + item.getContentSize().width / 2 + 20; };
 

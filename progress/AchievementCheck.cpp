@@ -32,9 +32,9 @@ public:
         if (id < 0 || id >= table_.getAllCount()) return;  // the table does not list it
         if (table_.getPerformanceIdData(game_.mode, id) == 0) {
             table_.savePerformance(game_.mode, id);
-            results_[static_cast<size_t>(id)] = 1;
+            results_[static_cast<size_t>(id)] = kAchievementUnlocked;
         } else {
-            results_[static_cast<size_t>(id)] = 2;
+            results_[static_cast<size_t>(id)] = kAchievementMetAgain;
         }
     }
 
@@ -60,7 +60,7 @@ int clearTimeLimit(int mode, int id) {
 void checkAchievements(const GameFacts& game, const Performance& table, std::vector<int>& results) {
     if (!modes::of(game.mode).hasAchievements) return;
     const int count = table.getAllCount();
-    if (static_cast<int>(results.size()) < count) results.resize(static_cast<size_t>(count), 0);
+    if (static_cast<int>(results.size()) < count) results.resize(static_cast<size_t>(count), kAchievementNotMet);
     Check check(game, table, results);
     const int t = stats::wholeSeconds(game.playTime);
 

@@ -1,9 +1,16 @@
 // The end-of-game achievement check of EASY, NORMAL and HARD: which achievements this game
-// met, and whether meeting them unlocked them now (1) or they were unlocked before (2).
+// met, and whether meeting them unlocked them now or they were unlocked before.
 #pragma once
 #include <vector>
 
 class Performance;
+
+// What the check says of each achievement (an entry of its results).
+enum AchievementResult : int {
+    kAchievementNotMet = 0,
+    kAchievementUnlocked = 1,  // met, and unlocked by this game
+    kAchievementMetAgain = 2,  // met, unlocked before
+};
 
 // What the play screen knows about a finished game.
 struct GameFacts {
@@ -19,7 +26,7 @@ struct GameFacts {
 int clearTimeLimit(int mode, int id);
 
 // Runs the check. Reads the mode's statistics (already updated for this game), unlocks the
-// achievements met in the mode's flag string, and writes 1 or 2 into results[id] for each id
+// achievements met in the mode's flag string, and writes kAchievementUnlocked or kAchievementMetAgain into results[id] for each id
 // met; entries of ids not met are left as they are. results is grown to the table's count
 // if it is shorter. Ids the table does not list are skipped.
 void checkAchievements(const GameFacts& game, const Performance& table, std::vector<int>& results);

@@ -4,6 +4,7 @@
 
 #include "data/Performance.h"
 #include "data/Title.h"
+#include "progress/AchievementCheck.h"
 #include "progress/Points.h"
 
 namespace {
@@ -13,11 +14,11 @@ int clampToInt(long long v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_M
 AwardResult awardGame(const std::vector<int>& results, const Performance& table, int pointsAtStart,
                       int titleAtStart) {
     AwardResult award;
-    // Every achievement met pays, whether this game unlocked it (1) or it was unlocked before (2).
+    // Every achievement met pays, whether this game unlocked it or it was unlocked before.
     long long earned = 0;
     for (size_t id = 0; id < results.size(); ++id) {
-        if (results[id] == 1 || results[id] == 2) earned += table.getPt(static_cast<int>(id) + 1);
-        if (results[id] == 1) ++award.newlyUnlocked;
+        if (results[id] == kAchievementUnlocked || results[id] == kAchievementMetAgain) earned += table.getPt(static_cast<int>(id) + 1);
+        if (results[id] == kAchievementUnlocked) ++award.newlyUnlocked;
     }
     award.pointsEarned = clampToInt(earned);
     // The sum is kept in 64 bits so a long career cannot wrap the total into negative points.

@@ -64,7 +64,7 @@ void setVictoryDefeatCount(int mode, int result) {
     const int losses = getDefeatCount(mode);
     auto& store = ember::KeyValueStore::shared();
     ember::KeyValueStore::Batch together;  // never one streak running beside the other
-    if (result == 1) {
+    if (result == kResultClear) {
         store.setIntegerForKey(statKey("KEY_VICTORY_COUNT", mode), plusOne(wins));
         if (wins >= getVictorySave(mode)) setVictorySave(mode, plusOne(wins));
         if (losses > getDefeatSave(mode)) setDefeatSave(mode, losses);
@@ -103,12 +103,12 @@ void recordClear(int mode, int clearedStage, float playTime) {
     setStage(mode, stageAfterClear(clearedStage));
     setClearCount(mode);
     setBestTime(mode, wholeSeconds(playTime));
-    setVictoryDefeatCount(mode, 1);
+    setVictoryDefeatCount(mode, kResultClear);
 }
 
 void recordGameOver(int mode) {
     ember::KeyValueStore::Batch together;
-    setVictoryDefeatCount(mode, 0);
+    setVictoryDefeatCount(mode, kResultDefeat);
     setStage(mode, 1);
 }
 

@@ -24,7 +24,9 @@ int getVictorySave(int mode);          // longest winning streak
 void setVictorySave(int mode, int value);
 int getDefeatSave(int mode);           // longest losing streak
 void setDefeatSave(int mode, int value);
-// result 1 = a clear, anything else = a defeat; updates both streaks and the longest ones.
+// A game's result as setVictoryDefeatCount takes it.
+enum GameResult : int { kResultDefeat = 0, kResultClear = 1 };
+// kResultClear, anything else a defeat; updates both streaks and the longest ones.
 void setVictoryDefeatCount(int mode, int result);
 int getStage(int mode);                // next stage to play, default 1
 void setStage(int mode, int stage);

@@ -113,10 +113,10 @@ float volume(const char* key, float def) {
 float Init::getBGMVolume() { return volume("KEY_BGM_VOLUME", 1.0f); }
 float Init::getSEVolume() { return volume("KEY_SE_VOLUME", 0.05f); }
 
-int Init::getOpenClear(int type) { return type == 1 ? readInt("KEY_OPEN_LV0", 0) : 0; }
+int Init::getOpenClear(int type) { return type == kOpenCrazy ? readInt("KEY_OPEN_LV0", 0) : 0; }
 
 void Init::setOpenClear(int type, int value) {
-    if (type == 1) writeInt("KEY_OPEN_LV0", value);
+    if (type == kOpenCrazy) writeInt("KEY_OPEN_LV0", value);
 }
 
 void Init::setGreeRewardCnt() { writeInt("KEY_GREE_REWARD_CNT", 1); }

@@ -28,7 +28,8 @@ public:
     static float getBGMVolume();   // "KEY_BGM_VOLUME", default 1.0
     static float getSEVolume();    // "KEY_SE_VOLUME", default 0.05 (twentieths)
 
-    // CRAZY unlock: type 1 is "KEY_OPEN_LV0"; other types read 0 and store nothing.
+    // CRAZY unlock: type kOpenCrazy is "KEY_OPEN_LV0"; other types read 0 and store nothing.
+    static constexpr int kOpenCrazy = 1;
     static int getOpenClear(int type);
     static void setOpenClear(int type, int value);
 

@@ -158,11 +158,6 @@ void HttpClient::setNetworkAvailable(bool on) {
     impl_->network = on;
 }
 
-bool HttpClient::isNetworkAvailable() const {
-    std::lock_guard lock(impl_->mutex);
-    return impl_->network;
-}
-
 void HttpClient::setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total) {
     std::lock_guard lock(impl_->mutex);
     impl_->limits.connect = connect;

@@ -35,7 +35,6 @@ public:
     // delivered by the next dispatch) with the error a device without a network gives, and
     // nothing is looked up or sent: no worker, no socket.
     void setNetworkAvailable(bool on);
-    bool isNetworkAvailable() const;
 
     // Defaults 5 s to connect and 15 s for the whole transfer; applies to requests sent later.
     void setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total);

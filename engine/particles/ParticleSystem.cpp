@@ -214,11 +214,6 @@ void ParticleSystem::update(float dt) {
         p.rotation += p.deltaRotation * dt;
         ++i;
     }
-
-    if (autoRemove_ && !active_ && count_ == 0 && getParent()) {
-        auto self = shared_from_this();  // alive until this update has returned
-        removeFromParent();
-    }
 }
 
 // ---- drawing ----

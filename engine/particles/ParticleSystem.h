@@ -50,9 +50,6 @@ public:
         if (setIfChanged(positionType_, t)) changed();
     }
     ParticlePositionType getPositionType() const { return positionType_; }
-    // When on, the node removes itself once it has stopped and its last particle is gone.
-    void setAutoRemoveOnFinish(bool on) { autoRemove_ = on; }
-    bool isAutoRemoveOnFinish() const { return autoRemove_; }
 
     const ParticleConfig& config() const { return config_; }
     const TexturePtr& getTexture() const { return texture_; }
@@ -87,7 +84,7 @@ private:
     std::string fileName_;
     TexturePtr texture_;
     ParticlePositionType positionType_ = ParticlePositionType::Free;
-    bool active_ = true, autoRemove_ = false;
+    bool active_ = true;
     float elapsed_ = 0, emitCounter_ = 0;
     std::vector<Particle> particles_;  // sized to maxParticles once; the first count_ are alive
     size_t count_ = 0;

@@ -12,7 +12,6 @@ constexpr float kTimeEpsilon = 1e-6f;
 
 void Action::startWithTarget(Node* target) {
     target_ = target;
-    originalTarget_ = target;
 }
 
 void Action::stop() { target_ = nullptr; }

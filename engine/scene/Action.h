@@ -33,14 +33,11 @@ public:
     // t: progress 0..1.
     virtual void update(float t);
 
-    Node* getTarget() const { return target_; }
-    Node* getOriginalTarget() const { return originalTarget_; }
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
 protected:
     Node* target_ = nullptr;
-    Node* originalTarget_ = nullptr;
     int tag_ = kInvalidTag;
 
 private:

@@ -42,7 +42,6 @@ public:
 
     // ---- View ----
     void setFrameSize(Size pixels);
-    Size getFrameSize() const { return frameSize_; }
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy = ResolutionPolicy::ShowAll);
     Size getDesignResolutionSize() const { return designSize_; }
     Size getWinSize() const { return designSize_; }
@@ -63,12 +62,10 @@ public:
         if (on != displayStats_) requestFrame();
         displayStats_ = on;
     }
-    bool isDisplayStats() const { return displayStats_; }
     void setClearColor(Color4F c) {
         requestFrame();
         clearColor_ = c;
     }
-    Color4F getClearColor() const { return clearColor_; }
 
     // ---- Scenes ----
     void runWithScene(ScenePtr scene);
@@ -82,7 +79,6 @@ public:
     // Actions and scheduled updates stop; drawing goes on.
     void pause();
     void resume();
-    bool isPaused() const { return paused_; }
     // No frames at all (mainLoop returns at once) until startAnimation.
     void stopAnimation() { animating_ = false; }
     void startAnimation();
@@ -106,7 +102,6 @@ public:
     unsigned long getDrawnFrames() const { return drawnFrames_; }
     // On: mainLoop draws every frame, changed or not (for hosts that present each one).
     void setDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
-    bool isDrawEveryFrame() const { return drawEveryFrame_; }
     // Asks for the next frame to be drawn (a host whose surface lost its picture, e.g. uncovered).
     void requestFrame();
     // Whether anything could change the picture without outside input: a drawing request,
@@ -129,11 +124,9 @@ public:
 
     // Drawn after the running scene each frame (a host's overlay); it is running while set.
     void setOverlay(NodePtr overlay);
-    const NodePtr& getOverlay() const { return overlay_; }
 
     // nullptr goes back to the NullRenderer.
     void setRenderer(std::shared_ptr<Renderer> renderer);
-    Renderer& getRenderer() const { return *renderer_; }
 
     Scheduler& getScheduler() { return scheduler_; }
     ActionManager& getActionManager() { return actionManager_; }

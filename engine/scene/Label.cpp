@@ -41,7 +41,6 @@ void Label::setWidth(float width) {
     if (setIfChanged(width_, width)) layout();
 }
 
-size_t Label::glyphCount() const { return placed_.size(); }
 
 void Label::layout() {
     changed();  // new glyphs, even where the block keeps its size

@@ -32,14 +32,11 @@ public:
     const std::string& getString() const { return text_; }
     const std::string& getFontName() const { return fontFile_; }
     void setAlignment(TextAlignment a);
-    TextAlignment getAlignment() const { return alignment_; }
     void setWidth(float width);
     float getWidth() const { return width_; }
     bool hasFont() const { return font_ != nullptr; }
 
     void draw(Renderer& renderer, const Affine& world) override;
-    // Glyphs laid out for the current text (characters the font lacks are skipped).
-    size_t glyphCount() const;
 
 private:
     struct Placed {

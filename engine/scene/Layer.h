@@ -7,7 +7,7 @@
 
 namespace ember {
 
-enum class TouchMode { AllAtOnce, OneByOne };
+enum class TouchMode { OneByOne };  // the only dispatch there is
 
 // A layer registers with the director's touch dispatcher while it is running and touch is
 // enabled. Default priority 0, swallowing claimed touches. Likewise with the keypad dispatcher
@@ -24,11 +24,8 @@ public:
     bool isTouchEnabled() const { return touchEnabled_; }
     // Only one-by-one dispatch exists; the mode is kept for callers that set it.
     void setTouchMode(TouchMode m) { touchMode_ = m; }
-    TouchMode getTouchMode() const { return touchMode_; }
     void setTouchPriority(int priority);
-    int getTouchPriority() const { return touchPriority_; }
     void setSwallowsTouches(bool on);
-    bool isSwallowsTouches() const { return swallows_; }
 
     // Return true to claim the touch (then moved/ended/cancelled follow).
     virtual bool onTouchBegan(Touch& touch);
@@ -42,7 +39,6 @@ public:
     // The back key: while running with the keypad enabled, keyBackClicked is called when this is
     // the newest such layer; it then takes the key.
     void setKeypadEnabled(bool on);
-    bool isKeypadEnabled() const { return keypadEnabled_; }
     virtual void keyBackClicked();
 
     void onEnter() override;

@@ -22,7 +22,6 @@ class MenuItem : public Node {
 public:
     MenuItem();
     const char* kindName() const override { return "MenuItem"; }
-    void setCallback(MenuCallback cb) { callback_ = std::move(cb); }
     virtual void activate();
     // Each may show another image.
     virtual void selected() { setSelectedState(true); }
@@ -64,8 +63,6 @@ public:
     bool initWithImages(const std::string& normalImage, const std::string& selectedImage,
                         const std::string& disabledImage, MenuCallback callback);
     std::string imageName() const override;
-    const SpritePtr& normalSprite() const { return normal_; }
-    const SpritePtr& selectedSprite() const { return selectedSprite_; }
     void draw(Renderer& renderer, const Affine& world) override;
 
 private:
@@ -92,7 +89,6 @@ public:
     void setSelectedIndex(unsigned index);
     unsigned getSelectedIndex() const { return index_; }
     MenuItem* selectedItem() const;
-    const std::vector<MenuItemPtr>& subItems() const { return items_; }
     std::string imageName() const override;
     void draw(Renderer& renderer, const Affine& world) override;
 

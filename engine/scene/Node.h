@@ -78,12 +78,10 @@ public:
     // Normalised (0..1) point of the content that sits at the position and that scale and
     // rotation turn around.
     void setAnchorPoint(Vec2 a);
-    Vec2 getAnchorPoint() const { return anchor_; }
     Vec2 getAnchorPointInPoints() const;
     // Layers and scenes keep their bottom-left corner at the position whatever the anchor
     // (they still scale and rotate around the anchor).
     void setIgnoreAnchorPointForPosition(bool ignore);
-    bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
     virtual void setContentSize(Size s);
     virtual Size getContentSize() const { return contentSize_; }
     void setScale(float s);
@@ -94,7 +92,6 @@ public:
     float getScaleY() const { return scaleY_; }
     // Degrees, clockwise.
     void setRotation(float degrees);
-    float getRotation() const { return rotation_; }
 
     // --- Appearance ---
     void setVisible(bool v);
@@ -105,9 +102,7 @@ public:
     Color3B getColor() const { return color_; }
     // When on, children multiply their opacity/colour by this node's displayed one.
     void setCascadeOpacityEnabled(bool on);
-    bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
     void setCascadeColorEnabled(bool on);
-    bool isCascadeColorEnabled() const { return cascadeColor_; }
     // Opacity and colour after cascading, as of the last draw.
     uint8_t getDisplayedOpacity() const { return displayedOpacity_; }
     Color3B getDisplayedColor() const { return displayedColor_; }

@@ -101,7 +101,6 @@ void ScrollView::setZoomScale(float s) {
     if (delegate_) delegate_->scrollViewDidZoom(this);
 }
 
-float ScrollView::getZoomScale() const { return container_ ? container_->getScale() : 1; }
 
 Rect ScrollView::viewRectInWorld() const { return nodeToWorldTransform().boundsOf(viewSize_); }
 

@@ -49,7 +49,6 @@ public:
     const char* kindName() const override { return "ScrollView"; }
 
     void setDelegate(ScrollViewDelegate* d) { delegate_ = d; }
-    ScrollViewDelegate* getDelegate() const { return delegate_; }
 
     // Replaces the container (anchor (0, 0), at offset (0, 0)).
     void setContainer(NodePtr container);
@@ -66,12 +65,9 @@ public:
     Vec2 maxContainerOffset() const;
 
     void setDirection(ScrollDirection d) { direction_ = d; }
-    ScrollDirection getDirection() const { return direction_; }
     void setBounceable(bool on) { bounceable_ = on; }
-    bool isBounceable() const { return bounceable_; }
     // Scales the container and calls scrollViewDidZoom.
     void setZoomScale(float s);
-    float getZoomScale() const;
 
     bool isDragging() const { return dragging_; }
     bool isTouchMoved() const { return touchMoved_; }

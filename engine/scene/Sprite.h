@@ -37,7 +37,6 @@ public:
     void setBlend(Blend b) {
         if (setIfChanged(blend_, b)) changed();
     }
-    Blend getBlend() const { return blend_; }
 
     void draw(Renderer& renderer, const Affine& world) override;
     bool drawSize(Size& size) const override {

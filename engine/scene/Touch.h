@@ -17,10 +17,7 @@ public:
     int getId() const { return id_; }
     Vec2 getLocation() const { return location_; }
     Vec2 getPreviousLocation() const { return previous_; }
-    Vec2 getStartLocation() const { return start_; }
-    Vec2 getDelta() const { return location_ - previous_; }
-    // The farthest the finger has been from its start so far.
-    float getTravel() const { return travel_; }
+    // Whether the finger has been farther than kSlop from where it came down.
     bool isBeyondSlop() const { return travel_ > kSlop; }
     // The alternate tap (a right click, or what a phone host maps to it): a tap that a handler
     // with an alternate action may take as that, and every other handler as a plain tap.

@@ -42,14 +42,6 @@ void TouchDispatcher::removeHandler(TouchHandler* handler) {
         }
 }
 
-void TouchDispatcher::setPriority(TouchHandler* handler, int priority) {
-    for (auto& e : entries_)
-        if (e->handler == handler) {
-            addHandler(handler, priority, e->swallows);
-            return;
-        }
-}
-
 bool TouchDispatcher::hasHandler(const TouchHandler* handler) const {
     return std::any_of(entries_.begin(), entries_.end(),
                        [&](const std::shared_ptr<Entry>& e) { return e->handler == handler; });

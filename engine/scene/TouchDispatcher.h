@@ -46,7 +46,6 @@ public:
     // Adding a handler again updates its priority and swallowing.
     void addHandler(TouchHandler* handler, int priority, bool swallows);
     void removeHandler(TouchHandler* handler);
-    void setPriority(TouchHandler* handler, int priority);
     bool hasHandler(const TouchHandler* handler) const;
     void removeAllHandlers();
 

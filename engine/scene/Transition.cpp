@@ -66,13 +66,8 @@ void TransitionScene::cleanup() {
 }
 
 void TransitionScene::visit(Renderer& renderer, const Affine& parentTransform) {
-    if (outOnTop()) {
-        in_->visit(renderer, parentTransform);
-        if (out_) out_->visit(renderer, parentTransform);
-    } else {
-        if (out_) out_->visit(renderer, parentTransform);
-        in_->visit(renderer, parentTransform);
-    }
+    if (out_) out_->visit(renderer, parentTransform);
+    in_->visit(renderer, parentTransform);
     Scene::visit(renderer, parentTransform);
 }
 

@@ -13,8 +13,6 @@ public:
     const char* kindName() const override { return "Transition"; }
     float getDuration() const { return duration_; }
     const ScenePtr& getInScene() const { return in_; }
-    const ScenePtr& getOutScene() const { return out_; }
-    bool isFinished() const { return finished_; }
 
     void onEnter() override;
     void onExit() override;
@@ -24,8 +22,6 @@ public:
 protected:
     // Progress 0..1, called every frame while the transition runs.
     virtual void progress(float t) = 0;
-    // Out scene drawn on top of the in scene (fade's first half).
-    virtual bool outOnTop() const { return false; }
     void finish();
 
     float duration_ = 0;

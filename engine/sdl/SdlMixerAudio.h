@@ -26,7 +26,6 @@ public:
     void stopMusic() override;
     void setMusicVolume(float volume) override;
 
-    size_t cachedEffects() const { return effects_.size(); }
 
 private:
     SdlMixerAudio() = default;

@@ -55,13 +55,7 @@ def run_kills(args):
     while runs < args.runs and time.monotonic() - started < args.seconds:
         runs += 1
         seed = args.seed * 100003 + runs
-        if refusing.kinds and rng.random() < args.fault_share:
-            # The store refuses writes for a stretch: from the launch, or from a moment of play.
-            seconds = rng.uniform(0.2, 3.0)
-            if rng.random() < 0.4:
-                refusing.begin(store, seconds, at_launch=True)
-            else:
-                refusing.begin_later(store, rng.uniform(0, 1.5), seconds)
+        refusing.maybe_begin(store, args.fault_share, later_within=1.5)
         host = md.LineHost(args.mine, work, store, seed=seed, data=args.assets, lang=args.lang,
                            store_faults=refusing.host_option())
         player.new_game()

@@ -209,6 +209,17 @@ class StoreFaults:
             self.injected[kind] += 1
             return kind
 
+    def maybe_begin(self, store, share, later_within):
+        """With the chance `share`, a stretch of 0.2-3 s in which the store refuses writes: from the
+        launch (four times in ten) or from a moment of play within `later_within` seconds."""
+        if not self.kinds or self.rng.random() >= share:
+            return
+        seconds = self.rng.uniform(0.2, 3.0)
+        if self.rng.random() < 0.4:
+            self.begin(store, seconds, at_launch=True)
+        else:
+            self.begin_later(store, self.rng.uniform(0, later_within), seconds)
+
     def begin_later(self, store, delay, seconds):
         """A stretch that starts after `delay` seconds, while the host plays."""
         if not self.kinds:

@@ -48,13 +48,7 @@ def play(args):
     lost = 0
 
     while games < args.games and time.monotonic() - started < args.seconds and not faults:
-        if refusing.kinds and rng.random() < args.fault_share:
-            # A stretch of a store that refuses writes, from the launch or from a moment of play.
-            seconds = rng.uniform(0.2, 3.0)
-            if rng.random() < 0.4:
-                refusing.begin(store, seconds, at_launch=True)
-            else:
-                refusing.begin_later(store, rng.uniform(0, 3.0), seconds)
+        refusing.maybe_begin(store, args.fault_share, later_within=3.0)
         host = md.LineHost(args.mine, work, store, seed=args.seed * 100003 + launches, data=args.assets, lang=args.lang,
                            store_faults=refusing.host_option())
         launches += 1

@@ -29,13 +29,6 @@ protected:
         renderer_ = std::make_shared<RecordingRenderer>();
         director().setRenderer(renderer_);
         screen_.build(runScene());
-        scene_ = screen_.scene;
-        sprite_ = screen_.sprite;
-        label_ = screen_.label;
-        item_ = screen_.item;
-        toggle_ = screen_.toggle;
-        menu_ = screen_.menu;
-        scroll_ = screen_.scroll;
         settle();
     }
 
@@ -53,28 +46,21 @@ protected:
     }
 
     std::shared_ptr<RecordingRenderer> renderer_;
-    ChangeScreen screen_;
-    ScenePtr scene_;
-    SpritePtr sprite_;
-    LabelPtr label_;
-    MenuItemPtr item_;
-    std::shared_ptr<MenuItemToggle> toggle_;
-    std::shared_ptr<Menu> menu_;
-    std::shared_ptr<ScrollView> scroll_;
+    ChangeScreen screen_;  // its nodes are the ones the cases change
 };
 
 TEST_F(FrameRequests, AStillScreenDrawsNothingWhileItsTimersRun) {
     int ticks = 0, polls = 0;
-    scene_->schedule([&](float) { ++ticks; }, 0, "every-frame");
+    screen_.scene->schedule([&](float) { ++ticks; }, 0, "every-frame");
     // A poll that sets what is already shown, as game code does.
-    scene_->schedule(
+    screen_.scene->schedule(
         [&](float) {
             ++polls;
-            label_->setString("A");
-            sprite_->setPosition(sprite_->getPosition());
-            sprite_->setVisible(true);
-            sprite_->setOpacity(255);
-            sprite_->setScale(1);
+            screen_.label->setString("A");
+            screen_.sprite->setPosition(screen_.sprite->getPosition());
+            screen_.sprite->setVisible(true);
+            screen_.sprite->setOpacity(255);
+            screen_.sprite->setScale(1);
         },
         0.1f, "poll");
     EXPECT_EQ(drawnIn(60), 0);
@@ -95,7 +81,7 @@ TEST_F(FrameRequests, EveryChangeIsDrawnInTheNextFrame) {
 }
 
 TEST_F(FrameRequests, APressedMenuItemShowsItsOtherImageAndBack) {
-    Vec2 at = item_->convertToWorldSpace({4, 4});
+    Vec2 at = screen_.item->convertToWorldSpace({4, 4});
     director().touchesBegan(0, at);
     EXPECT_TRUE(director().mainLoop(1.f / 60));
     EXPECT_EQ(settle(), 0);
@@ -105,7 +91,7 @@ TEST_F(FrameRequests, APressedMenuItemShowsItsOtherImageAndBack) {
 }
 
 TEST_F(FrameRequests, AnActionIsDrawnEveryFrameUntilItEnds) {
-    sprite_->runAction(Sequence::create({MoveBy::create(0.5f, {50, 0}), FadeOut::create(0.5f)}));
+    screen_.sprite->runAction(Sequence::create({MoveBy::create(0.5f, {50, 0}), FadeOut::create(0.5f)}));
     EXPECT_EQ(drawnIn(60), 60);
     EXPECT_LE(settle(), 1);  // the frame after the last step at most
     EXPECT_EQ(drawnIn(30), 0);
@@ -127,27 +113,27 @@ TEST_F(FrameRequests, AHostThatPresentsEveryFrameGetsAPictureEachTime) {
     director().setDrawEveryFrame(false);
     EXPECT_EQ(drawnIn(10), 0);
     // A picture asked for explicitly (a screenshot) leaves the request alone.
-    sprite_->setVisible(false);
+    screen_.sprite->setVisible(false);
     director().drawScene();
     EXPECT_TRUE(director().mainLoop(1.f / 60));
 }
 
 TEST_F(FrameRequests, WorkIsReportedOnlyWhileSomethingCanChange) {
     EXPECT_TRUE(director().hasWork());  // a scroll view updates every frame (its glide)
-    scroll_->removeFromParent();
+    screen_.scroll->removeFromParent();
     settle();
     EXPECT_FALSE(director().hasWork());
-    scene_->scheduleOnce([](float) {}, 0.5f, "once");
+    screen_.scene->scheduleOnce([](float) {}, 0.5f, "once");
     EXPECT_TRUE(director().hasWork());
     frames(31);
     EXPECT_FALSE(director().hasWork());
-    sprite_->runAction(DelayTime::create(0.1f));
+    screen_.sprite->runAction(DelayTime::create(0.1f));
     EXPECT_TRUE(director().hasWork());
     director().pause();
     settle();
     EXPECT_FALSE(director().hasWork());  // paused actions wait for the resume
     director().resume();
-    sprite_->setOpacity(1);
+    screen_.sprite->setOpacity(1);
     EXPECT_TRUE(director().hasWork());
 }
 
@@ -161,18 +147,18 @@ public:
 };
 
 TEST_F(FrameRequests, TheNextFrameIsDueWhenTheFirstThingIsDue) {
-    scroll_->removeFromParent();  // its update runs every frame while it glides; it rests here
+    screen_.scroll->removeFromParent();  // its update runs every frame while it glides; it rests here
     settle();
     EXPECT_EQ(director().nextFrameIn(), -1.f);  // nothing until input
     auto node = std::make_shared<DueNode>();
     node->init();
-    scene_->addChild(node);
+    screen_.scene->addChild(node);
     node->scheduleUpdate();
     settle();
     EXPECT_EQ(director().nextFrameIn(), -1.f);  // its update has nothing to do
     node->due = 2;
     EXPECT_FLOAT_EQ(director().nextFrameIn(), 2);
-    scene_->scheduleOnce([](float) {}, 0.5f, "once");
+    screen_.scene->scheduleOnce([](float) {}, 0.5f, "once");
     EXPECT_FLOAT_EQ(director().nextFrameIn(), 0.5f);
     frames(15, 1.f / 60);  // a quarter of a second of it has passed
     EXPECT_NEAR(director().nextFrameIn(), 0.25f, 1e-4);
@@ -190,9 +176,9 @@ TEST_F(FrameRequests, TheNextFrameIsDueWhenTheFirstThingIsDue) {
         const char* name;
         std::function<void()> make;
     } atOnce[] = {
-        {"a setter", [&] { sprite_->setOpacity(3); }},
-        {"an action", [&] { sprite_->runAction(DelayTime::create(5)); }},
-        {"a timer of every frame", [&] { scene_->schedule([](float) {}, 0, "tick"); }},
+        {"a setter", [&] { screen_.sprite->setOpacity(3); }},
+        {"an action", [&] { screen_.sprite->runAction(DelayTime::create(5)); }},
+        {"a timer of every frame", [&] { screen_.scene->schedule([](float) {}, 0, "tick"); }},
         {"an update of every frame", [&] { node->due = 0; }},
         {"a scene to come", [&] { director().replaceScene(Scene::create()); }},
         {"a host that shows every frame", [&] { director().setDrawEveryFrame(true); }},
@@ -203,14 +189,14 @@ TEST_F(FrameRequests, TheNextFrameIsDueWhenTheFirstThingIsDue) {
         c.make();
         EXPECT_EQ(director().nextFrameIn(), 0.f);
         director().setDrawEveryFrame(false);
-        scene_->unschedule("tick");
-        sprite_->stopAllActions();
+        screen_.scene->unschedule("tick");
+        screen_.sprite->stopAllActions();
         node->due = 2;
         settle();
     }
 
     // Paused, actions and timers wait for the resume; only a hook's work is due.
-    sprite_->runAction(DelayTime::create(5));
+    screen_.sprite->runAction(DelayTime::create(5));
     director().pause();
     settle();
     EXPECT_EQ(director().nextFrameIn(), -1.f);
@@ -222,8 +208,8 @@ TEST_F(FrameRequests, TheNextFrameIsDueWhenTheFirstThingIsDue) {
 
 TEST_F(FrameRequests, AdvancingPlaysTheTimeAndLeavesThePictureToTheNextFrame) {
     int fired = 0;
-    scene_->scheduleOnce([&](float) { ++fired; }, 1, "later");
-    sprite_->setOpacity(7);
+    screen_.scene->scheduleOnce([&](float) { ++fired; }, 1, "later");
+    screen_.sprite->setOpacity(7);
     const int before = renderer_->frames;
     director().advance(1.5f);
     EXPECT_EQ(fired, 1);

@@ -3,18 +3,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <thread>
 
-#include "TempDir.h"
-#include "engine/base/Log.h"
+#include "StoreTestSupport.h"
 #include "engine/store/FaultVfs.h"
-#include "engine/store/KeyValueStore.h"
 
 namespace ember {
 namespace {
@@ -65,11 +61,10 @@ private:
 
 void waitForRetry() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
 
-class KeyValueStoreFaultTest : public ::testing::Test {
+class KeyValueStoreFaultTest : public test::StoreFileTest {
 protected:
     void SetUp() override {
-        setLogEcho(false);
-        clearCapturedLog();
+        StoreFileTest::SetUp();
         store.setVfs(faultvfs::install());
         // A store with progress in it, as a player's would be.
         KeyValueStore maker;
@@ -81,12 +76,8 @@ protected:
     }
     void TearDown() override {
         faultvfs::set(faultvfs::Fault::None);
-        setLogEcho(true);
+        StoreFileTest::TearDown();
     }
-
-    test::TempDir tmp;
-    std::string path = tmp.file("progress.sqlite");
-    KeyValueStore store;
 };
 
 // Locked as the game starts: open does not wait it out; the file is opened as soon as the lock is
@@ -198,11 +189,7 @@ TEST_F(KeyValueStoreFaultTest, WritesThatCannotBeSavedByTheEndAreLoggedByKey) {
 // A process killed while writes are kept loses those writes and nothing else; the file is sound
 // and holds every batch whole.
 TEST_F(KeyValueStoreFaultTest, AKillWhileWritesAreKeptLosesOnlyThem) {
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const test::KilledChild child = test::killWhenReported([&](const auto& report) {
         KeyValueStore* leaked = new KeyValueStore;  // never closed: the process is killed
         leaked->setVfs(faultvfs::install());
         leaked->open(path);
@@ -214,17 +201,10 @@ TEST_F(KeyValueStoreFaultTest, AKillWhileWritesAreKeptLosesOnlyThem) {
             leaked->setIntegerForKey("KEY_CLEAR_STAGE_EASY", 5);
         }
         faultvfs::set(faultvfs::Fault::None);
-        char ok = 'y';
-        (void)!write(ready[1], &ok, 1);
-        for (;;) pause();
-    }
-    char ok = 0;
-    ASSERT_EQ(read(ready[0], &ok, 1), 1);
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    close(ready[0]);
-    close(ready[1]);
+        report('y');
+    });
+    ASSERT_TRUE(child.forked);
+    ASSERT_TRUE(child.reported);
     EXPECT_EQ(valueInFile(path, "KEY_PLAY_COUNT_EASY"), "70");
     EXPECT_EQ(valueInFile(path, "KEY_CLEAR_COUNT_EASY"), "57");
     EXPECT_EQ(valueInFile(path, "KEY_CLEAR_STAGE_EASY"), "4");

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <filesystem>
@@ -16,8 +15,7 @@
 #include <random>
 #include <thread>
 
-#include "TempDir.h"
-#include "engine/base/Log.h"
+#include "StoreTestSupport.h"
 
 namespace ember {
 namespace {
@@ -61,18 +59,7 @@ std::string writerKey(int thread, int n) {
     return key;
 }
 
-class KeyValueStoreTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        setLogEcho(false);
-        clearCapturedLog();
-    }
-    void TearDown() override { setLogEcho(true); }
-
-    test::TempDir tmp;
-    std::string path = tmp.file("progress.sqlite");
-    KeyValueStore store;
-};
+class KeyValueStoreTest : public test::StoreFileTest {};
 
 TEST_F(KeyValueStoreTest, ValuesKeepSqliteTypesAndSurviveReopening) {
     ASSERT_TRUE(store.open(path));
@@ -373,11 +360,7 @@ TEST_F(KeyValueStoreTest, ABatchReachesTheFileAllOrNothingAcrossAKill) {
         store.setIntegerForKey("KEY_DEFEAT_COUNT_EASY", 1);
         store.close();
 
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
+        const test::KilledChild child = test::killWhenReported([&](const auto& report) {
             KeyValueStore* leaked = new KeyValueStore;  // never closed: the process is killed
             leaked->open(path);
             char answer = 'y';
@@ -396,23 +379,14 @@ TEST_F(KeyValueStoreTest, ABatchReachesTheFileAllOrNothingAcrossAKill) {
                 if (leaked->getIntegerForKey("KEY_CLEAR_STAGE_EASY") != 4 ||
                     leaked->getStringForKey("performance_all_data_easy_key") != "1000")
                     answer = 'n';
-                if (c.killedInside) {
-                    (void)!write(ready[1], &answer, 1);
-                    for (;;) pause();
-                }
+                if (c.killedInside) report(answer);
             }
-            (void)!write(ready[1], &answer, 1);
-            for (;;) pause();
-        }
-        char answer = 0;
-        ASSERT_EQ(read(ready[0], &answer, 1), 1);
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        close(ready[0]);
-        close(ready[1]);
-        ASSERT_TRUE(WIFSIGNALED(status));
-        EXPECT_EQ(answer, 'y') << "a read inside the batch did not see the batch's write";
+            report(answer);
+        });
+        ASSERT_TRUE(child.forked);
+        ASSERT_TRUE(child.reported);
+        ASSERT_TRUE(WIFSIGNALED(child.status));
+        EXPECT_EQ(child.answer, 'y') << "a read inside the batch did not see the batch's write";
 
         ASSERT_TRUE(store.open(path));
         EXPECT_EQ(query(path, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "MineProcess.h"
+#include "ScreenTaps.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ToPlayScreen.h"
 
@@ -16,19 +17,8 @@ using ember::test::LoopbackHttpServer;
 
 namespace {
 
-// Where the buttons stand once they have slid in (the host keeps 120 units for its banner).
-const std::string kTapPause = "tap 690 182\n";
-const std::string kTapHint = "tap 405 1258\n";
-const std::string kTapYes = "tap 555 519\n";
-const std::string kTapBackToGame = "tap 405 809\n";
-const std::string kFirstTap = "frames 30\ntap 405 719\nframes 2\n";
-// The title menu's record and how-to buttons, and their screens' return button.
-const std::string kTapRecord = "tap 405 389\nframes 1\n";
-const std::string kTapHowTo = "tap 275 180\nframes 1\n";
-const std::string kTapReturn = "tap 105 170\nframes 1\n";
 const std::string kBack = "back\nframes 1\n";
 
-const picojson::object& sceneOf(const picojson::object& dump) { return dump.at("scene").get<picojson::object>(); }
 
 // The game class of the running scene's screen.
 std::string running(const picojson::object& dump) {
@@ -102,18 +92,7 @@ protected:
         return run(testflow::toPlayScreen(1) + script, std::move(extra));
     }
     // A copy of the assets whose EASY stages are 16 x 16 boards (a scroll view), made once.
-    std::vector<std::string> largeBoard() {
-        const std::string data = dir.file("data");
-        if (!std::filesystem::exists(data)) {
-            std::filesystem::copy(kAssets, data, std::filesystem::copy_options::recursive);
-            std::string table = "{";
-            for (int s = 1; s <= 10; ++s)
-                table += (s > 1 ? "," : "") + std::string("\"") + std::to_string(s) +
-                         "\":{\"name\":\"s\",\"banmen_x\":16,\"banmen_y\":16,\"bomb\":40,\"getpoint\":1}";
-            writeText(data + "/stage_easy.json", table + "}");
-        }
-        return {"--data", data};
-    }
+    std::vector<std::string> largeBoard() { return {"--data", largeBoardData(dir.file("data"))}; }
 
     TempDir dir;
     std::string lastStore;

@@ -35,6 +35,17 @@ void writeText(const std::string& path, const std::string& text) {
     out << text;
 }
 
+std::string largeBoardData(const std::string& folder) {
+    if (std::filesystem::exists(folder)) return folder;
+    std::filesystem::copy(MINE_ASSET_DIR, folder, std::filesystem::copy_options::recursive);
+    std::string table = "{";
+    for (int s = 1; s <= 10; ++s)
+        table += (s > 1 ? "," : "") + std::string("\"") + std::to_string(s) +
+                 "\":{\"name\":\"s\",\"banmen_x\":16,\"banmen_y\":16,\"bomb\":40,\"getpoint\":1}";
+    writeText(folder + "/stage_easy.json", table + "}");
+    return folder;
+}
+
 std::string readText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
@@ -97,6 +108,8 @@ std::vector<const picojson::object*> allNodes(const picojson::object& node) {
     }
     return out;
 }
+
+const picojson::object& sceneOf(const picojson::object& dump) { return dump.at("scene").get<picojson::object>(); }
 
 std::string str(const picojson::object& node, const char* member) {
     auto it = node.find(member);

@@ -40,10 +40,16 @@ picojson::object readDump(const std::string& path);
 
 // Every node of a dumped tree, depth first (the node itself first).
 std::vector<const picojson::object*> allNodes(const picojson::object& node);
+// The scene tree of a dump.
+const picojson::object& sceneOf(const picojson::object& dump);
 std::string str(const picojson::object& node, const char* member);
 double num(const picojson::object& node, const char* member);
 
 void writeText(const std::string& path, const std::string& text);
+
+// A copy of the built assets in `folder` whose EASY stages are all 16 x 16 boards with 40 mines,
+// a board that scrolls; made once, returns `folder` (for --data).
+std::string largeBoardData(const std::string& folder);
 std::string readText(const std::string& path);
 
 // The store's integer under `key`, or `absent` when the key (or the store) is not there.

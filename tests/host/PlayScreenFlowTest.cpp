@@ -11,22 +11,12 @@
 #include <sstream>
 
 #include "MineProcess.h"
+#include "ScreenTaps.h"
 #include "tests/support/ToPlayScreen.h"
 
 using namespace hosttest;
 
 namespace {
-
-// Where the buttons stand once they have slid in (the host keeps 120 units for its banner).
-const std::string kTapHint = "tap 405 1258\n";
-const std::string kTapPause = "tap 690 182\n";
-const std::string kTapFlagToggle = "tap 405 182\n";
-const std::string kTapYes = "tap 555 519\n";
-const std::string kTapNo = "tap 255 519\n";
-const std::string kTapBackToGame = "tap 405 809\n";
-const std::string kTapBackToTitle = "tap 405 629\n";
-// The first open tap: the centre of the board.
-const std::string kFirstTap = "frames 30\ntap 405 719\nframes 2\n";
 
 struct Point {
     int x, y;
@@ -35,7 +25,6 @@ struct Point {
 
 std::string tapAt(Point p) { return "tap " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n"; }
 
-const picojson::object& sceneOf(const picojson::object& dump) { return dump.at("scene").get<picojson::object>(); }
 
 // Panel sprites of a small board by their tag: 1 closed, 2 opened, 3 mine.
 std::vector<Point> panels(const picojson::object& dump, int tag) {
@@ -344,13 +333,7 @@ TEST_F(PlayFlow, TimerDigitsStandClearOfTheStopwatch) {
 // Drags on a 16 x 16 board, played with one finger: a fresh board shows its top-left corner, so
 // dragging toward it moves nothing, and before it was taken for a tap at the lift.
 TEST_F(PlayFlow, DragsOnALargeBoardAreNeverTaps) {
-    const std::string data = dir.file("data");
-    std::filesystem::copy(kAssets, data, std::filesystem::copy_options::recursive);
-    std::string table = "{";
-    for (int s = 1; s <= 10; ++s)
-        table += (s > 1 ? "," : "") + std::string("\"") + std::to_string(s) +
-                 "\":{\"name\":\"s\",\"banmen_x\":16,\"banmen_y\":16,\"bomb\":40,\"getpoint\":1}";
-    writeText(data + "/stage_easy.json", table + "}");
+    const std::string data = largeBoardData(dir.file("data"));
     const std::vector<std::string> large{"--data", data};
     auto drag = [](Point from, Point to, const std::string& restBeforeLift = "") {
         std::string s = "down " + std::to_string(from.x) + " " + std::to_string(from.y) + "\n";
@@ -517,13 +500,7 @@ TEST_F(PlayFlow, AFingerDownBeforeAPopupOpenedNeverTapsTheBoard) {
 // The board counts the fingers that are down: one finger's lift does not end another's drag, so a
 // third finger's tap while the board is dragged is no tap either.
 TEST_F(PlayFlow, AnotherFingersLiftDoesNotEndADrag) {
-    const std::string data = dir.file("data");
-    std::filesystem::copy(kAssets, data, std::filesystem::copy_options::recursive);
-    std::string table = "{";
-    for (int s = 1; s <= 10; ++s)
-        table += (s > 1 ? "," : "") + std::string("\"") + std::to_string(s) +
-                 "\":{\"name\":\"s\",\"banmen_x\":16,\"banmen_y\":16,\"bomb\":40,\"getpoint\":1}";
-    writeText(data + "/stage_easy.json", table + "}");
+    const std::string data = largeBoardData(dir.file("data"));
     std::string drag = "frames 30\nfinger 1\ndown 500 500\n";
     for (int i = 1; i <= 8; ++i) drag += "move " + std::to_string(500 - 25 * i) + " " + std::to_string(500 + 25 * i) + "\nframes 1\n";
     // Finger 2 taps and lifts while finger 1 still holds the board; the board's scroll check

@@ -11,6 +11,7 @@
 
 #include "GameDump.h"
 #include "MineProcess.h"
+#include "ScreenTaps.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ToPlayScreen.h"
 
@@ -19,17 +20,11 @@ using ember::test::LoopbackHttpServer;
 
 namespace {
 
-// Taps on the title menu (design units; the host keeps 120 units free for the banner).
-const std::string kTapRecord = "tap 405 389\nframes 1\n";
-const std::string kTapHowTo = "tap 275 180\nframes 1\n";
-const std::string kTapRecommend = "tap 405 180\nframes 1\n";
-const std::string kTapSound = "tap 535 180\nframes 1\n";
 // The desktop host's ad wall covers the game until its close box is tapped.
 const std::string kCloseAdWall = "tap 710 1338\nframes 1\n";
-// The record and how-to screens: arrows at the edges, the return button above the banner.
+// The record and how-to screens: arrows at the edges (their return button is in ScreenTaps.h).
 const std::string kTapRight = "tap 790 719\nframes 1\n";
 const std::string kTapLeft = "tap 20 719\nframes 1\n";
-const std::string kTapReturn = "tap 105 170\nframes 1\n";
 // The review prompt's answers.
 const std::string kTapWrite = "tap 405 549\nframes 1\n";
 const std::string kTapNever = "tap 405 383\nframes 1\n";
@@ -760,12 +755,12 @@ namespace {
 // The play screen's buttons once they have slid in, the pause popup's way back to the title, the
 // share button after a clear, and the result screen's one button (the next stage after a clear,
 // back to the title after a game over: both stand in one place).
-const std::string kTapPause = "tap 690 182\nframes 2\n";
-const std::string kTapPausedToTitle = "tap 405 629\nframes 2\n";
+const std::string kTapPauseSettled = kTapPause + "frames 2\n";
+const std::string kTapPausedToTitle = kTapBackToTitle + "frames 2\n";
 const std::string kTapShare = "tap 105 180\nframes 30\n";
 const Point kResultButton{405, 275};
 // The board's first tap, at its centre, once the buttons have slid in.
-const std::string kFirstTap = "frames 30\ntap 405 719\nframes 30\n";
+const std::string kFirstTapSettled = "frames 30\ntap 405 719\nframes 30\n";
 // A tap beside every button, to close a popup or the host's interstitial.
 const std::string kTapAside = "tap 405 719\nframes 30\n";
 
@@ -821,22 +816,22 @@ TEST_F(ScreensFlow, OneRunFromTheLaunchThroughBothEndsOfAStageAndTheReviewToACra
     s += kTapLeft + dumpLine("left5") + kTapRight + kTapReturn + dumpLine("home");
     // NORMAL and HARD, left through the pause before their first tap; the first way back is the
     // third return to the title, when the interstitial is due: a tap closes it.
-    s += testflow::modeButtonTap(2) + "frames 30\n" + dumpLine("normal") + kTapPause + kTapPausedToTitle +
+    s += testflow::modeButtonTap(2) + "frames 30\n" + dumpLine("normal") + kTapPauseSettled + kTapPausedToTitle +
          dumpLine("interstitial") + kTapAside + testflow::modeButtonTap(3) + "frames 30\n" + dumpLine("hard") +
-         kTapPause + kTapPausedToTitle;
+         kTapPauseSettled + kTapPausedToTitle;
     // EASY stage 1 to a clear, the share post, the popups and the result screen.
-    s += testflow::modeButtonTap(1) + kFirstTap;
+    s += testflow::modeButtonTap(1) + kFirstTapSettled;
     const Board first = boardHere(s, "easy1");
     ASSERT_GT(first.count(3), 0);
     s += clearTaps(first) + dumpLine("cleared") + kTapShare + dumpLine("shared") + tapsWithDumps("clear", kClearTaps);
     // Stage 2 to a game over, its popups, and back to the title.
-    s += tapLine(kResultButton) + "frames 2\n" + kFirstTap;
+    s += tapLine(kResultButton) + "frames 2\n" + kFirstTapSettled;
     const Board second = boardHere(s, "easy2");
     ASSERT_GT(second.count(3), 0);
     s += tapLine(second.mines().front()) + "frames 30\n" + dumpLine("over") + tapsWithDumps("lost", kGameOverTaps) +
          tapLine(kResultButton) + "frames 2\n" + dumpLine("sliding") + "wait 0.3\n" + dumpLine("prompt");
     // The review, and CRAZY on the fresh title menu.
-    s += kTapWrite + dumpLine("fading") + "wait 1.1\n" + dumpLine("crazyTitle") + testflow::modeButtonTap(4) + kFirstTap;
+    s += kTapWrite + dumpLine("fading") + "wait 1.1\n" + dumpLine("crazyTitle") + testflow::modeButtonTap(4) + kFirstTapSettled;
     const Board crazy = boardHere(s, "crazy");
     ASSERT_EQ(crazy.count(3), 32) << "half of the 8 x 8 board";
     s += clearTaps(crazy) + dumpLine("crazyCleared") + tapsWithDumps("crazyEnd", kCrazyTaps);

@@ -480,43 +480,39 @@ protected:
 }  // namespace
 
 // A damaged store (every key the game reads holding the same hostile value) is played through a
-// clear: the tap that clears answers at once and the clear is recorded.
-TEST_F(HostileStore, AClearIsRecordedWhateverTheStoreHeld) {
-    for (const Hostile& h : kHostile) {
-        SCOPED_TRACE(h.name);
-        presetAll(h.value);
-        fs::remove_all(dir.file("probe"));
-        fs::remove_all(dir.file("store"));
-        const Board b = probe();
-        ASSERT_EQ(b.count(3), 6);
-        auto dumps = play(clearLines(b) + "dump\n", store());
-        ASSERT_EQ(dumps.size(), 1u);
-        EXPECT_EQ(countImage(dumps[0], "sorvik_stageclear.png"), 1);
-        EXPECT_EQ(stored("KEY_CLEAR_STAGE_EASY"), 2) << "a stage outside 1..10 is played as stage 1";
-        EXPECT_GE(stored("KEY_CLEAR_COUNT_EASY"), 1);
-        EXPECT_GE(stored("KEY_VICTORY_COUNT_EASY"), 1);
-        expectSaneRecords();
-    }
-}
-
-// The same stores through a game over.
-TEST_F(HostileStore, AGameOverIsRecordedWhateverTheStoreHeld) {
-    for (const Hostile& h : kHostile) {
-        SCOPED_TRACE(h.name);
-        presetAll(h.value);
-        fs::remove_all(dir.file("probe"));
-        fs::remove_all(dir.file("store"));
-        const Board b = probe();
-        const auto mines = b.mines();
-        ASSERT_EQ(mines.size(), 6u);
-        auto dumps = play("frames 30\ntap 405 719\nframes 30\n" + tapLine(mines[0]) + "frames 30\ndump\n" +
-                              tapsWithDumps(3),
-                          store());
-        ASSERT_EQ(dumps.size(), 4u);
-        EXPECT_EQ(countImage(dumps[0], "sorvik_gameover.png"), 1);
-        EXPECT_EQ(stored("KEY_CLEAR_STAGE_EASY"), 1);
-        EXPECT_GE(stored("KEY_DEFEAT_COUNT_EASY"), 1);
-        EXPECT_GE(stored("GameOverCnt"), 1);
-        expectSaneRecords();
+// clear and through a game over: the tap that ends the game answers at once and the end is
+// recorded.
+TEST_F(HostileStore, AGameEndIsRecordedWhateverTheStoreHeld) {
+    struct Ending {
+        const char* what;
+        bool clear;
+        const char* banner;
+        int stageAfter;                     // KEY_CLEAR_STAGE_EASY afterwards
+        std::vector<const char*> countedUp; // keys that must hold at least 1 afterwards
+    };
+    const Ending endings[] = {
+        // A stage outside 1..10 is played as stage 1, so its clear leads to stage 2.
+        {"clear", true, "sorvik_stageclear.png", 2, {"KEY_CLEAR_COUNT_EASY", "KEY_VICTORY_COUNT_EASY"}},
+        {"game over", false, "sorvik_gameover.png", 1, {"KEY_DEFEAT_COUNT_EASY", "GameOverCnt"}},
+    };
+    for (const Ending& e : endings) {
+        for (const Hostile& h : kHostile) {
+            SCOPED_TRACE(std::string(e.what) + ", " + h.name);
+            presetAll(h.value);
+            fs::remove_all(dir.file("probe"));
+            fs::remove_all(dir.file("store"));
+            const Board b = probe();
+            ASSERT_EQ(b.count(3), 6);
+            const auto dumps =
+                e.clear ? play(clearLines(b) + "dump\n", store())
+                        : play("frames 30\ntap 405 719\nframes 30\n" + tapLine(b.mines()[0]) + "frames 30\ndump\n" +
+                                   tapsWithDumps(3),
+                               store());
+            ASSERT_EQ(dumps.size(), e.clear ? 1u : 4u);
+            EXPECT_EQ(countImage(dumps[0], e.banner), 1);
+            EXPECT_EQ(stored("KEY_CLEAR_STAGE_EASY"), e.stageAfter);
+            for (const char* key : e.countedUp) EXPECT_GE(stored(key), 1) << key;
+            expectSaneRecords();
+        }
     }
 }

@@ -28,16 +28,16 @@ TEST(PopupTexts, HintLinesByKindAndLanguage) {
         Lines lines;
     };
     const Case cases[] = {
-        {1, false, 0, {"KEYHINTMOVIEMES1_1", "KEYHINTMOVIEMES1_2", "KEYHINTMOVIEMES1_3", "KEYHINTMOVIEMES1_4"}},
-        {2, true, 0, {"KEYHINTMOVIEMES2_1", "KEYHINTMOVIEMES2_2", "KEYHINTMOVIEMES2_3", "KEYHINTMOVIEMES2_4"}},
+        {popuptext::kHintConsent, false, 0, {"KEYHINTMOVIEMES1_1", "KEYHINTMOVIEMES1_2", "KEYHINTMOVIEMES1_3", "KEYHINTMOVIEMES1_4"}},
+        {popuptext::kHintNoVideo, true, 0, {"KEYHINTMOVIEMES2_1", "KEYHINTMOVIEMES2_2", "KEYHINTMOVIEMES2_3", "KEYHINTMOVIEMES2_4"}},
         // 15 s after a video: 45 to go, in front of the first line in Japanese, inside the second
         // line elsewhere.
-        {3, true, 45, {"45<3_1>", "<3_2>"}},
-        {3, false, 45, {"<3_1>", "<3_2>45<3_3>"}},
-        {3, false, 0, {"<3_1>", "<3_2>0<3_3>"}},
-        {4, false, 0, {"KEYHINTMOVIEMES4_1", "KEYHINTMOVIEMES4_2"}},
-        {0, false, 0, {}},
-        {5, true, 0, {}},
+        {popuptext::kHintWait, true, 45, {"45<3_1>", "<3_2>"}},
+        {popuptext::kHintWait, false, 45, {"<3_1>", "<3_2>45<3_3>"}},
+        {popuptext::kHintWait, false, 0, {"<3_1>", "<3_2>0<3_3>"}},
+        {popuptext::kHintNothingLeft, false, 0, {"KEYHINTMOVIEMES4_1", "KEYHINTMOVIEMES4_2"}},
+        {0, false, 0, {}},  // no kind
+        {5, true, 0, {}},   // no kind
     };
     for (const auto& c : cases)
         EXPECT_EQ(popuptext::hintLines(c.kind, c.japanese, c.seconds, lookup), c.lines) << c.kind << c.japanese;

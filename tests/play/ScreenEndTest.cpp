@@ -159,8 +159,8 @@ TEST_F(ScreenEnd, CrazyShowsOnlyAZeroPointSummary) {
         PlayWorld::frames(3);
         ASSERT_NE(openPopup(*s), nullptr);
         const GScene* manager = GScene::sharedGameManager();
-        EXPECT_EQ(manager->m_popupKind, 0);
-        EXPECT_EQ(manager->m_popupPoint, 999999);
+        EXPECT_EQ(manager->m_popupKind, GameManager::kPopupAchievement);
+        EXPECT_EQ(manager->m_popupPoint, GameManager::kPointsSummaryMark);
         EXPECT_EQ(manager->m_popupTotal, 0);
         EXPECT_EQ(manager->m_popupText, LocalizedText("KEYGETPOINT"));
 

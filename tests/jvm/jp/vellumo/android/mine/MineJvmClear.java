@@ -24,13 +24,9 @@ public final class MineJvmClear {
     static final String PAGE = "https://vellumo.jp/apps/mine/";
 
     public static void main(String[] args) throws Exception {
-        if (args.length != 5 || !(args[4].equals("first") || args[4].equals("again"))) {
-            System.err.println("usage: MineJvmClear LIBMINE DATA REFERENCE_DIR WORK_DIR first|again");
-            System.exit(2);
-        }
-        Tolvarin.netConnected = 0;
-        Tolvarin.zaiko = 0;
-        Tolvarin.adResponse = 0;
+        PhoneHost.exitWithUsageIf(args.length != 5 || !(args[4].equals("first") || args[4].equals("again")),
+                                  "MineJvmClear LIBMINE DATA REFERENCE_DIR WORK_DIR first|again");
+        PhoneHost.offline();
         File reference = new File(args[2]), work = new File(args[3]).getAbsoluteFile();
         File home = new File(work, "home"), xdg = new File(work, "xdg"), files = new File(work, "files");
         PhoneHost.check(home.getPath().equals(System.getenv("HOME")), "HOME is not " + home);

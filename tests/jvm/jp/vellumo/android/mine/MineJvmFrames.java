@@ -22,14 +22,10 @@ import java.util.concurrent.Executors;
  */
 public final class MineJvmFrames {
     public static void main(String[] args) throws Exception {
-        if (args.length != 4) {
-            System.err.println("usage: MineJvmFrames LIBMINE ASSETS REFERENCE_DIR WRITABLE_DIR");
-            System.exit(2);
-        }
+        PhoneHost.exitWithUsageIf(args.length != 4,
+                                  "MineJvmFrames LIBMINE ASSETS REFERENCE_DIR WRITABLE_DIR");
         // The headless reference runs offline: no network, no video, no banner content.
-        Tolvarin.netConnected = 0;
-        Tolvarin.zaiko = 0;
-        Tolvarin.adResponse = 0;
+        PhoneHost.offline();
         File reference = new File(args[2]);
         PhoneHost host = new PhoneHost(args[0], args[1], PhoneHost.emptyFolder(new File(args[3])));
         host.start(true);

@@ -11,10 +11,8 @@ import java.io.File;
  */
 public final class MineJvmNoFolder {
     public static void main(String[] args) throws Exception {
-        if (args.length != 3) {
-            System.err.println("usage: MineJvmNoFolder LIBMINE ASSETS WORK_DIR");
-            System.exit(2);
-        }
+        PhoneHost.exitWithUsageIf(args.length != 3,
+                                  "MineJvmNoFolder LIBMINE ASSETS WORK_DIR");
         Tolvarin.netConnected = 0;
         File work = new File(args[2]).getAbsoluteFile();
         File[] watched = {new File(work, "home"), new File(work, "xdg"), new File(work, "cwd")};

@@ -14,14 +14,10 @@ import java.util.List;
  */
 public final class MineJvmReview {
     public static void main(String[] args) throws Exception {
-        if (args.length != 4 || !(args[3].equals("play") || args[3].equals("amazon"))) {
-            System.err.println("usage: MineJvmReview LIBMINE ASSETS WRITABLE_DIR play|amazon");
-            System.exit(2);
-        }
+        PhoneHost.exitWithUsageIf(args.length != 4 || !(args[3].equals("play") || args[3].equals("amazon")),
+                                  "MineJvmReview LIBMINE ASSETS WRITABLE_DIR play|amazon");
         boolean play = args[3].equals("play");
-        Tolvarin.netConnected = 0;
-        Tolvarin.zaiko = 0;
-        Tolvarin.adResponse = 0;
+        PhoneHost.offline();
         Tolvarin.googlePlayBuild = play ? 1 : 0;
         File files = PhoneHost.emptyFolder(new File(args[2]));
         File store = new File(files, "progress.sqlite");

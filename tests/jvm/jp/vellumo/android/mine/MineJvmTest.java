@@ -37,10 +37,8 @@ public final class MineJvmTest {
     }
 
     public static void main(String[] args) throws Exception {
-        if (args.length != 3) {
-            System.err.println("usage: MineJvmTest LIBMINE ASSETS|- WRITABLE_DIR");
-            System.exit(2);
-        }
+        PhoneHost.exitWithUsageIf(args.length != 3,
+                                  "MineJvmTest LIBMINE ASSETS|- WRITABLE_DIR");
         File files = PhoneHost.emptyFolder(new File(args[2]));
         File store = new File(files, "progress.sqlite");
         PhoneHost.prepareStore(store, RATIO_KEYS[0], 10, RATIO_KEYS[1], 11, RATIO_KEYS[2], 12, RATIO_KEYS[3], 13,

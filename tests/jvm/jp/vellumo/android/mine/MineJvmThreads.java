@@ -30,13 +30,9 @@ public final class MineJvmThreads {
     }
 
     public static void main(String[] args) throws Exception {
-        if (args.length != 4) {
-            System.err.println("usage: MineJvmThreads LIBMINE ASSETS WRITABLE_DIR gl|no-gl");
-            System.exit(2);
-        }
-        Tolvarin.netConnected = 0;
-        Tolvarin.zaiko = 0;
-        Tolvarin.adResponse = 0;
+        PhoneHost.exitWithUsageIf(args.length != 4,
+                                  "MineJvmThreads LIBMINE ASSETS WRITABLE_DIR gl|no-gl");
+        PhoneHost.offline();
         File files = PhoneHost.emptyFolder(new File(args[2]));
         PhoneHost host = new PhoneHost(args[0], args[1], files);
         host.start(args[3].equals("gl"));

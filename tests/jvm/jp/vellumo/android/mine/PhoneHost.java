@@ -32,6 +32,20 @@ final class PhoneHost {
 
     private static final List<String> failures = new ArrayList<>();
 
+    /** Ends the program with its usage line (status 2) when its arguments are wrong. */
+    static void exitWithUsageIf(boolean wrong, String usage) {
+        if (!wrong) return;
+        System.err.println("usage: " + usage);
+        System.exit(2);
+    }
+
+    /** The device offline, as the headless reference runs: no network, no video in stock, no banner content. */
+    static void offline() {
+        Tolvarin.netConnected = 0;
+        Tolvarin.zaiko = 0;
+        Tolvarin.adResponse = 0;
+    }
+
     static void check(boolean ok, String what) {
         if (!ok) synchronized (failures) { failures.add(what); }
     }
