@@ -3,7 +3,11 @@
 // crash.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "MineProcess.h"
 #include "tests/support/LoopbackHttpServer.h"
@@ -177,4 +181,75 @@ TEST_F(HeadlessRun, SurfaceLossRebuildsTheSamePicture) {
     bool logged = false;
     for (auto& line : dump.at("log").get<picojson::array>()) logged |= line.get<std::string>() == "0610 main call-B1";
     EXPECT_TRUE(logged) << "the later renderer init did not run";
+}
+
+// A frame that redraws only what changed on the kept picture shows what a whole redraw of the
+// same moment shows, through a played flow: the splash's fade, the record and how-to screens and
+// their pages, a stage cleared with flags and chords through its fireworks, popups and result, the
+// interstitial closed, the pause popup, a large board wheeled, dragged, gliding and in its
+// overview, and a trip to the background. The drawing run keeps its picture from frame to frame;
+// the run without drawing draws each screenshot's scene whole.
+TEST(HeadlessPicture, KeptPictureFramesMatchWholeRedrawsThroughAPlayedFlow) {
+    if (!std::filesystem::exists(kAssets + "/stage_easy.json")) GTEST_SKIP() << "no assets";
+    TempDir dir;
+    // An EASY panel (row from the top, column from the left) of the first stage.
+    auto panel = [](int row, int col) { return std::to_string(92 + 90 * col) + " " + std::to_string(1034 - 90 * row); };
+    std::vector<std::string> lines = {"wait 0.55", "wait 0.15", "wait 0.15", "wait 0.15", "wait 0.5",
+                                      "tap 404 394\nwait 0.6", "tap 772 724\nwait 0.6", "wheel 400 700 0 300\nwait 0.3",
+                                      "back\nwait 0.8", "tap 274 188\nwait 0.6", "tap 772 724\nwait 0.6",
+                                      "back\nwait 0.8", "tap 215 669\nwait 0.6", "tap 406 674\nwait 0.5"};
+    // Flagged, unflagged, flagged again, then chords and taps to the last safe panel.
+    for (auto [alt, row, col] : std::vector<std::tuple<bool, int, int>>{
+             {true, 2, 3}, {true, 2, 3}, {true, 2, 3}, {true, 1, 3}, {true, 3, 3}, {false, 0, 3}, {true, 0, 3}, {true, 0, 2},
+             {true, 1, 2}, {true, 3, 0}, {true, 3, 1}, {true, 3, 2}, {true, 4, 1}, {false, 6, 0}, {false, 7, 0}})
+        lines.push_back(std::string(alt ? "alt-tap " : "tap ") + panel(row, col) + "\nwait 0.4");
+    lines.push_back("wait 1.2");
+    lines.push_back("tap " + panel(7, 1) + "\nwait 0.5");
+    lines.push_back("wait 0.5");
+    for (int i = 0; i < 12; ++i) lines.push_back("tap 750 600\nwait 0.7");  // the popups, then the result
+    lines.push_back("tap 404 278\nwait 0.6");                               // the next stage
+    lines.push_back("back\nwait 0.6");
+    lines.push_back("tap 404 634\nwait 1");   // quit to the title: the interstitial
+    lines.push_back("tap 405 1000\nwait 0.5");  // closed
+    lines.push_back("tap 595 669\nwait 0.6");   // NORMAL
+    lines.push_back("wheel 400 700 0 2000\nwait 0.3");
+    lines.push_back("wheel 400 700 -2000 0\nwait 0.3");
+    lines.push_back("down 200 700\nmove 300 560\nframes 2\nmove 400 420\nframes 2\nmove 500 280\nframes 2\nup 500 280\nwait 0.3");
+    lines.push_back("down 600 300\nmove 600 450\nframes 1\nmove 600 600\nframes 1\nmove 600 750\nframes 1\nup 600 750\nframes 6");
+    lines.push_back("frames 6");
+    lines.push_back("wait 2");
+    lines.push_back("tap 120 186\nwait 0.6");  // the overview
+    lines.push_back("tap 405 700\nwait 0.6");  // the first tap, in the overview
+    lines.push_back("tap 120 186\nwait 1.1");  // back to the board, the clock running
+    lines.push_back("background\nwait 0.5\nforeground\nwait 0.5");
+    // A device with a network (so the banner and the interstitial show) whose ad server closes
+    // every request unanswered: both runs meet the same ads.
+    ember::test::LoopbackHttpServer refusing([](const std::string&) { return ember::test::LoopbackHttpServer::Reply::drop(); },
+                                             std::chrono::seconds(120));
+    auto play = [&](const std::string& name, bool draw) {
+        std::string script;
+        for (size_t i = 0; i < lines.size(); ++i)
+            script += lines[i] + "\nscreenshot " + dir.file(name + std::to_string(i) + ".png") + "\n";
+        script += "dump " + dir.file(name + ".json") + "\n";
+        std::vector<std::string> args = {"--data", kAssets, "--store", dir.file(name + ".sqlite"), "--lang", "en",
+                                         "--seed", "5", "--ad-server", refusing.url(), "--frame", "405x719"};
+        if (!draw) args.push_back("--no-draw");
+        auto run = runMine(args, dir.file(name + ".txt"), script);
+        EXPECT_EQ(run.status, 0) << run.errors;
+    };
+    play("kept", true);
+    play("whole", false);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string kept = readText(dir.file("kept" + std::to_string(i) + ".png"));
+        ASSERT_FALSE(kept.empty()) << "no screenshot after: " << lines[i];
+        EXPECT_TRUE(kept == readText(dir.file("whole" + std::to_string(i) + ".png")))
+            << "the kept picture differs from a whole redraw after: " << lines[i];
+    }
+    EXPECT_EQ(storedInt(dir.file("kept.sqlite"), "KEY_CLEAR_COUNT_EASY"), 1) << "the flow did not clear the stage";
+    bool interstitial = false;
+    const auto dump = readDump(dir.file("kept.json"));
+    for (auto& call : dump.at("host_calls").get<picojson::array>())
+        interstitial |= call.get<std::string>() == "imobileInterSMenuAdDisp";
+    EXPECT_TRUE(interstitial) << "the flow met no interstitial";
+    EXPECT_EQ(storedInt(dir.file("kept.sqlite"), "KEY_PLAY_COUNT_NORMAL"), 1) << "the flow did not reach the NORMAL board";
 }
