@@ -116,8 +116,10 @@ void WindowHost::afterFrame() {
         // picture is on screen (opening the device can take a tenth of a second); the game's
         // music so far carries over. With no audio device this is silent and says so once.
         soundOpen_ = true;
-        DesktopHost::shared().setSound(ember::SdlMixerAudio::create());
         returnLargeBlocksWhenFreed();
+        // Nor does the first picture wait for the window's icon to be decoded.
+        window_->showIcon();
+        DesktopHost::shared().setSound(ember::SdlMixerAudio::create());
     }
 }
 

@@ -43,22 +43,26 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const DesktopOptions& options
     w->window_ = ember::SdlGlWindow::create(settings);
     if (!w->window_) return nullptr;
     w->client_ = &client;
-    if (!options.iconFile.empty()) {
-        std::string why;
-        auto bytes = ember::FileUtils::shared().readFile(options.iconFile);
-        auto icon = bytes ? ember::decodePng(*bytes, &why) : std::nullopt;
-        if (icon)
-            w->window_->setIcon(icon->width, icon->height, icon->rgba.data());
-        else
-            ember::logFormat("mine: the window has no icon: %s %s", options.iconFile.c_str(),
-                             bytes ? why.c_str() : "cannot be read");
-    }
+    w->iconFile_ = options.iconFile;
     w->window_->drawableSize(w->frameW_, w->frameH_);
     w->nextFrameDue_ = nowSeconds();
     return w;
 }
 
 DesktopWindow::~DesktopWindow() { window_.reset(); }
+
+void DesktopWindow::showIcon() {
+    if (iconFile_.empty()) return;
+    const std::string file = std::move(iconFile_);
+    iconFile_.clear();
+    std::string why;
+    auto bytes = ember::FileUtils::shared().readFile(file);
+    auto icon = bytes ? ember::decodePng(*bytes, &why) : std::nullopt;
+    if (icon)
+        window_->setIcon(icon->width, icon->height, icon->rgba.data());
+    else
+        ember::logFormat("mine: the window has no icon: %s %s", file.c_str(), bytes ? why.c_str() : "cannot be read");
+}
 
 void DesktopWindow::start() {
     client_->setBufferAge(window_->keepsPicture() ? 1 : 0);

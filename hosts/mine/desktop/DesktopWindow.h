@@ -90,6 +90,9 @@ public:
     // waits for an event, for the client's next frame or for maxWaitSeconds, whichever comes
     // first, and handles the events. False once the window was closed.
     bool runWhenDue(double maxWaitSeconds);
+    // The options' icon file becomes the window's icon (once; later calls do nothing). Left to
+    // the host, so that it can come after the first picture, which need not wait for it.
+    void showIcon();
     // Frames run, pictures drawn and pictures shown so far.
     unsigned long framesRun() const { return framesRun_; }
     unsigned long framesDrawn() const { return framesDrawn_; }
@@ -114,6 +117,7 @@ private:
     void presentFrame();
 
     std::unique_ptr<ember::SdlGlWindow> window_;
+    std::string iconFile_;     // made the icon by showIcon; empty once it was
     SurfaceClient* client_ = nullptr;
     int frameW_ = 0, frameH_ = 0;
     bool open_ = true;
