@@ -5,8 +5,7 @@
 // host events, applied on the GL thread in the order they came (library/HostEvents.h). Before
 // the first nativeInit has started the game, the touches, pause, resume and surface size do
 // nothing; the draw-every-frame switch waits for the first frame.
-// The engine's Java side adds the data folder a host may name (the writable folder is in
-// library/WritableFolder.cpp).
+// The engine's Java side's two folders are in library/HostFolders.cpp.
 #include <jni.h>
 
 #include <atomic>
@@ -15,7 +14,6 @@
 #include "engine/app/Application.h"
 #include "engine/gl/GlView.h"
 #include "engine/jni/JavaServices.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "library/HostEvents.h"
 #include "library/RendererInit.h"
@@ -133,13 +131,4 @@ EMBER_RENDERER_ENTRY(nativeScrollWheel, jfloat x, jfloat y, jfloat dx, jfloat dy
 // a flag or a chord on the play screen's board, a plain tap everywhere else.
 EMBER_RENDERER_ENTRY(nativeAltTap, jfloat x, jfloat y) {
     postToRunningGame([x, y] { ember::GlView::shared().alternateTap(x, y); });
-}
-
-// The folder the data is found in, named by a host whose data is not in its working folder. Any thread.
-extern "C" JNIEXPORT void JNICALL Java_ember_lib_EmberServices_nativeSetSearchPath(JNIEnv* env, jclass, jstring folder) {
-    if (!env || !folder) return;
-    const char* chars = env->GetStringUTFChars(folder, nullptr);
-    if (!chars) return;
-    ember::FileUtils::shared().setSearchPaths({chars});
-    env->ReleaseStringUTFChars(folder, chars);
 }

@@ -8,7 +8,6 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/platform/Device.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/store/FaultVfs.h"
 #include "engine/store/KeyValueStore.h"
 #include "hosts/mine/RendererNatives.h"
@@ -66,7 +65,7 @@ bool prepareGame(const Options& o, bool storeMeanwhile) {
                      assets.c_str());
         return false;
     }
-    ember::FileUtils::shared().setSearchPaths({assets});
+    natives::setSearchPath(assets);
 
     // The writable folder is the store's, named as a phone host names its files directory; the
     // game's other files (the shared screenshot) live there beside the progress, under a full

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/base/Geometry.h"
-#include "library/WritableFolder.h"
+#include "library/HostFolders.h"
 
 extern "C" {
 JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeInit(JNIEnv*, jobject, jint, jint);
@@ -59,6 +59,8 @@ inline void scrollWheel(ember::Vec2 px, ember::Vec2 delta) {
 
 // EmberServices.nativeSetWritablePath without a Java string: the same step behind it. Before init.
 inline bool setWritablePath(const std::string& folder) { return mine::setWritableFolder(folder); }
+// EmberServices.nativeSetSearchPath in the same way.
+inline void setSearchPath(const std::string& folder) { mine::setDataFolder(folder); }
 // The music a phone host starts when its activity starts.
 inline void playBgm() { Java_jp_vellumo_android_mine_Tolvarin_nativePlayBgm(nullptr, nullptr); }
 inline void altTap(ember::Vec2 px) { Java_ember_lib_EmberRenderer_nativeAltTap(nullptr, nullptr, px.x, px.y); }

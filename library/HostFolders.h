@@ -1,0 +1,17 @@
+// The two folders a host names before the game starts: where its data is read from and where
+// every file it writes lives (the store, the shared screenshot). What EmberServices'
+// nativeSetSearchPath and nativeSetWritablePath do, for the Java host and the in-process hosts alike.
+#pragma once
+#include <string>
+
+namespace mine {
+
+// The folder the game's data is read from (a host whose data is not in its working folder).
+void setDataFolder(const std::string& folder);
+
+// Named before the first nativeInit (the store opens there when the game starts). False, with a
+// log line, when the folder cannot be written in, or when the game has already started (its store
+// is open elsewhere): then the earlier choice stands.
+bool setWritableFolder(const std::string& folder);
+
+}  // namespace mine
