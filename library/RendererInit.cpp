@@ -42,9 +42,11 @@ void rendererInit(int surfaceWidth, int surfaceHeight) {
             store.open(path);
         }
         // Finished transfers reach the game on this thread, one a frame.
-        // Every frame while a request is out: its answer comes from another thread, unannounced.
+        // While a request is out its answer comes from another thread, unannounced: looked for ten
+        // times a second (a fetched value is not shown at once, and a slow server may take its
+        // full timeout, which should not keep a resting game at every frame).
         ember::Director::shared().addFrameHook([] { ember::HttpClient::shared().dispatchPending(); },
-                                               [] { return ember::HttpClient::shared().outstandingCount() > 0 ? 0.f : -1.f; });
+                                               [] { return ember::HttpClient::shared().outstandingCount() > 0 ? 0.1f : -1.f; });
         // Writes kept while another process held the store's lock are made once it is free
         // (tried again a quarter of a second after the last try).
         ember::Director::shared().addFrameHook([] { ember::KeyValueStore::shared().retryKeptWrites(); },
