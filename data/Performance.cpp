@@ -3,7 +3,7 @@
 #include "data/JsonFile.h"
 #include "engine/base/Log.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/rules/Modes.h"
+#include "rules/Modes.h"
 #include "platform/LocalizedText.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "data/JsonFile.h"
 #include "engine/base/Log.h"
-#include "game/rules/Modes.h"
+#include "rules/Modes.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "game/rules/Board.h"
-#include "game/rules/MinePlacement.h"
+#include "rules/Board.h"
+#include "rules/MinePlacement.h"
 
 namespace {
 

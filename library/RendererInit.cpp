@@ -11,7 +11,7 @@
 #include "engine/platform/NotificationCenter.h"
 #include "engine/scene/Director.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/AppDelegate.h"
+#include "screens/AppDelegate.h"
 #include "library/HostEvents.h"
 #include "library/TestHooks.h"
 

@@ -1,7 +1,7 @@
 #include "progress/AchievementCheck.h"
 
 #include "data/Performance.h"
-#include "game/rules/Modes.h"
+#include "rules/Modes.h"
 #include "progress/Statistics.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "engine/store/KeyValueStore.h"
-#include "game/rules/Modes.h"
+#include "rules/Modes.h"
 
 namespace stats {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <random>
 
-#include "game/rules/MinePlacement.h"
-#include "game/rules/Shuffle.h"
+#include "rules/MinePlacement.h"
+#include "rules/Shuffle.h"
 #include "tests/play/PlayWorld.h"
 
 namespace {

@@ -28,8 +28,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/GScene.h"
-#include "game/PopupLayer.h"
+#include "screens/GScene.h"
+#include "screens/PopupLayer.h"
 
 namespace {
 

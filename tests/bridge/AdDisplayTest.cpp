@@ -1,5 +1,5 @@
 // The ad display rules every screen uses, against a host that records what it was asked.
-#include "game/Top.h"
+#include "screens/Top.h"
 #include "settings/Init.h"
 #include "tests/bridge/BridgeFixture.h"
 

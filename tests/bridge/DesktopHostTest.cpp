@@ -6,7 +6,7 @@
 
 #include "engine/jni/JavaServices.h"
 #include "engine/platform/MessageBox.h"
-#include "game/Top.h"
+#include "screens/Top.h"
 #include "hosts/mine/hostcalls/CommandMessages.h"
 #include "hosts/mine/hostcalls/DesktopHost.h"
 #include "hosts/mine/hostcalls/NetworkCheck.h"

@@ -22,24 +22,24 @@ set(LAYERS
   "engine/jni/"
   "engine/app/"
   # Rules the screens apply; they use nothing but themselves (see ALONE below).
-  "game/rules/"
+  "rules/"
   # Platform services the data and the screens use.
   "platform/"
   "data/"
   "progress/,settings/"
-  "game/"
+  "screens/"
   # The library's entry points: the natives its hosts call and the renderer init that starts the game.
   "library/"
   "hosts/")
 # Layers whose files may include only files of the same layer.
-set(ALONE "game/rules/")
+set(ALONE "rules/")
 
 if(NOT ROOT)
   message(FATAL_ERROR "CheckLayering: give -DROOT=<source tree>")
 endif()
 
 # Sets ${out} to the layer number of a path relative to ROOT, or -1 when it is in no layer. The
-# longest matching prefix wins, so "game/rules/" is told from "game/".
+# longest matching prefix wins.
 function(layer_of path out)
   set(best -1)
   set(bestLength 0)
@@ -61,7 +61,8 @@ endfunction()
 
 file(GLOB_RECURSE sources RELATIVE "${ROOT}"
   "${ROOT}/engine/*.h" "${ROOT}/engine/*.cpp"
-  "${ROOT}/game/*.h" "${ROOT}/game/*.cpp"
+  "${ROOT}/rules/*.h" "${ROOT}/rules/*.cpp"
+  "${ROOT}/screens/*.h" "${ROOT}/screens/*.cpp"
   "${ROOT}/data/*.h" "${ROOT}/data/*.cpp"
   "${ROOT}/progress/*.h" "${ROOT}/progress/*.cpp"
   "${ROOT}/settings/*.h" "${ROOT}/settings/*.cpp"

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/rules/Board.h"
-#include "game/rules/MinePlacement.h"
+#include "rules/Board.h"
+#include "rules/MinePlacement.h"
 
 using namespace board;
 

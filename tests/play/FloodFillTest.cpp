@@ -4,9 +4,9 @@
 
 #include <random>
 
-#include "game/rules/FloodFill.h"
-#include "game/rules/MinePlacement.h"
-#include "game/rules/Shuffle.h"
+#include "rules/FloodFill.h"
+#include "rules/MinePlacement.h"
+#include "rules/Shuffle.h"
 
 using namespace board;
 

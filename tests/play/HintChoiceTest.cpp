@@ -1,7 +1,7 @@
 // The hint's choice among hidden mines.
 #include <gtest/gtest.h>
 
-#include "game/rules/HintChoice.h"
+#include "rules/HintChoice.h"
 
 using namespace board;
 

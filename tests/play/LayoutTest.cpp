@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "game/rules/Layout.h"
+#include "rules/Layout.h"
 
 using namespace board;
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "game/rules/Modes.h"
+#include "rules/Modes.h"
 
 TEST(Modes, RowsAreNumberedInOrderWithTheirOwnFilesAndKeys) {
     std::set<std::string> files, suffixes;

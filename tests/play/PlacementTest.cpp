@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <random>
 
-#include "game/rules/Layout.h"
-#include "game/rules/MinePlacement.h"
-#include "game/rules/Shuffle.h"
+#include "rules/Layout.h"
+#include "rules/MinePlacement.h"
+#include "rules/Shuffle.h"
 
 using namespace board;
 

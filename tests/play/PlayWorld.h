@@ -20,8 +20,8 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/GScene.h"
-#include "game/rules/Modes.h"
+#include "screens/GScene.h"
+#include "rules/Modes.h"
 
 class PlayWorld {
 public:

@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "game/rules/PopupTexts.h"
+#include "rules/PopupTexts.h"
 
 namespace {
 

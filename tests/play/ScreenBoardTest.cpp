@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "game/rules/MinePlacement.h"
+#include "rules/MinePlacement.h"
 #include "progress/Statistics.h"
 #include "tests/play/PlayWorld.h"
 

@@ -12,8 +12,8 @@
 #include "engine/scene/Actions.h"
 #include "engine/scene/Label.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/ParticleActions.h"
-#include "game/PopupLayer.h"
+#include "screens/ParticleActions.h"
+#include "screens/PopupLayer.h"
 #include "platform/LocalizedText.h"
 #include "tests/play/PlayWorld.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/Label.h"
-#include "game/PopupLayer.h"
+#include "screens/PopupLayer.h"
 #include "settings/Init.h"
 #include "tests/play/PlayWorld.h"
 

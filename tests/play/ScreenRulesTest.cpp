@@ -2,9 +2,9 @@
 // both ways and its arrows, its row texts, the how-to ring and the store link by build.
 #include <gtest/gtest.h>
 
-#include "game/rules/HowToPages.h"
-#include "game/rules/RecordPages.h"
-#include "game/rules/StoreLink.h"
+#include "rules/HowToPages.h"
+#include "rules/RecordPages.h"
+#include "rules/StoreLink.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "game/rules/SharePost.h"
+#include "rules/SharePost.h"
 
 namespace {
 

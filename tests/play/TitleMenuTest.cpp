@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayWorld.h"
-#include "game/Top.h"
+#include "screens/Top.h"
 
 TEST(TitleMenu, AfterAGameOverThePictureSlidesDownToItsPlace) {
     PlayWorld world;

@@ -6,7 +6,7 @@
 #include "data/JsonFile.h"
 #include "data/Stage.h"
 #include "data/Title.h"
-#include "game/rules/Modes.h"
+#include "rules/Modes.h"
 #include "kit/AssetNames.h"
 #include "kit/JsonFile.h"
 #include "kit/PlistFile.h"

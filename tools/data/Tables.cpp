@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "data/Tsv.h"
-#include "game/rules/Modes.h"
+#include "rules/Modes.h"
 #include "kit/AssetNames.h"
 #include "kit/JsonFile.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "game/rules/Modes.h"
+#include "rules/Modes.h"
 
 namespace assets {
 

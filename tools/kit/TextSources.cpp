@@ -1,7 +1,7 @@
 #include "kit/TextSources.h"
 
-#include "game/rules/HowToPages.h"
-#include "game/rules/Modes.h"
+#include "rules/HowToPages.h"
+#include "rules/Modes.h"
 #include "kit/AssetNames.h"
 #include "kit/JsonFile.h"
 #include "kit/PlistFile.h"

@@ -1,3 +1,3 @@
 // A low-layer header that reaches up to a screen: the layering check must refuse it.
 #pragma once
-#include "game/Screen.h"
+#include "screens/Screen.h"

@@ -1,0 +1,48 @@
+// Where panels lie and which square of the screen a tap on each panel hits.
+#pragma once
+#include "rules/Grid.h"
+
+namespace board {
+
+inline constexpr float kDesignWidth = 810.f;
+inline constexpr float kDesignHeight = 1438.f;
+inline constexpr int kPanelPitch = 90;     // the panel size the large-board container assumes
+inline constexpr int kBoardMargin = 180;   // container size = panels * pitch + margin
+inline constexpr float kBoardBottom = 270.f;  // the scroll area's bottom edge on the screen
+
+struct Point {
+    float x = 0, y = 0;
+};
+
+// A board is small (laid straight on the screen) when it is at most 9 x 9.
+constexpr bool isSmallBoard(const Grid& g) { return g.cols <= 9 && g.rows <= 9; }
+
+// The size of a large board's container.
+constexpr int containerWidth(const Grid& g) { return g.cols * kPanelPitch + kBoardMargin; }
+constexpr int containerHeight(const Grid& g) { return g.rows * kPanelPitch + kBoardMargin; }
+
+// Position of panel (col, row), w x h being the closed panel image's size. Small boards are
+// centred on the screen, large ones in their container. An even row count shifts the board by
+// half a panel on both axes (by 45 units on a large board).
+Point panelPosition(const Grid& g, int col, int row, float w, float h);
+
+// Scale of the whole-board overview: the container fitted into the 810 x 900 viewport.
+float overviewScale(const Grid& g);
+
+// A square (or rectangle) of the screen; edges count as inside.
+struct HitRect {
+    float left, bottom, width, height;
+    bool contains(Point p) const {
+        return p.x >= left && p.x <= left + width && p.y >= bottom && p.y <= bottom + height;
+    }
+};
+
+// Small board: the panel sprite itself, cw x ch, centred on its position.
+HitRect smallBoardHit(Point panel, float cw, float ch);
+
+// Large board: a square centred on the panel's place on the screen, with the container scaled
+// by `scale` and placed at the scroll offset (ox, oy) inside the scroll area. The square is the
+// panel as drawn: side cw * scale. (At normal size scale is 1 and this is cw.)
+HitRect largeBoardHit(Point panel, float cw, float scale, float ox, float oy);
+
+}  // namespace board

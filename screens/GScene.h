@@ -1,0 +1,277 @@
+// The play screen (one board of one stage). The game manager that carries state between screens
+// (GameManager.h) is its base, and a never-shown instance of it.
+//
+// Index of the files that implement GScene, one concern each:
+//   GScene.cpp             construction, create/scene, the game manager instance, init, update,
+//                          sound, clock
+//   GScene_Board.cpp       board set-up: layout, shuffle, mine placement, numbers, replaceImage
+//   GScene_Open.cpp        the tap action, opening panels, the flood fill, the win test
+//   GScene_Flags.cpp       open/flag toggle, flags, the flag animation, the hint flag, mine counter
+//   GScene_Touch.cpp       touch began/ended, the hit test, scroll tracking
+//   GScene_Press.cpp       the pressed look of the panel under a finger
+//   GScene_Zoom.cpp        scroll area, the whole-board overview and back, image swap
+//   GScene_Buttons.cpp     the four bar buttons (zoom, open/flag, hint, pause)
+//   GScene_Hint.cpp        the hint: consent poll, hint decision, the watched-video poll
+//   GScene_Commands.cpp    pause, the ways back to the title and on to the next stage
+//   GScene_End.cpp         stage clear and game over: banners, records, the reward step
+//   GScene_Result.cpp      the popups that follow the end of a stage and the result screen
+//   GScene_ResultLabel.cpp the result screen's line: streak and time, or the losing streak
+//   GScene_Fireworks.cpp   the clear fireworks of the effect table
+//   GScene_Share.cpp       sharing a cleared stage: screenshot and post
+//   GScene_Performance.cpp the achievement check of a finished game
+//   GameManager.cpp        per-mode statistics, points and title, read on the manager's mode
+//
+// The board's state and rules live in m_board (rules/Board.h); the screen mirrors its
+// answers. Each panel sprite's tag is the panel's state as the board last answered it:
+// 1 closed, 2 opened, 3 mine (a mine keeps 3 until the stage ends); the dumps read the tags.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/Magic.h"
+#include "data/Performance.h"
+#include "data/Stage.h"
+#include "engine/base/Geometry.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/ScrollView.h"
+#include "engine/scene/Sprite.h"
+#include "screens/GameManager.h"
+#include "rules/Board.h"
+#include "rules/Grid.h"
+#include "rules/MinePlacement.h"
+
+namespace ember {
+class ParticleSystem;
+}  // namespace ember
+
+class GScene : public ember::Layer, public ember::ScrollViewDelegate, public GameManager {
+public:
+    // Panel states, kept in each panel sprite's tag.
+    static constexpr int kPanelClosed = static_cast<int>(board::PanelState::Closed);
+    static constexpr int kPanelOpened = static_cast<int>(board::PanelState::Opened);
+    static constexpr int kPanelMine = static_cast<int>(board::PanelState::Mine);
+    static constexpr int kMineNumber = board::kMineNumber;  // the board's number of a mine
+    // Overlay sprites (opened face, number, flag) of panel i carry this tag plus i.
+    static constexpr int kOverlayTagBase = 10000;
+    // Tags of nodes other screens and the host look up.
+    static constexpr int kTagHeading = 0;
+    static constexpr int kTagFlagToggle = 101;
+    static constexpr int kTagZoomToggle = 103;
+    static constexpr int kTagShareMenu = 104;
+    static constexpr int kTagShareBalloon = 105;
+    static constexpr int kTagButtonMenu = 106;
+    static constexpr int kTagBarIcon = 150;
+    static constexpr int kTagMineCounter = 151;
+    static constexpr int kTagPlayTime = 153;
+    // Geometry of a large board's scroll area, in design units.
+    static constexpr float kPanelPitch = 90.f;
+    static constexpr float kBoardBottom = 270.f;
+    static constexpr float kViewportWidth = 810.f;
+    static constexpr float kViewportHeight = 900.f;
+
+    GScene();
+    ~GScene() override;
+
+    // The game manager (GameManager.h) as the play screen it is.
+    static GScene* sharedGameManager();
+    // A new play screen for the manager's mode and the mode's stored stage; null if init fails.
+    static std::shared_ptr<GScene> create();
+    // A new scene holding a new play screen.
+    static std::shared_ptr<ember::Scene> scene();
+
+    // Wall-clock time in whole seconds since the epoch.
+    static int gettimeofday_sec();
+    // Plays a sound effect once when the sound switch is on.
+    static void playSe(const char* file);
+
+    // ---- engine overrides ---------------------------------------------------------------------
+    bool init() override;
+    void update(float dt) override;
+    float nextUpdateIn() const override;
+    bool onTouchBegan(ember::Touch& touch) override;
+    void onTouchEnded(ember::Touch& touch) override;
+    void onTouchMoved(ember::Touch& touch) override;
+    void onTouchCancelled(ember::Touch& touch) override;
+    // The back key opens the pause popup, as the pause button does.
+    void keyBackClicked() override;
+    void scrollViewDidScroll(ember::ScrollView* view) override;
+    void scrollViewDidZoom(ember::ScrollView* view) override;
+    std::string className() const override { return "GScene"; }
+
+    // ---- board set-up -------------------------------------------------------------------------
+    void initPanels();
+    void makePanels();
+    void randPanels();
+    void settleMines();  // the mines the first open tap placed get their tag
+    bool isBomb(const ember::Sprite* panel) const;
+    int searchBomb(const ember::Sprite* panel) const;
+    static void replaceImage(ember::Sprite* sprite, const std::string& fileName);
+
+    // ---- opening --------------------------------------------------------------------------------
+    void tapPanel(ember::Sprite* panel, int index);
+    // The alternate tap on a panel (a right click): a flag on a closed panel, the chord on an
+    // opened number.
+    void altTapPanel(int index);
+    // What a tap did, mirrored into sprites, tags, sounds and statistics.
+    void mirrorTap(const board::TapResult& result);
+    std::shared_ptr<ember::Sprite> openPanel(ember::Sprite* panel);
+    // The panels a tap opened, tagged and shown in the order they opened.
+    void openPanelAuto(const std::vector<int>& opened);
+    bool isStageClear() const;
+    bool isFlagOrHatena(const ember::Sprite* panel) const;  // true: the panel is NOT marked
+
+    // ---- flags and the mine counter -----------------------------------------------------------
+    void FlagCallback(ember::Node* sender);
+    // Mirrors a flag the board placed or took away on panel i.
+    void setFlag(int index, bool flagged);
+    void setAnimeFlag(ember::Sprite* panel);
+    bool chkFlag() const;
+    bool chkFlagPresent() const;
+    void setFlagPresent();
+    void showBombLabel();
+
+    // ---- touch, scrolling and zoom ------------------------------------------------------------
+    // Index of the panel whose hit square holds the design point, or -1.
+    int panelIndexAt(ember::Vec2 point) const;
+    void scrollControl(float dt);
+    // The closed panel under a finger that may still tap it looks pressed (darker) until the
+    // finger lifts, drags or the board scrolls; nothing else of the panel changes.
+    void pressPanelAt(ember::Vec2 point);
+    void releasePanelPress();
+    void makeScrollArea();
+    void KakudaiCallback(ember::Node* sender);
+    void scKakudai(bool overview);
+    void swapPanelImages(bool overview);
+
+    // ---- the rest of the screen ---------------------------------------------------------------
+    void setButton();
+    void showPlayTimeLabel();
+    // The hint button: the consent request for a new player, otherwise the hint decision.
+    void HintCallback(ember::Node* sender);
+    // Every 0.3 s after a consent request: once consent is stored, the hint decision.
+    void HintOnceEXE(float dt);
+    // A reward video, or the popup that says why not (kinds 2, 3, 4). Nothing once the stage
+    // has ended.
+    void HintEXE();
+    // Every 1.5 s until the stage ends: a watched video becomes a flag on a hidden mine.
+    void showMovieEndProcess(float dt);
+    // The end of a stage stops both video polls, so no video and no hint popup follow it.
+    void stopVideoPolls();
+    void PauseCallback(ember::Node* sender);
+    // Back to the title from the game-over result screen.
+    void TopCallback(ember::Node* sender);
+    // On to the next stage from the clear result screen.
+    void retryCallback(ember::Node* sender);
+    // After a return to the foreground: shows the rectangle advertisement again on the
+    // result screen.
+    void reDispRectangle();
+
+    // ---- end of a stage -----------------------------------------------------------------------
+    void makeClear();
+    void makeGameOver(ember::Sprite* panel);
+    // The achievement check of the game that just ended (EASY, NORMAL and HARD; nothing in
+    // CRAZY): unlocks the achievements met in the mode's flags and fills m_achievementResults,
+    // 1 for each unlocked by this game, 2 for each met again. Runs after the statistics of the
+    // game are written, so the counts and streaks it reads include this game.
+    void saveGamePerformance();
+    // The reward step of EASY, NORMAL and HARD after the records of a clear or a game over:
+    // the achievement check, then the sequence starts at its first step.
+    void makePopup();
+    // One step of the sequence that follows the end of a stage (scheduled by the first touch
+    // after it): waits for the open popup to close, then opens the next one or, after the
+    // last, builds the result screen.
+    void popupControl(float dt);
+    // The result screen's line under the banner (both blocks, each when its flag is set).
+    void showResultLabel();
+    // Starts the fireworks of one entry of the effect table (the clear uses table 1, entry 9).
+    void dispMagicView(int table, int entry);
+    // "fireworks%02d.plist" for an entry of one system, "fireworks%02d_%d.plist" (s + 1) otherwise.
+    static std::string fireworksFileName(int entry, int systems, int s);
+    // The share button and balloon: a screenshot and the post go to the host.
+    void twitterClearTapped();
+
+    // Index of a panel sprite in m_panels, or -1.
+    int indexOfPanel(const ember::Sprite* panel) const;
+    ember::Node* overlayParent() const;
+    // The overlay (opened face, number or flag) tagged for panel i in its parent, or null.
+    ember::Sprite* overlayOf(int index) const;
+    board::Grid grid() const { return {m_cols, m_rows}; }
+    // Position of a panel in its parent (screen or container).
+    ember::Vec2 panelPosition(int index) const;
+
+    // ==== play screen: stage and board ==========================================================
+    std::unique_ptr<Stage> m_stage;
+    int m_stageNo = 0;
+    int m_cols = 0, m_rows = 0;
+    int m_bombCount = 0;
+    board::Board m_board;           // the board's state and rules
+    std::vector<std::shared_ptr<ember::Sprite>> m_panels;
+    int m_chain = 0, m_maxChain = 0;
+    std::shared_ptr<ember::Node> m_container;       // large board: holds panels and overlays
+    std::shared_ptr<ember::ScrollView> m_scrollView;  // large board only
+    bool m_openMode = true, m_flagMode = false;
+    bool m_flagUsed = false;
+    bool m_zoomedOut = false;
+    float m_zoomScale = 1.f;
+    ember::Vec2 m_savedContainerPos;
+    int m_touching = 0;             // fingers down on the screen
+    bool m_scrolled = false;
+    // Each finger down (touch id) with the popups opened before it came down.
+    std::vector<std::pair<int, unsigned>> m_fingersDown;
+    int m_pressedPanel = -1;        // index of the panel shown pressed, or -1
+
+    // ==== play screen: surroundings =============================================================
+    ember::Size m_visibleSize;
+    ember::Vec2 m_visibleOrigin;
+    float m_playTime = 0.f;
+    float m_adOffsetY = 0.f;
+    int m_startTitleNo = 0, m_startPoint = 0;
+    std::unique_ptr<Performance> m_performance;
+    std::vector<int32_t> m_achievementResults;
+    std::shared_ptr<ember::MenuItemToggle> m_zoomToggle, m_flagToggle, m_hintToggle, m_pauseToggle;
+
+    // ==== end of a stage and the result sequence ================================================
+    std::shared_ptr<ember::Sprite> m_gameOverBanner, m_clearBanner;
+    std::shared_ptr<ember::ParticleSystem> m_fireworks;  // the first system; the result screen removes it
+    std::array<std::shared_ptr<ember::ParticleSystem>, Magic::kMaxSystems - 1> m_moreFireworks;
+    std::unique_ptr<Magic> m_magic;
+    bool m_popupScheduled = false;
+    int m_popupStep = 0;
+    int m_popupCount = 0;
+    int m_pointsEarned = 0;
+    int m_titlesGained = 0;
+    bool m_titleChanged = false;
+    int m_newAchievements = 0;
+    int m_titlePopupIndex = 0;
+    std::vector<std::string> m_titleTexts;  // "<title> <sub-line>" of each title gained, rising
+
+private:
+    static GScene* m_mySingleton;
+    double m_playClock = 0.0;  // the exact sum behind m_playTime
+    // A sprite of the named image; when the image is missing it still has a panel's size,
+    // so the board can be laid out and touched.
+    static std::shared_ptr<ember::Sprite> makeSprite(const std::string& fileName);
+    void resetBoardState();
+    // The sequence after the end of a stage starts at its first step, with nothing earned yet.
+    void resetResultSequence();
+    // EASY, NORMAL and HARD end a game with a reward step; CRAZY does not.
+    static bool hasRewards();
+    void addShareMenu();
+    // Opens the result popup the game manager's fields describe, popping in from large.
+    void showResultPopup();
+    void makeResultScreen();
+    // The banner of the end shown (clear or game over).
+    ember::Sprite* endBanner() const;
+    void loadStage();
+    void layOutPanels(bool large);
+    void addOverlay(const std::shared_ptr<ember::Sprite>& overlay, int index, bool tagged);
+    // The tagged overlay of each panel (the first one added that is still on the board), so
+    // that finding it needs no search through the container's children.
+    std::vector<std::weak_ptr<ember::Sprite>> m_taggedOverlays;
+};
