@@ -67,7 +67,7 @@ bool RecordLayer::init() {
     addText(panel);
 
     addTitleLines();
-    m_crazyOpen = Init::getOpenClear(Init::kOpenCrazy) == 1 ? 1 : 0;
+    m_crazyOpen = Init::reviewUnlocked() ? 1 : 0;
     addMenu();
     addHeading();
     const uint8_t page = GameManager::sharedGameManager()->m_recordPage;

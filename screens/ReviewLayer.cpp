@@ -74,7 +74,7 @@ void ReviewLayer::keyBackClicked() { AfterDispCallback(nullptr); }
 void ReviewLayer::ReviewDispCallback(ember::Node* /*sender*/) {
     Init::playSEButton(kButtonSound);
     Init::setGameOverCnt(kAnsweredCount);
-    Init::setOpenClear(Init::kOpenCrazy, 1);  // writing a review opens CRAZY
+    Init::setOpenClear(Init::kOpenByReview, 1);  // writing a review opens CRAZY
     // The title menu may hold the last reference to this layer; the menu keeps it alive until
     // this callback returns.
     removeFromParent(true);

@@ -1,6 +1,8 @@
 // The title menu's screen and its buttons.
 #include "screens/Top.h"
 
+#include <vector>
+
 #include "data/Title.h"
 #include "engine/scene/Actions.h"
 #include "engine/scene/Director.h"
@@ -14,11 +16,17 @@
 #include "screens/ScreenParts.h"
 #include "screens/ScreenScene.h"
 #include "platform/InterfaceJNI.h"
+#include "rules/Modes.h"
 #include "settings/Init.h"
 
 namespace {
 constexpr const char* kTitleFont = "mine_title_font_white.fnt";
 constexpr const char* kButtonSound = "button.mp3";
+// The mode buttons stand two a row, the first row this far below the centre, each next one
+// kModeRowPitch lower; the two of a row stand kPairGap apart around the centre line.
+constexpr float kFirstModeRowDown = 50;
+constexpr float kModeRowPitch = 140;
+constexpr float kPairGap = 40;
 
 void replaceWith(std::shared_ptr<ember::Scene> next) {
     ember::Director::shared().replaceScene(ember::TransitionMoveInR::create(0, std::move(next)));
@@ -78,24 +86,11 @@ void Top::addMenu(float cx, float cy, float bottom) {
     auto onThis = [this](void (Top::*method)(ember::Node*)) {
         return [this, method](ember::Node* sender) { (this->*method)(sender); };
     };
-    const bool crazyOpen = Init::getOpenClear(Init::kOpenCrazy) == 1;
-    auto leftOf = [cx](ember::Node& item) { return cx - item.getContentSize().width / 2 - 20; };
-    auto rightOf = [cx](ember::Node& item) { return cx + item.getContentSize().width / 2 + 20; };
-
-    auto easy = screen::button("mine_button_easy.png", onThis(&Top::startEasy));
-    easy->setPosition(leftOf(*easy), cy - 50);
-    auto normal = screen::button("mine_button_normal.png", onThis(&Top::startNormal));
-    normal->setPosition(rightOf(*normal), cy - 50);
-    // HARD stands centred under EASY and NORMAL until CRAZY joins it on its right.
-    auto hard = screen::button("mine_button_hard.png", onThis(&Top::startHard));
-    hard->setPosition(crazyOpen ? leftOf(*hard) : cx, cy - 190);
-    std::shared_ptr<ember::MenuItemImage> crazy;
-    if (crazyOpen) {
-        crazy = screen::button("mine_button_crazy.png", onThis(&Top::startCrazy));
-        crazy->setPosition(rightOf(*crazy), cy - 190);
-    }
+    auto menu = ember::Menu::create();
+    const int modeRows = addModeButtons(*menu, cx, cy);
+    // RECORD stands on the row after the modes' last.
     auto record = screen::button("mine_button_record.png", onThis(&Top::startRecord));
-    record->setPosition(cx, cy - 330);
+    record->setPosition(cx, cy - kFirstModeRowDown - kModeRowPitch * static_cast<float>(modeRows));
 
     // The bottom row stands just above the banner.
     auto howto = screen::button("howto.png", onThis(&Top::startHowto));
@@ -110,15 +105,32 @@ void Top::addMenu(float cx, float cy, float bottom) {
     sound->setSelectedIndex(isSoundOnOff() ? 1 : 0);
     sound->setPosition(cx + 130, bottom + howtoHeight / 2);  // aligned on the HOW TO button
 
-    auto menu = ember::Menu::create();
-    for (const auto& item : std::initializer_list<ember::MenuItemPtr>{easy, normal, hard, crazy, record, howto,
-                                                                       recommend, sound})
-        if (item) menu->addItem(item);
+    for (const auto& item : std::initializer_list<ember::MenuItemPtr>{record, howto, recommend, sound})
+        menu->addItem(item);
     menu->setPosition(0, 0);
 
     if (Init::getGameOverCnt() == kReviewDueCount)
         if (auto review = ReviewLayer::create()) addChild(review, kReviewZ, kTagReview);
     addChild(menu, 1, kTagMenu);
+}
+
+int Top::addModeButtons(ember::Menu& menu, float cx, float cy) {
+    std::vector<const modes::Mode*> open;
+    const bool reviewWritten = Init::reviewUnlocked();
+    for (const modes::Mode& m : modes::kModes)
+        if (modes::isOpen(m, reviewWritten)) open.push_back(&m);
+    for (size_t i = 0; i < open.size(); ++i) {
+        const int id = open[i]->id;
+        auto item = screen::button(open[i]->titleButton, [this, id](ember::Node*) { startMode(id); });
+        const float half = item->getContentSize().width / 2 + kPairGap / 2;
+        // A row's first button stands left of the centre line and its second right of it; a row
+        // that holds one button (HARD until CRAZY joins it) stands centred.
+        const bool alone = i % 2 == 0 && i + 1 == open.size();
+        const float x = alone ? cx : i % 2 == 0 ? cx - half : cx + half;
+        item->setPosition(x, cy - kFirstModeRowDown - kModeRowPitch * static_cast<float>(i / 2));
+        menu.addItem(item);
+    }
+    return static_cast<int>((open.size() + 1) / 2);
 }
 
 bool Top::onTouchBegan(ember::Touch& /*touch*/) { return true; }

@@ -28,10 +28,13 @@ public:
     static float getBGMVolume();   // "KEY_BGM_VOLUME", default 1.0
     static float getSEVolume();    // "KEY_SE_VOLUME", default 0.05 (twentieths)
 
-    // CRAZY unlock: type kOpenCrazy is "KEY_OPEN_LV0"; other types read 0 and store nothing.
-    static constexpr int kOpenCrazy = 1;
+    // The unlock a written review earns (the modes whose row unlocks by review): type
+    // kOpenByReview is "KEY_OPEN_LV0"; other types read 0 and store nothing.
+    static constexpr int kOpenByReview = 1;
     static int getOpenClear(int type);
     static void setOpenClear(int type, int value);
+    // Whether a review has unlocked its modes: the stored value is exactly 1.
+    static bool reviewUnlocked();
 
     static void setGreeRewardCnt();  // stores 1 under "KEY_GREE_REWARD_CNT"
 
