@@ -17,16 +17,12 @@
 #include "screens/ScreenScene.h"
 #include "platform/InterfaceJNI.h"
 #include "rules/Modes.h"
+#include "rules/TitleMenu.h"
 #include "settings/Init.h"
 
 namespace {
 constexpr const char* kTitleFont = "mine_title_font_white.fnt";
 constexpr const char* kButtonSound = "button.mp3";
-// The mode buttons stand two a row, the first row this far below the centre, each next one
-// kModeRowPitch lower; the two of a row stand kPairGap apart around the centre line.
-constexpr float kFirstModeRowDown = 50;
-constexpr float kModeRowPitch = 140;
-constexpr float kPairGap = 40;
 
 void replaceWith(std::shared_ptr<ember::Scene> next) {
     ember::Director::shared().replaceScene(ember::TransitionMoveInR::create(0, std::move(next)));
@@ -90,7 +86,7 @@ void Top::addMenu(float cx, float cy, float bottom) {
     const int modeRows = addModeButtons(*menu, cx, cy);
     // RECORD stands on the row after the modes' last.
     auto record = screen::button("mine_button_record.png", onThis(&Top::startRecord));
-    record->setPosition(cx, cy - kFirstModeRowDown - kModeRowPitch * static_cast<float>(modeRows));
+    record->setPosition(cx, cy - titlemenu::rowDown(modeRows));
 
     // The bottom row stands just above the banner.
     auto howto = screen::button("howto.png", onThis(&Top::startHowto));
@@ -122,15 +118,12 @@ int Top::addModeButtons(ember::Menu& menu, float cx, float cy) {
     for (size_t i = 0; i < open.size(); ++i) {
         const int id = open[i]->id;
         auto item = screen::button(open[i]->titleButton, [this, id](ember::Node*) { startMode(id); });
-        const float half = item->getContentSize().width / 2 + kPairGap / 2;
-        // A row's first button stands left of the centre line and its second right of it; a row
-        // that holds one button (HARD until CRAZY joins it) stands centred.
-        const bool alone = i % 2 == 0 && i + 1 == open.size();
-        const float x = alone ? cx : i % 2 == 0 ? cx - half : cx + half;
-        item->setPosition(x, cy - kFirstModeRowDown - kModeRowPitch * static_cast<float>(i / 2));
+        // HARD stands centred alone until CRAZY joins it on its right.
+        const titlemenu::Offset at = titlemenu::modeButton(i, open.size(), item->getContentSize().width);
+        item->setPosition(cx + at.dx, cy + at.dy);
         menu.addItem(item);
     }
-    return static_cast<int>((open.size() + 1) / 2);
+    return titlemenu::rowsFor(open.size());
 }
 
 bool Top::onTouchBegan(ember::Touch& /*touch*/) { return true; }

@@ -1,11 +1,13 @@
 // The mode table: the rows the game's saved progress and screens depend on, the rules read from
-// them (stages, clear times, short boards, the unlock) and the row an unknown mode number reads.
+// them (stages, clear times, short boards, the unlock, the title menu's buttons) and the row an
+// unknown mode number reads.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
 #include "rules/Modes.h"
+#include "rules/TitleMenu.h"
 
 namespace {
 
@@ -134,4 +136,26 @@ TEST(Modes, OnlyEasysShortBoardsAreShownWhole) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(modes::showsWholeBoard(c.mode, c.rows), c.whole) << "mode " << c.mode << " rows " << c.rows;
+}
+
+TEST(TitleMenu, ModeButtonsStandTwoARowAndRecordBelowThem) {
+    constexpr float w = 340;  // half of it plus half the gap: 190 off the centre line
+    const struct {
+        size_t i, n;
+        float dx, dy;
+    } buttons[] = {
+        {0, 3, -190, -50}, {1, 3, 190, -50}, {2, 3, 0, -190},  // HARD alone: centred
+        {2, 4, -190, -190}, {3, 4, 190, -190},                 // CRAZY beside it
+        {4, 5, 0, -330},                                       // a fifth mode opens a third row
+    };
+    for (const auto& b : buttons) {
+        const titlemenu::Offset at = titlemenu::modeButton(b.i, b.n, w);
+        EXPECT_EQ(at.dx, b.dx) << b.i << " of " << b.n;
+        EXPECT_EQ(at.dy, b.dy) << b.i << " of " << b.n;
+    }
+    const struct {
+        size_t n;
+        float recordDown;
+    } records[] = {{3, 330}, {4, 330}, {5, 470}};
+    for (const auto& r : records) EXPECT_EQ(titlemenu::rowDown(titlemenu::rowsFor(r.n)), r.recordDown) << r.n;
 }
