@@ -75,6 +75,8 @@ public:
     static constexpr float kBoardBottom = board::kBoardBottom;
     static constexpr float kViewportWidth = board::kViewportWidth;
     static constexpr float kViewportHeight = board::kViewportHeight;
+    // The font of the heading, the clock and the mine counter.
+    static constexpr const char* kFont = "mine_game.fnt";
 
     GScene();
     ~GScene() override;

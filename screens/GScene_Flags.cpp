@@ -8,10 +8,6 @@
 #include "rules/HintChoice.h"
 #include "rules/Modes.h"
 
-namespace {
-constexpr const char* kFont = "mine_game.fnt";
-}
-
 void GScene::FlagCallback(ember::Node* sender) {
     if (!isTouchEnabled()) return;
     playSe("panel.mp3");

@@ -22,7 +22,6 @@
 
 namespace {
 constexpr const char* kTitleFont = "mine_title_font_white.fnt";
-constexpr const char* kButtonSound = "button.mp3";
 
 void replaceWith(std::shared_ptr<ember::Scene> next) {
     ember::Director::shared().replaceScene(ember::TransitionMoveInR::create(0, std::move(next)));
@@ -129,7 +128,7 @@ int Top::addModeButtons(ember::Menu& menu, float cx, float cy) {
 bool Top::onTouchBegan(ember::Touch& /*touch*/) { return true; }
 
 void Top::startMode(int mode) {
-    Init::playSEButton(kButtonSound);
+    Init::playSEButton(Init::kButtonSound);
     GScene::sharedGameManager()->m_mode = mode;
     replaceWith(GScene::scene());
 }
@@ -140,7 +139,7 @@ void Top::startHard(ember::Node*) { startMode(3); }
 void Top::startCrazy(ember::Node*) { startMode(4); }
 
 void Top::startRecord(ember::Node*) {
-    Init::playSEButton(kButtonSound);
+    Init::playSEButton(Init::kButtonSound);
     GScene* manager = GScene::sharedGameManager();
     manager->m_mode = 1;
     manager->m_recordPage = 0;
@@ -148,11 +147,11 @@ void Top::startRecord(ember::Node*) {
 }
 
 void Top::startHowto(ember::Node*) {
-    Init::playSEButton(kButtonSound);
+    Init::playSEButton(Init::kButtonSound);
     replaceWith(HelpLayer::scene());
 }
 
 void Top::startOsusume(ember::Node*) {
-    Init::playSEButton(kButtonSound);
+    Init::playSEButton(Init::kButtonSound);
     InterfaceJNI::imobileWallAdDisp();
 }

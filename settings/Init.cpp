@@ -85,7 +85,7 @@ void Init::initProcess() {
     auto& audio = ember::AudioEngine::shared();
     audio.setBackgroundMusicVolume(music);
     audio.setEffectsVolume(20.f * effects);  // the stored value is in twentieths
-    audio.preloadEffect("button.mp3");
+    audio.preloadEffect(kButtonSound);
 }
 
 void Init::playSEButton(const char* file) {

@@ -14,11 +14,13 @@ public:
     static Init* sharedInit();
 
     // Start-up step: applies the stored music volume and 20 x the stored effect value to the
-    // audio engine and preloads "button.mp3".
+    // audio engine and preloads kButtonSound.
     static void initProcess();
 
     // Plays a sound effect once when the sound switch is on.
     static void playSEButton(const char* file);
+    // The effect of every button, preloaded at the start.
+    static constexpr const char* kButtonSound = "button.mp3";
 
     // Review-prompt game-over counter "GameOverCnt": climbs to 20 and stays there.
     static int getGameOverCnt();
