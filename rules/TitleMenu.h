@@ -4,6 +4,8 @@
 #pragma once
 #include <cstddef>
 
+#include "rules/Modes.h"
+
 namespace titlemenu {
 
 inline constexpr float kFirstRowDown = 50;  // the first row's centre below the screen's
@@ -19,6 +21,13 @@ constexpr int rowsFor(size_t n) { return static_cast<int>((n + 1) / 2); }
 
 // The centre of a row (0 the first) below the screen's centre: row `rowsFor(n)` is RECORD's.
 constexpr float rowDown(int row) { return kFirstRowDown + kRowPitch * static_cast<float>(row); }
+
+// Between the player's title and the bottom row of buttons there is room for two rows of mode
+// buttons and RECORD: a table whose modes take a third row would put RECORD on the bottom buttons,
+// so it needs new spacing here first.
+inline constexpr int kRowsThatFit = 2;
+static_assert(rowsFor(modes::kModes.size()) <= kRowsThatFit,
+              "the title menu has no room for another row of mode buttons: space its rows anew");
 
 // The centre of mode button i of n, w wide.
 constexpr Offset modeButton(size_t i, size_t n, float w) {
