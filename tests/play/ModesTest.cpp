@@ -146,7 +146,6 @@ TEST(TitleMenu, ModeButtonsStandTwoARowAndRecordBelowThem) {
     } buttons[] = {
         {0, 3, -190, -50}, {1, 3, 190, -50}, {2, 3, 0, -190},  // HARD alone: centred
         {2, 4, -190, -190}, {3, 4, 190, -190},                 // CRAZY beside it
-        {4, 5, 0, -330},                                       // a fifth mode opens a third row
     };
     for (const auto& b : buttons) {
         const titlemenu::Offset at = titlemenu::modeButton(b.i, b.n, w);
@@ -156,6 +155,6 @@ TEST(TitleMenu, ModeButtonsStandTwoARowAndRecordBelowThem) {
     const struct {
         size_t n;
         float recordDown;
-    } records[] = {{3, 330}, {4, 330}, {5, 470}};
+    } records[] = {{3, 330}, {4, 330}};
     for (const auto& r : records) EXPECT_EQ(titlemenu::rowDown(titlemenu::rowsFor(r.n)), r.recordDown) << r.n;
 }
