@@ -4,6 +4,7 @@
 // files and its title button's art.
 #pragma once
 #include <array>
+#include <vector>
 
 namespace modes {
 
@@ -88,6 +89,14 @@ constexpr const char* achievementBaseOf(int id) {
 // a review has been written.
 constexpr bool isOpen(const Mode& m, bool reviewWritten) {
     return m.unlock == Unlock::Always || (m.unlock == Unlock::Review && reviewWritten);
+}
+
+// The open rows in the table's order: the title menu's mode buttons.
+inline std::vector<const Mode*> openRows(bool reviewWritten) {
+    std::vector<const Mode*> open;
+    for (const Mode& m : kModes)
+        if (isOpen(m, reviewWritten)) open.push_back(&m);
+    return open;
 }
 
 // A board of the mode shown whole at all times: no overview toggle, and the hint does not prefer

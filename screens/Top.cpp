@@ -110,10 +110,7 @@ void Top::addMenu(float cx, float cy, float bottom) {
 }
 
 int Top::addModeButtons(ember::Menu& menu, float cx, float cy) {
-    std::vector<const modes::Mode*> open;
-    const bool reviewWritten = Init::reviewUnlocked();
-    for (const modes::Mode& m : modes::kModes)
-        if (modes::isOpen(m, reviewWritten)) open.push_back(&m);
+    const std::vector<const modes::Mode*> open = modes::openRows(Init::reviewUnlocked());
     for (size_t i = 0; i < open.size(); ++i) {
         const int id = open[i]->id;
         auto item = screen::button(open[i]->titleButton, [this, id](ember::Node*) { startMode(id); });

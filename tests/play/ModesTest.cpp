@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "rules/Modes.h"
 #include "rules/TitleMenu.h"
@@ -97,16 +98,15 @@ TEST(Modes, AnUnknownNumberReadsAsTheFallbackRow) {
 TEST(Modes, AReviewOpensTheModesThatWaitForIt) {
     const struct {
         bool reviewWritten;
-        std::set<std::string> open;
+        std::vector<std::string> open;  // in the title menu's order
     } cases[] = {
         {false, {"EASY", "NORMAL", "HARD"}},
         {true, {"EASY", "NORMAL", "HARD", "CRAZY"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reviewWritten);
-        std::set<std::string> open;
-        for (const modes::Mode& m : modes::kModes)
-            if (modes::isOpen(m, c.reviewWritten)) open.insert(m.name);
+        std::vector<std::string> open;
+        for (const modes::Mode* m : modes::openRows(c.reviewWritten)) open.emplace_back(m->name);
         EXPECT_EQ(open, c.open);
     }
 }

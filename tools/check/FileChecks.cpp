@@ -29,9 +29,7 @@ constexpr int kDesignW = static_cast<int>(design::kWidth), kDesignH = static_cas
 // review unlocks, the two buttons of every row must fit the design area's width side by side.
 void checkModeButtonRows(const std::string& dir, Problems& out) {
     for (bool reviewWritten : {false, true}) {
-        std::vector<const modes::Mode*> open;
-        for (const modes::Mode& m : modes::kModes)
-            if (modes::isOpen(m, reviewWritten)) open.push_back(&m);
+        const std::vector<const modes::Mode*> open = modes::openRows(reviewWritten);
         for (size_t i = 0; i + 1 < open.size(); i += 2) {
             auto left = readPngSize(dir + "/" + open[i]->titleButton);
             auto right = readPngSize(dir + "/" + open[i + 1]->titleButton);
