@@ -66,8 +66,8 @@ MINE_ENTRY(jint, nativePlayBgm) {
 }
 
 // Heard whatever the sound switch says: the host plays it for its own buttons.
-MINE_ENTRY(void, nativePushSE) { ember::AudioEngine::shared().playEffect("button.mp3"); }
-MINE_ENTRY(void, nativePushSERank) { ember::AudioEngine::shared().playEffect("button.mp3"); }
+MINE_ENTRY(void, nativePushSE) { ember::AudioEngine::shared().playEffect(Init::kButtonSound); }
+MINE_ENTRY(void, nativePushSERank) { ember::AudioEngine::shared().playEffect(Init::kButtonSound); }
 
 MINE_ENTRY(void, nativeCloseWebView) { postNotification("Close"); }
 

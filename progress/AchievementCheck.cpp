@@ -6,12 +6,6 @@
 
 namespace {
 
-// Seconds allowed for achievement ids 1..8 (rows) in EASY, NORMAL and HARD (columns).
-constexpr int kTimeLimits[8][3] = {
-    {90, 300, 720}, {60, 240, 660}, {45, 180, 600}, {30, 150, 540},
-    {15, 120, 480}, {10, 110, 450}, {5, 100, 420},  {3, 90, 390},
-};
-
 struct Milestone {
     int value;
     int id;
@@ -52,11 +46,6 @@ private:
 
 }  // namespace
 
-int clearTimeLimit(int mode, int id) {
-    if (mode < 1 || mode > 3 || id < 1 || id > 8) return -1;
-    return kTimeLimits[id - 1][mode - 1];
-}
-
 void checkAchievements(const GameFacts& game, const Performance& table, std::vector<int>& results) {
     if (!modes::of(game.mode).hasAchievements) return;
     const int count = table.getAllCount();
@@ -66,8 +55,8 @@ void checkAchievements(const GameFacts& game, const Performance& table, std::vec
 
     if (game.cleared) {
         check.meet(0);
-        for (int id = 1; id <= 8; ++id)
-            if (t <= clearTimeLimit(game.mode, id)) check.meet(id);
+        for (int id = 1; id <= modes::kClearTimeAchievements; ++id)
+            if (t <= modes::clearTimeLimit(game.mode, id)) check.meet(id);
         if (!game.flagUsed) check.meet(9);
         check.meetEqual(kClearCounts, stats::getClearCount(game.mode));
     }

@@ -22,9 +22,6 @@ struct GameFacts {
     bool flagUsed = false;     // a flag was placed during the game (by the player or the hint)
 };
 
-// Time limits in whole seconds (inclusive) of achievement ids 1..8 for modes 1..3.
-int clearTimeLimit(int mode, int id);
-
 // Runs the check. Reads the mode's statistics (already updated for this game), unlocks the
 // achievements met in the mode's flag string, and writes kAchievementUnlocked or kAchievementMetAgain into results[id] for each id
 // met; entries of ids not met are left as they are. results is grown to the table's count

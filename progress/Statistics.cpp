@@ -10,8 +10,6 @@
 namespace stats {
 namespace {
 
-constexpr int kLastStage = 10;
-
 int read(const char* family, int mode, int def) {
     return ember::KeyValueStore::shared().getIntegerForKey(statKey(family, mode), def);
 }
@@ -78,17 +76,9 @@ void setVictoryDefeatCount(int mode, int result) {
     store.flush();
 }
 
-// The stage to play next, 1..10; a stored number outside that starts the mode from stage 1.
-int getStage(int mode) {
-    const int stage = read("KEY_CLEAR_STAGE", mode, 1);
-    return stage >= 1 && stage <= kLastStage ? stage : 1;
-}
+// A stored number outside the mode's stages starts the mode from stage 1.
+int getStage(int mode) { return modes::stageOrFirst(mode, read("KEY_CLEAR_STAGE", mode, 1)); }
 void setStage(int mode, int stage) { write("KEY_CLEAR_STAGE", mode, stage); }
-
-int stageAfterClear(int clearedStage) {
-    if (clearedStage < 1 || clearedStage >= kLastStage) return 1;
-    return clearedStage + 1;
-}
 
 int wholeSeconds(float playTime) {
     if (!(playTime > 0.f)) return 0;
@@ -100,7 +90,7 @@ int wholeSeconds(float playTime) {
 // records of before the game, never half of them (a stage advanced without its clear, say).
 void recordClear(int mode, int clearedStage, float playTime) {
     ember::KeyValueStore::Batch together;
-    setStage(mode, stageAfterClear(clearedStage));
+    setStage(mode, modes::stageAfterClear(mode, clearedStage));
     setClearCount(mode);
     setBestTime(mode, wholeSeconds(playTime));
     setVictoryDefeatCount(mode, kResultClear);

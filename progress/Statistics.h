@@ -28,17 +28,16 @@ void setDefeatSave(int mode, int value);
 enum GameResult : int { kResultDefeat = 0, kResultClear = 1 };
 // kResultClear, anything else a defeat; updates both streaks and the longest ones.
 void setVictoryDefeatCount(int mode, int result);
-int getStage(int mode);                // next stage to play, default 1
+int getStage(int mode);                // next stage to play (1 .. the mode's stages), default 1
 void setStage(int mode, int stage);
 
-// The stage that follows a cleared stage: s + 1, and 1 again after the last stage (10).
-// A stored value outside 1..10 also leads back to 1, so a damaged value heals on the next clear.
-int stageAfterClear(int clearedStage);
 // Whole seconds of play time (truncated toward zero; negative or not-a-number gives 0).
 int wholeSeconds(float playTime);
 
 // The three moments of a game, each in the order the records must be written:
 // a clear (next stage, clear count, best time, streaks) and a game over (streaks, stage 1).
+// The stage after a clear is the next one, and 1 again after the mode's last (or after a damaged
+// stored number, so such a value heals on the next clear).
 // Each reaches the store all or nothing (one batch; inside a caller's batch it joins that one).
 void recordClear(int mode, int clearedStage, float playTime);
 void recordGameOver(int mode);

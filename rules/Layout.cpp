@@ -10,8 +10,8 @@ Point panelPosition(const Grid& g, int col, int row, float w, float h) {
     const int hc = g.cols / 2, hr = g.rows / 2;
     const float dx = static_cast<float>(col - hc) * w;
     const float dy = static_cast<float>(row - hr) * h;
-    const float winHalfW = static_cast<float>(static_cast<int>(kDesignWidth) / 2);
-    const float winHalfH = static_cast<float>(static_cast<int>(kDesignHeight) / 2);
+    const float winHalfW = static_cast<float>(static_cast<int>(design::kWidth) / 2);
+    const float winHalfH = static_cast<float>(static_cast<int>(design::kHeight) / 2);
     if (isSmallBoard(g)) {
         const float s = evenRows ? static_cast<float>(static_cast<int>(w * 0.5f)) : 0.f;
         return {winHalfW + dx + s, winHalfH + dy + s};
@@ -20,15 +20,15 @@ Point panelPosition(const Grid& g, int col, int row, float w, float h) {
     // around the screen's centre would put the top rows of a 9 x 10 board, or the bottom rows of
     // a 9 x 24 one, outside the container where no scrolling reaches them.) Such a board keeps its
     // columns around the screen's centre, so it opens centred in the viewport.
-    const float s = evenRows ? 45.f : 0.f;
+    const float s = evenRows ? static_cast<float>(kPanelPitch) / 2 : 0.f;
     const float halfH = static_cast<float>(containerHeight(g) / 2);
-    const float x = g.cols > 9 ? static_cast<float>(containerWidth(g) / 2) : winHalfW;
+    const float x = g.cols > kSmallBoardSide ? static_cast<float>(containerWidth(g) / 2) : winHalfW;
     return {dx + s + x, halfH + dy + s};
 }
 
 float overviewScale(const Grid& g) {
-    return std::min(900.f / static_cast<float>(containerHeight(g)),
-                    810.f / static_cast<float>(containerWidth(g)));
+    return std::min(kViewportHeight / static_cast<float>(containerHeight(g)),
+                    kViewportWidth / static_cast<float>(containerWidth(g)));
 }
 
 HitRect smallBoardHit(Point panel, float cw, float ch) {

@@ -1,21 +1,25 @@
 // Where panels lie and which square of the screen a tap on each panel hits.
 #pragma once
+#include "rules/DesignSize.h"
 #include "rules/Grid.h"
 
 namespace board {
 
-inline constexpr float kDesignWidth = 810.f;
-inline constexpr float kDesignHeight = 1438.f;
-inline constexpr int kPanelPitch = 90;     // the panel size the large-board container assumes
+inline constexpr int kPanelPitch = 90;     // a panel's side (its images'), as the large-board container assumes
 inline constexpr int kBoardMargin = 180;   // container size = panels * pitch + margin
 inline constexpr float kBoardBottom = 270.f;  // the scroll area's bottom edge on the screen
+// The scroll area of a large board: the design area's width, this high above kBoardBottom.
+inline constexpr float kViewportWidth = design::kWidth;
+inline constexpr float kViewportHeight = 900.f;
+// A board at most this many panels on each side is small: laid straight on the screen.
+inline constexpr int kSmallBoardSide = 9;
 
 struct Point {
     float x = 0, y = 0;
 };
 
 // A board is small (laid straight on the screen) when it is at most 9 x 9.
-constexpr bool isSmallBoard(const Grid& g) { return g.cols <= 9 && g.rows <= 9; }
+constexpr bool isSmallBoard(const Grid& g) { return g.cols <= kSmallBoardSide && g.rows <= kSmallBoardSide; }
 
 // The size of a large board's container.
 constexpr int containerWidth(const Grid& g) { return g.cols * kPanelPitch + kBoardMargin; }

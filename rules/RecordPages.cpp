@@ -11,10 +11,10 @@ namespace record {
 namespace {
 
 // The pages in order: each playable mode's statistics, then its achievements where it has them.
-std::vector<Page> pages(bool unlocked) {
+std::vector<Page> pages(bool reviewWritten) {
     std::vector<Page> out;
     for (const modes::Mode& m : modes::kModes) {
-        if (m.unlock != modes::Unlock::Always && !unlocked) continue;
+        if (!modes::isOpen(m, reviewWritten)) continue;
         out.push_back({m.id, kStatisticsPage});
         if (m.hasAchievements) out.push_back({m.id, kAchievementPage});
     }
@@ -28,8 +28,8 @@ size_t find(const std::vector<Page>& all, Page page) {
 
 }  // namespace
 
-Page next(Page page, bool crazyUnlocked) {
-    const auto all = pages(crazyUnlocked);
+Page next(Page page, bool reviewWritten) {
+    const auto all = pages(reviewWritten);
     const size_t i = find(all, page);
     return i + 1 < all.size() ? all[i + 1] : page;
 }
@@ -41,8 +41,8 @@ Page previous(Page page) {
     return i < all.size() && i > 0 ? all[i - 1] : page;
 }
 
-Arrows arrowsFor(Page page, bool crazyUnlocked) {
-    const auto all = pages(crazyUnlocked);
+Arrows arrowsFor(Page page, bool reviewWritten) {
+    const auto all = pages(reviewWritten);
     if (page == all.front()) return {false, true};
     if (page == all.back()) return {true, false};
     return {true, true};

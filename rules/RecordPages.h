@@ -1,7 +1,8 @@
 // The record screen's pages and the texts of its statistics rows, without a screen.
 //
-// Pages run EASY statistics, EASY achievements, NORMAL …, HARD achievements and, once CRAZY is
-// unlocked, CRAZY statistics. CRAZY has no achievements, so its one page is the last.
+// Pages run through the open modes in the mode table's order, each mode's statistics and then its
+// achievements where it has them: EASY statistics, EASY achievements, NORMAL …, HARD achievements
+// and, once a written review has unlocked CRAZY, CRAZY statistics (CRAZY has no achievements).
 #pragma once
 #include <string>
 
@@ -25,12 +26,12 @@ struct Arrows {
 };
 
 // The page after `page` (right arrow); the same page where the sequence ends.
-Page next(Page page, bool crazyUnlocked);
+Page next(Page page, bool reviewWritten);
 // The page before `page` (left arrow); the same page where the sequence starts.
 Page previous(Page page);
 // Which arrows the page shows: none leads nowhere, except on a page outside the sequence
 // (a locked CRAZY page reached some other way), which keeps both.
-Arrows arrowsFor(Page page, bool crazyUnlocked);
+Arrows arrowsFor(Page page, bool reviewWritten);
 
 // Mode names of the headings: the same words as the play screen's.
 using popuptext::modeName;

@@ -2,20 +2,17 @@
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "rules/DesignSize.h"
 #include "screens/GameManager.h"
 #include "screens/SplashScene.h"
 #include "settings/Init.h"
-
-namespace {
-constexpr float kDesignWidth = 810, kDesignHeight = 1438;
-}
 
 bool AppDelegate::applicationDidFinishLaunching() {
     auto& director = ember::Director::shared();
     // The host's GL view is the director's frame; nothing more to attach here.
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60);
-    director.setDesignResolutionSize(kDesignWidth, kDesignHeight, ember::ResolutionPolicy::ShowAll);
+    director.setDesignResolutionSize(design::kWidth, design::kHeight, ember::ResolutionPolicy::ShowAll);
     // The settings store's first use paints the splash background white through the director.
     Init::setClearColorHook([](float r, float g, float b, float a) {
         ember::Director::shared().setClearColor({r, g, b, a});

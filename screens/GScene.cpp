@@ -21,10 +21,6 @@
 
 GScene* GScene::m_mySingleton = nullptr;
 
-namespace {
-constexpr const char* kFont = "mine_game.fnt";
-}
-
 GScene::GScene() { ember::Director::shared().setClearColor({0.8f, 0.8f, 0.8f, 1.f}); }
 
 GScene::~GScene() = default;

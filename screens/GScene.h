@@ -44,6 +44,7 @@
 #include "screens/GameManager.h"
 #include "rules/Board.h"
 #include "rules/Grid.h"
+#include "rules/Layout.h"
 #include "rules/MinePlacement.h"
 
 namespace ember {
@@ -70,10 +71,12 @@ public:
     static constexpr int kTagMineCounter = 151;
     static constexpr int kTagPlayTime = 153;
     // Geometry of a large board's scroll area, in design units.
-    static constexpr float kPanelPitch = 90.f;
-    static constexpr float kBoardBottom = 270.f;
-    static constexpr float kViewportWidth = 810.f;
-    static constexpr float kViewportHeight = 900.f;
+    static constexpr float kPanelPitch = static_cast<float>(board::kPanelPitch);
+    static constexpr float kBoardBottom = board::kBoardBottom;
+    static constexpr float kViewportWidth = board::kViewportWidth;
+    static constexpr float kViewportHeight = board::kViewportHeight;
+    // The font of the heading, the clock and the mine counter.
+    static constexpr const char* kFont = "mine_game.fnt";
 
     GScene();
     ~GScene() override;

@@ -47,8 +47,7 @@ void GScene::setButton() {
     m_hintToggle->runAction(ember::MoveTo::create(0.3f, {ox + vw / 2, oy + vh - hh - 80}));
 
     // EASY's short boards (8 or 9 rows) never show the zoom toggle.
-    const bool zoomShown =
-        !(modes::of(sharedGameManager()->m_mode).shortBoardsShowWhole && (m_rows == 8 || m_rows == 9));
+    const bool zoomShown = !modes::showsWholeBoard(sharedGameManager()->m_mode, m_rows);
     auto menu = ember::Menu::create();
     if (zoomShown) menu->addItem(m_zoomToggle);
     menu->addItem(m_flagToggle);

@@ -31,7 +31,7 @@ void GScene::keyBackClicked() { PauseCallback(nullptr); }
 
 void GScene::PauseCallback(ember::Node* /*sender*/) {
     if (!isTouchEnabled() || m_gameOver || m_cleared) return;  // before the first tap is fine
-    Init::playSEButton("button.mp3");
+    Init::playSEButton(Init::kButtonSound);
     GScene* manager = sharedGameManager();
     manager->m_paused = true;
     ember::logLine("0604 androidだけ設定");
@@ -43,7 +43,7 @@ void GScene::PauseCallback(ember::Node* /*sender*/) {
 }
 
 void GameManager::AndroidTopCallback() {
-    GScene::playSe("button.mp3");
+    GScene::playSe(Init::kButtonSound);
     adsForTheTitle();
     GameManager* manager = sharedGameManager();
     manager->m_gameOver = manager->m_gameOver && !manager->m_paused;
@@ -52,7 +52,7 @@ void GameManager::AndroidTopCallback() {
 
 void GScene::TopCallback(ember::Node* /*sender*/) {
     if (!isTouchEnabled()) return;
-    Init::playSEButton("button.mp3");
+    Init::playSEButton(Init::kButtonSound);
     if (!m_smallBoard) unschedule("scrollControl");
     adsForTheTitle();
     GScene* manager = sharedGameManager();
@@ -61,7 +61,7 @@ void GScene::TopCallback(ember::Node* /*sender*/) {
 }
 
 void GScene::retryCallback(ember::Node* /*sender*/) {
-    Init::playSEButton("button.mp3");
+    Init::playSEButton(Init::kButtonSound);
     Top::changeBanner();
     Init::setAdRectHidden();
     showAtOnce(GScene::scene());  // reads the stage the clear has already advanced

@@ -8,10 +8,6 @@
 #include "rules/HintChoice.h"
 #include "rules/Modes.h"
 
-namespace {
-constexpr const char* kFont = "mine_game.fnt";
-}
-
 void GScene::FlagCallback(ember::Node* sender) {
     if (!isTouchEnabled()) return;
     playSe("panel.mp3");
@@ -56,9 +52,8 @@ bool GScene::chkFlagPresent() const { return m_board.hasUnflaggedMine(); }
 
 void GScene::setFlagPresent() {
     // Visible-first while a large board is shown at normal size, except on EASY's short boards.
-    const int mode = sharedGameManager()->m_mode;
     const bool visibleFirst =
-        !m_zoomedOut && m_scrollView && !(modes::of(mode).shortBoardsShowWhole && (m_rows == 8 || m_rows == 9));
+        !m_zoomedOut && m_scrollView && !modes::showsWholeBoard(sharedGameManager()->m_mode, m_rows);
     const ember::Vec2 offset = m_scrollView ? m_scrollView->getContentOffset() : ember::Vec2{};
     std::vector<board::HintCandidate> candidates;
     for (int i : m_board.unflaggedMines()) {

@@ -20,7 +20,7 @@ void GScene::HintCallback(ember::Node* /*sender*/) {
         GScene* manager = sharedGameManager();
         manager->m_hintOpen = true;
         manager->m_hintKind = popuptext::kHintConsent;
-        Init::playSEButton("button.mp3");
+        Init::playSEButton(Init::kButtonSound);
         if (auto popup = PopupLayer::create()) addChild(popup, PopupLayer::kSceneZ);
         return;
     }
@@ -51,11 +51,11 @@ void GScene::HintEXE() {
         if (auto popup = PopupLayer::create()) addChild(popup, PopupLayer::kSceneZ);
     };
     if (!chkFlagPresent()) {
-        Init::playSEButton("button.mp3");
+        Init::playSEButton(Init::kButtonSound);
         showPopup(popuptext::kHintNothingLeft);
         return;
     }
-    Init::playSEButton("button.mp3");
+    Init::playSEButton(Init::kButtonSound);
     if (InterfaceJNI::isNetConnected() != 1 || InterfaceJNI::isZaiko() != 1) {
         showPopup(popuptext::kHintNoVideo);
         return;

@@ -14,7 +14,6 @@
 #include "settings/Init.h"
 
 namespace {
-constexpr const char* kButtonSound = "button.mp3";
 // A text line keeps this far from each side of its card, inside the card's frame and in line
 // with the picture above it; a longer line is drawn smaller.
 constexpr float kCardMargin = 40.f;
@@ -96,7 +95,7 @@ void HelpLayer::showHowTo() {
     right->setPosition(ox + m_visibleSize.width - right->getContentSize().width / 2, cy);
     auto menu = ember::Menu::create({back, left, right});
     menu->setPosition(0, 0);
-    menu->setHandlerPriority(-130);
+    menu->setHandlerPriority(screen::kCoverMenuPriority);
     addChild(menu, kZMenu, kTagPage);
 }
 
@@ -104,14 +103,14 @@ bool HelpLayer::onTouchBegan(ember::Touch& /*touch*/) { return true; }
 void HelpLayer::onTouchEnded(ember::Touch& /*touch*/) {}
 
 void HelpLayer::zukanRightCallback(ember::Node* /*sender*/) {
-    Init::playSEButton(kButtonSound);
+    Init::playSEButton(Init::kButtonSound);
     m_page = howto::right(m_page);
     clearDisp();
     showHowTo();
 }
 
 void HelpLayer::zukanLeftCallback(ember::Node* /*sender*/) {
-    Init::playSEButton(kButtonSound);
+    Init::playSEButton(Init::kButtonSound);
     m_page = howto::left(m_page);
     clearDisp();
     showHowTo();
@@ -120,7 +119,7 @@ void HelpLayer::zukanLeftCallback(ember::Node* /*sender*/) {
 void HelpLayer::keyBackClicked() { zukanCloseCallBack2(nullptr); }
 
 void HelpLayer::zukanCloseCallBack2(ember::Node* /*sender*/) {
-    Init::playSEButton(kButtonSound);
+    Init::playSEButton(Init::kButtonSound);
     ember::Director::shared().replaceScene(ember::TransitionMoveInR::create(0, Top::scene()));
     Top::InterSDisp();
 }

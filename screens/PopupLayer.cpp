@@ -132,7 +132,7 @@ void PopupLayer::pauseYesCallBack(ember::Node* /*sender*/) {
 }
 
 void PopupLayer::pauseCloseCallBack(ember::Node* /*sender*/) {
-    Init::playSEButton("button.mp3");
+    Init::playSEButton(Init::kButtonSound);
     GameManager::sharedGameManager()->m_paused = false;
     close();
 }

@@ -20,6 +20,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
+#include "screens/ScreenParts.h"
 
 namespace ember {
 class Label;
@@ -29,8 +30,8 @@ class PopupLayer : public ember::Layer {
 public:
     // The z at which the play screen adds a popup layer, above everything of its own.
     static constexpr int kSceneZ = 3000;
-    static constexpr int kTouchPriority = -129;
-    static constexpr int kMenuPriority = -130;
+    static constexpr int kTouchPriority = screen::kCoverTouchPriority;
+    static constexpr int kMenuPriority = screen::kCoverMenuPriority;
     static constexpr int kZ = 40;
     static constexpr int kTagDimmer = 40;
     static constexpr int kTagText = 41;

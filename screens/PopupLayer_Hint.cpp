@@ -49,7 +49,7 @@ void PopupLayer::movieConfirmYesCallBack(ember::Node* /*sender*/) {
 }
 
 void PopupLayer::movieConfirmCloseCallBack(ember::Node* /*sender*/) {
-    Init::playSEButton("button.mp3");
+    Init::playSEButton(Init::kButtonSound);
     GameManager::sharedGameManager()->m_hintOpen = false;
     close();
 }

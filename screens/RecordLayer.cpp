@@ -19,7 +19,6 @@
 #include "settings/Init.h"
 
 namespace {
-constexpr const char* kButtonSound = "button.mp3";
 constexpr float kHeadingMargin = 20.f;  // kept free on each side of a page heading
 
 record::Page currentPage() {
@@ -67,7 +66,7 @@ bool RecordLayer::init() {
     addText(panel);
 
     addTitleLines();
-    m_crazyOpen = Init::getOpenClear(Init::kOpenCrazy) == 1 ? 1 : 0;
+    m_crazyOpen = Init::reviewUnlocked() ? 1 : 0;
     addMenu();
     addHeading();
     const uint8_t page = GameManager::sharedGameManager()->m_recordPage;
@@ -118,7 +117,7 @@ void RecordLayer::addMenu() {
         menu->addItem(left);
     }
     menu->setPosition(0, 0);
-    menu->setHandlerPriority(-130);
+    menu->setHandlerPriority(screen::kCoverMenuPriority);
     addChild(menu, 1, kTagMenu);
 }
 
@@ -144,19 +143,19 @@ void RecordLayer::scrollViewDidScroll(ember::ScrollView* /*view*/) {}
 void RecordLayer::scrollViewDidZoom(ember::ScrollView* /*view*/) {}
 
 void RecordLayer::zukanNextCallback(ember::Node* /*sender*/) {
-    Init::playSEButton(kButtonSound);
+    Init::playSEButton(Init::kButtonSound);
     turnTo(record::next(currentPage(), m_crazyOpen != 0), true);
 }
 
 void RecordLayer::zukanPrevCallback(ember::Node* /*sender*/) {
-    Init::playSEButton(kButtonSound);
+    Init::playSEButton(Init::kButtonSound);
     turnTo(record::previous(currentPage()), false);
 }
 
 void RecordLayer::keyBackClicked() { topCallback(nullptr); }
 
 void RecordLayer::topCallback(ember::Node* /*sender*/) {
-    Init::playSEButton(kButtonSound);
+    Init::playSEButton(Init::kButtonSound);
     ember::Director::shared().replaceScene(ember::TransitionMoveInR::create(0, Top::scene()));
     Top::InterSDisp();
 }

@@ -13,7 +13,6 @@
 #include "settings/Init.h"
 
 namespace {
-constexpr const char* kButtonSound = "button.mp3";
 // "Never" and "write" answer for good; the counter then counts on from here and never meets
 // the due count again.
 constexpr int kAnsweredCount = 21;
@@ -58,7 +57,7 @@ bool ReviewLayer::init() {
                                                                 : size.height / 2 - 210 - 2 * h - 70;
         item->setPosition(size.width / 2, y);
         auto menu = ember::Menu::create({item});
-        menu->setHandlerPriority(-130);
+        menu->setHandlerPriority(screen::kCoverMenuPriority);
         menu->setPosition(0, 0);
         addChild(menu, kZ);
     }
@@ -72,9 +71,9 @@ bool ReviewLayer::onTouchBegan(ember::Touch& /*touch*/) { return true; }
 void ReviewLayer::keyBackClicked() { AfterDispCallback(nullptr); }
 
 void ReviewLayer::ReviewDispCallback(ember::Node* /*sender*/) {
-    Init::playSEButton(kButtonSound);
+    Init::playSEButton(Init::kButtonSound);
     Init::setGameOverCnt(kAnsweredCount);
-    Init::setOpenClear(Init::kOpenCrazy, 1);  // writing a review opens CRAZY
+    Init::setOpenClear(Init::kOpenByReview, 1);  // writing a review opens CRAZY
     // The title menu may hold the last reference to this layer; the menu keeps it alive until
     // this callback returns.
     removeFromParent(true);
@@ -91,12 +90,12 @@ void ReviewLayer::ReviewDispCallback(ember::Node* /*sender*/) {
 
 void ReviewLayer::NoDispCallback(ember::Node* /*sender*/) {
     Init::setGameOverCnt(kAnsweredCount);
-    Init::playSEButton(kButtonSound);
+    Init::playSEButton(Init::kButtonSound);
     removeFromParent(true);
 }
 
 void ReviewLayer::AfterDispCallback(ember::Node* /*sender*/) {
     Init::setGameOverCnt(0);
-    Init::playSEButton(kButtonSound);
+    Init::playSEButton(Init::kButtonSound);
     removeFromParent(true);
 }

@@ -4,10 +4,11 @@
 #include <memory>
 
 #include "engine/scene/Layer.h"
+#include "screens/ScreenParts.h"
 
 class ReviewLayer : public ember::Layer {
 public:
-    static constexpr int kTouchPriority = -129;  // above the title menu's buttons
+    static constexpr int kTouchPriority = screen::kCoverTouchPriority;  // above the title menu's buttons
     static constexpr int kZ = 20002;             // panel and buttons
 
     ~ReviewLayer() override;

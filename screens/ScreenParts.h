@@ -10,6 +10,12 @@
 
 namespace screen {
 
+// Touch priorities above the engine's menus (-128): a layer that takes every touch while it is
+// open (a popup, the review prompt) and, above it, the buttons of such a layer and of the record
+// and how-to screens.
+inline constexpr int kCoverTouchPriority = ember::Menu::kDefaultPriority - 1;  // -129
+inline constexpr int kCoverMenuPriority = ember::Menu::kDefaultPriority - 2;   // -130
+
 // A sprite of the image; an empty sprite when the image cannot be loaded (the load logs why),
 // so a missing file leaves a gap on the screen instead of stopping it.
 std::shared_ptr<ember::Sprite> picture(const std::string& fileName);

@@ -1,6 +1,8 @@
 // The title menu's screen and its buttons.
 #include "screens/Top.h"
 
+#include <vector>
+
 #include "data/Title.h"
 #include "engine/scene/Actions.h"
 #include "engine/scene/Director.h"
@@ -14,11 +16,12 @@
 #include "screens/ScreenParts.h"
 #include "screens/ScreenScene.h"
 #include "platform/InterfaceJNI.h"
+#include "rules/Modes.h"
+#include "rules/TitleMenu.h"
 #include "settings/Init.h"
 
 namespace {
 constexpr const char* kTitleFont = "mine_title_font_white.fnt";
-constexpr const char* kButtonSound = "button.mp3";
 
 void replaceWith(std::shared_ptr<ember::Scene> next) {
     ember::Director::shared().replaceScene(ember::TransitionMoveInR::create(0, std::move(next)));
@@ -78,24 +81,11 @@ void Top::addMenu(float cx, float cy, float bottom) {
     auto onThis = [this](void (Top::*method)(ember::Node*)) {
         return [this, method](ember::Node* sender) { (this->*method)(sender); };
     };
-    const bool crazyOpen = Init::getOpenClear(Init::kOpenCrazy) == 1;
-    auto leftOf = [cx](ember::Node& item) { return cx - item.getContentSize().width / 2 - 20; };
-    auto rightOf = [cx](ember::Node& item) { return cx + item.getContentSize().width / 2 + 20; };
-
-    auto easy = screen::button("mine_button_easy.png", onThis(&Top::startEasy));
-    easy->setPosition(leftOf(*easy), cy - 50);
-    auto normal = screen::button("mine_button_normal.png", onThis(&Top::startNormal));
-    normal->setPosition(rightOf(*normal), cy - 50);
-    // HARD stands centred under EASY and NORMAL until CRAZY joins it on its right.
-    auto hard = screen::button("mine_button_hard.png", onThis(&Top::startHard));
-    hard->setPosition(crazyOpen ? leftOf(*hard) : cx, cy - 190);
-    std::shared_ptr<ember::MenuItemImage> crazy;
-    if (crazyOpen) {
-        crazy = screen::button("mine_button_crazy.png", onThis(&Top::startCrazy));
-        crazy->setPosition(rightOf(*crazy), cy - 190);
-    }
+    auto menu = ember::Menu::create();
+    const int modeRows = addModeButtons(*menu, cx, cy);
+    // RECORD stands on the row after the modes' last.
     auto record = screen::button("mine_button_record.png", onThis(&Top::startRecord));
-    record->setPosition(cx, cy - 330);
+    record->setPosition(cx, cy - titlemenu::rowDown(modeRows));
 
     // The bottom row stands just above the banner.
     auto howto = screen::button("howto.png", onThis(&Top::startHowto));
@@ -110,10 +100,8 @@ void Top::addMenu(float cx, float cy, float bottom) {
     sound->setSelectedIndex(isSoundOnOff() ? 1 : 0);
     sound->setPosition(cx + 130, bottom + howtoHeight / 2);  // aligned on the HOW TO button
 
-    auto menu = ember::Menu::create();
-    for (const auto& item : std::initializer_list<ember::MenuItemPtr>{easy, normal, hard, crazy, record, howto,
-                                                                       recommend, sound})
-        if (item) menu->addItem(item);
+    for (const auto& item : std::initializer_list<ember::MenuItemPtr>{record, howto, recommend, sound})
+        menu->addItem(item);
     menu->setPosition(0, 0);
 
     if (Init::getGameOverCnt() == kReviewDueCount)
@@ -121,10 +109,23 @@ void Top::addMenu(float cx, float cy, float bottom) {
     addChild(menu, 1, kTagMenu);
 }
 
+int Top::addModeButtons(ember::Menu& menu, float cx, float cy) {
+    const std::vector<const modes::Mode*> open = modes::openRows(Init::reviewUnlocked());
+    for (size_t i = 0; i < open.size(); ++i) {
+        const int id = open[i]->id;
+        auto item = screen::button(open[i]->titleButton, [this, id](ember::Node*) { startMode(id); });
+        // HARD stands centred alone until CRAZY joins it on its right.
+        const titlemenu::Offset at = titlemenu::modeButton(i, open.size(), item->getContentSize().width);
+        item->setPosition(cx + at.dx, cy + at.dy);
+        menu.addItem(item);
+    }
+    return titlemenu::rowsFor(open.size());
+}
+
 bool Top::onTouchBegan(ember::Touch& /*touch*/) { return true; }
 
 void Top::startMode(int mode) {
-    Init::playSEButton(kButtonSound);
+    Init::playSEButton(Init::kButtonSound);
     GScene::sharedGameManager()->m_mode = mode;
     replaceWith(GScene::scene());
 }
@@ -135,7 +136,7 @@ void Top::startHard(ember::Node*) { startMode(3); }
 void Top::startCrazy(ember::Node*) { startMode(4); }
 
 void Top::startRecord(ember::Node*) {
-    Init::playSEButton(kButtonSound);
+    Init::playSEButton(Init::kButtonSound);
     GScene* manager = GScene::sharedGameManager();
     manager->m_mode = 1;
     manager->m_recordPage = 0;
@@ -143,11 +144,11 @@ void Top::startRecord(ember::Node*) {
 }
 
 void Top::startHowto(ember::Node*) {
-    Init::playSEButton(kButtonSound);
+    Init::playSEButton(Init::kButtonSound);
     replaceWith(HelpLayer::scene());
 }
 
 void Top::startOsusume(ember::Node*) {
-    Init::playSEButton(kButtonSound);
+    Init::playSEButton(Init::kButtonSound);
     InterfaceJNI::imobileWallAdDisp();
 }

@@ -11,6 +11,8 @@
 #include "engine/scene/Scene.h"
 #include "screens/ScreenServices.h"
 
+namespace ember { class Menu; }
+
 class Top : public ember::Layer, public ScreenServices {
 public:
     // Tags of the nodes tests and other screens look for.
@@ -33,6 +35,8 @@ public:
     static std::shared_ptr<ember::Scene> scene();
 
     // ---- buttons ------------------------------------------------------------------------------
+    // The mode buttons are built from the mode table and start their row's mode; these name the
+    // four modes for callers that want one by name.
     void startEasy(ember::Node* sender);
     void startNormal(ember::Node* sender);
     void startHard(ember::Node* sender);
@@ -44,5 +48,7 @@ public:
 private:
     void addTitleLabels(float cx, float cy);
     void addMenu(float cx, float cy, float bottom);
+    // One button per open mode, in the mode table's order; answers the rows they take.
+    int addModeButtons(ember::Menu& menu, float cx, float cy);
     void startMode(int mode);
 };

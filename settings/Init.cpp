@@ -85,7 +85,7 @@ void Init::initProcess() {
     auto& audio = ember::AudioEngine::shared();
     audio.setBackgroundMusicVolume(music);
     audio.setEffectsVolume(20.f * effects);  // the stored value is in twentieths
-    audio.preloadEffect("button.mp3");
+    audio.preloadEffect(kButtonSound);
 }
 
 void Init::playSEButton(const char* file) {
@@ -113,11 +113,13 @@ float volume(const char* key, float def) {
 float Init::getBGMVolume() { return volume("KEY_BGM_VOLUME", 1.0f); }
 float Init::getSEVolume() { return volume("KEY_SE_VOLUME", 0.05f); }
 
-int Init::getOpenClear(int type) { return type == kOpenCrazy ? readInt("KEY_OPEN_LV0", 0) : 0; }
+int Init::getOpenClear(int type) { return type == kOpenByReview ? readInt("KEY_OPEN_LV0", 0) : 0; }
 
 void Init::setOpenClear(int type, int value) {
-    if (type == kOpenCrazy) writeInt("KEY_OPEN_LV0", value);
+    if (type == kOpenByReview) writeInt("KEY_OPEN_LV0", value);
 }
+
+bool Init::reviewUnlocked() { return getOpenClear(kOpenByReview) == 1; }
 
 void Init::setGreeRewardCnt() { writeInt("KEY_GREE_REWARD_CNT", 1); }
 

@@ -14,11 +14,13 @@ public:
     static Init* sharedInit();
 
     // Start-up step: applies the stored music volume and 20 x the stored effect value to the
-    // audio engine and preloads "button.mp3".
+    // audio engine and preloads kButtonSound.
     static void initProcess();
 
     // Plays a sound effect once when the sound switch is on.
     static void playSEButton(const char* file);
+    // The effect of every button, preloaded at the start.
+    static constexpr const char* kButtonSound = "button.mp3";
 
     // Review-prompt game-over counter "GameOverCnt": climbs to 20 and stays there.
     static int getGameOverCnt();
@@ -28,10 +30,13 @@ public:
     static float getBGMVolume();   // "KEY_BGM_VOLUME", default 1.0
     static float getSEVolume();    // "KEY_SE_VOLUME", default 0.05 (twentieths)
 
-    // CRAZY unlock: type kOpenCrazy is "KEY_OPEN_LV0"; other types read 0 and store nothing.
-    static constexpr int kOpenCrazy = 1;
+    // The unlock a written review earns (the modes whose row unlocks by review): type
+    // kOpenByReview is "KEY_OPEN_LV0"; other types read 0 and store nothing.
+    static constexpr int kOpenByReview = 1;
     static int getOpenClear(int type);
     static void setOpenClear(int type, int value);
+    // Whether a review has unlocked its modes: the stored value is exactly 1.
+    static bool reviewUnlocked();
 
     static void setGreeRewardCnt();  // stores 1 under "KEY_GREE_REWARD_CNT"
 

@@ -24,7 +24,7 @@ void toggle() {
     auto& store = ember::KeyValueStore::shared();
     store.setIntegerForKey(kKey, store.getIntegerForKey(kKey, 1) == 0 ? 1 : 0);
     store.flush();
-    Init::playSEButton("button.mp3");
+    Init::playSEButton(Init::kButtonSound);
 }
 
 }  // namespace soundswitch

@@ -1,10 +1,12 @@
-// Drawing cost of a busy screen: a board of 90-unit panels with a number overlay on each, inside
-// a clipped 810 x 900 scroll view scrolled to the board's middle, visited with a renderer that
+// Drawing cost of a busy screen: the game's large board (its panels with a number overlay on each,
+// inside its clipped scroll area, scrolled to the board's middle), visited with a renderer that
 // draws nothing and with one that counts what it is given. Args: columns, rows (30 x 16, the
 // largest shipped board, and 100 x 100: the panels outside the view submit nothing).
 #include <benchmark/benchmark.h>
 
 #include "engine/scene/Ember.h"
+#include "rules/DesignSize.h"
+#include "rules/Layout.h"
 
 namespace {
 
@@ -25,19 +27,20 @@ public:
 };
 
 ScenePtr makeBoard(int cols, int rows) {
-    Director::shared().setDesignResolutionSize(810, 1438);
+    constexpr int pitch = board::kPanelPitch, margin = board::kBoardMargin;
+    Director::shared().setDesignResolutionSize(design::kWidth, design::kHeight);
     auto panel = std::make_shared<Texture>();
     panel->name = "panel";
-    panel->width = panel->height = 90;
+    panel->width = panel->height = pitch;
     auto number = std::make_shared<Texture>();
     number->name = "number";
-    number->width = number->height = 90;
+    number->width = number->height = pitch;
     auto scene = Scene::create();
     auto board = Sprite::create();
-    board->setTextureRect(Rect(0, 0, static_cast<float>(cols * 90 + 180), static_cast<float>(rows * 90 + 180)));
+    board->setTextureRect(Rect(0, 0, static_cast<float>(cols * pitch + margin), static_cast<float>(rows * pitch + margin)));
     for (int row = 0; row < rows; ++row)
         for (int col = 0; col < cols; ++col) {
-            Vec2 p(90 + col * 90 + 45, 90 + row * 90 + 45);
+            Vec2 p(static_cast<float>(margin / 2 + col * pitch + pitch / 2), static_cast<float>(margin / 2 + row * pitch + pitch / 2));
             auto s = Sprite::createWithTexture(panel);
             s->setPosition(p);
             board->addChild(s, 3, 1);
@@ -45,11 +48,12 @@ ScenePtr makeBoard(int cols, int rows) {
             n->setPosition(p);
             board->addChild(n, 3, 10000 + row * cols + col);
         }
-    auto view = ScrollView::create({810, 900}, board);
-    view->setPosition(0, 270);
+    const Size area(board::kViewportWidth, board::kViewportHeight);
+    auto view = ScrollView::create(area, board);
+    view->setPosition(0, board::kBoardBottom);
     view->setContentSize(board->getContentSize());
     Size s = board->getContentSize();
-    view->setContentOffset({(810 - s.width) / 2, (900 - s.height) / 2});
+    view->setContentOffset({(area.width - s.width) / 2, (area.height - s.height) / 2});
     scene->addChild(view, 2);
     return scene;
 }

@@ -28,6 +28,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
+#include "rules/DesignSize.h"
 #include "screens/GScene.h"
 #include "screens/PopupLayer.h"
 
@@ -39,6 +40,8 @@ using namespace ember;
 constexpr int kCols = 30, kRows = 16, kMines = 99;
 constexpr int kAllSlots = 6;  // the most particle systems an effect entry can have
 constexpr float kFrame = 1 / 60.f;
+// The frame is drawn one pixel a design unit.
+constexpr int kDesignW = static_cast<int>(design::kWidth), kDesignH = static_cast<int>(design::kHeight);
 
 void frames(int n) {
     for (int i = 0; i < n; ++i) Director::shared().mainLoop(kFrame);
@@ -106,7 +109,7 @@ private:
 // screen, or null when none was made.
 GScene* runPlayScreen(ScenePtr& scene, int after) {
     auto& director = Director::shared();
-    director.setDesignResolutionSize(810, 1438, ResolutionPolicy::ShowAll);
+    director.setDesignResolutionSize(design::kWidth, design::kHeight, ResolutionPolicy::ShowAll);
     GScene::sharedGameManager()->m_mode = 1;
     scene = GScene::scene();
     if (director.getRunningScene())
@@ -230,7 +233,8 @@ private:
 // go with it. ok() is false where EGL surfaceless is not available.
 class DirectorGl {
 public:
-    DirectorGl() : gl_(HeadlessGl::create(810, 1438)) {
+    DirectorGl()
+        : gl_(HeadlessGl::create(kDesignW, kDesignH, {design::kWidth, design::kHeight})) {
         if (gl_) Director::shared().setRenderer(std::shared_ptr<Renderer>(&gl_->renderer(), [](Renderer*) {}));
     }
     ~DirectorGl() {

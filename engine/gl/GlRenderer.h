@@ -34,7 +34,7 @@ namespace ember {
 class GlRenderer final : public Renderer {
 public:
     // Needs a current GL context; isReady() tells whether shaders compiled.
-    explicit GlRenderer(Size designSize = {810, 1438});
+    explicit GlRenderer(Size designSize);
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;

@@ -18,7 +18,7 @@ class HeadlessGl {
 public:
     // Null, with one log line, when no GL context can be had (the caller then draws with a
     // NullRenderer). The new renderer becomes GlRenderer::current().
-    static std::unique_ptr<HeadlessGl> create(int frameWidth, int frameHeight, Size design = {810, 1438});
+    static std::unique_ptr<HeadlessGl> create(int frameWidth, int frameHeight, Size design);
     ~HeadlessGl();
 
     GlRenderer& renderer() { return *renderer_; }

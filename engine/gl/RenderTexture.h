@@ -2,7 +2,7 @@
 // a screenshot of its own screen. Draws through the GL renderer in use (GlRenderer::current());
 // without one it draws nothing and saving fails with one log line, and the game goes on.
 //
-//   auto rt = RenderTexture::create(810, 1438);
+//   auto rt = RenderTexture::create(width, height);
 //   rt->begin();
 //   rt->visit(*Director::shared().getRunningScene());
 //   rt->end();

@@ -157,8 +157,10 @@ private:
     KeypadDispatcher keypadDispatcher_;
     std::shared_ptr<Renderer> renderer_;
 
-    Size frameSize_{810, 1438};
-    Size designSize_{810, 1438};
+    // Both come from outside: the frame from the GL view, the design area from the application's
+    // launch. Until then they have no area (a touch maps to no design point).
+    Size frameSize_{};
+    Size designSize_{};
     float scale_ = 1;
     Rect viewport_;
     double animationInterval_ = 1.0 / 60;

@@ -4,11 +4,12 @@
 #pragma once
 #include "engine/base/Geometry.h"
 #include "hosts/mine/ScriptRunner.h"
+#include "rules/DesignSize.h"
 
 namespace minehost {
 
-// The design area scripts are written in (origin at the bottom left).
-inline constexpr ember::Size kScriptDesignSize{810, 1438};
+// The design area scripts are written in (origin at the bottom left): the game's.
+inline constexpr ember::Size kScriptDesignSize{design::kWidth, design::kHeight};
 
 // A script's design point as a pixel of a frame (origin at the top left), placed by the same
 // show-all rule the library draws and maps touches with.

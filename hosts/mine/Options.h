@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "rules/DesignSize.h"
+
 namespace minehost {
 
 struct Options {
@@ -16,7 +18,8 @@ struct Options {
     std::string lang;                // --lang ja|en; empty: from the locale
     std::optional<uint64_t> seed;    // --seed N
     std::string data;                // --data DIR: the assets root; empty: the built assets
-    int frameWidth = 810, frameHeight = 1438;  // --frame WxH (pixels)
+    // --frame WxH (pixels); headless, one pixel a design unit unless given.
+    int frameWidth = static_cast<int>(design::kWidth), frameHeight = static_cast<int>(design::kHeight);
     bool frameGiven = false;
     std::string adServer;            // --ad-server URL
     bool offline = false;            // --offline

@@ -21,6 +21,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
 #include "screens/GScene.h"
+#include "rules/DesignSize.h"
 #include "rules/Modes.h"
 
 class PlayWorld {
@@ -35,6 +36,8 @@ public:
         ember::KeyValueStore::shared().open(dir_ + "/store.db");
         ember::AudioEngine::shared().clearRecord();
         ember::seedRandom(12345);
+        // The design area the launch names.
+        ember::Director::shared().setDesignResolutionSize(design::kWidth, design::kHeight);
         // The closed panel is 90 x 90 like the game's art; the overview's is smaller.
         writePng("back_panel.png", 90, 90);
         writePng("back_panel_s.png", 45, 45);

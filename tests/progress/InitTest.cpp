@@ -15,7 +15,7 @@ std::vector<std::string> played() { return ember::AudioEngine::shared().played()
 
 TEST_F(Settings, FreshStoreDefaults) {
     EXPECT_EQ(Init::getGameOverCnt(), 0);
-    EXPECT_EQ(Init::getOpenClear(Init::kOpenCrazy), 0);
+    EXPECT_EQ(Init::getOpenClear(Init::kOpenByReview), 0);
     EXPECT_FALSE(Init::getMovieYesFlg());
     EXPECT_TRUE(Init::chkMovieEndTime());
     EXPECT_EQ(Init::getMoviePlayOKZanTime(), 0);
@@ -34,9 +34,9 @@ TEST_F(Settings, GameOverCounterStopsAtTwenty) {
 }
 
 TEST_F(Settings, OpenClearHasOnlyTypeOne) {
-    Init::setOpenClear(Init::kOpenCrazy, 1);
+    Init::setOpenClear(Init::kOpenByReview, 1);
     Init::setOpenClear(2, 1);
-    EXPECT_EQ(Init::getOpenClear(Init::kOpenCrazy), 1);
+    EXPECT_EQ(Init::getOpenClear(Init::kOpenByReview), 1);
     EXPECT_EQ(store().getIntegerForKey("KEY_OPEN_LV0", 0), 1);
     EXPECT_EQ(Init::getOpenClear(2), 0);
     EXPECT_EQ(Init::getOpenClear(0), 0);

@@ -75,8 +75,10 @@ TEST_F(Statistics, StageProgression) {
     stats::recordGameOver(1);
     EXPECT_EQ(stats::getStage(1), 1);
     // A damaged stored stage leads back to the first stage instead of past the table.
-    EXPECT_EQ(stats::stageAfterClear(42), 1);
-    EXPECT_EQ(stats::stageAfterClear(0), 1);
+    stats::recordClear(1, 42, 30.f);
+    EXPECT_EQ(stats::getStage(1), 1);
+    stats::setStage(1, 11);
+    EXPECT_EQ(stats::getStage(1), 1);
 }
 
 TEST_F(Statistics, AClearAndAGameOverWriteTheirRecords) {

@@ -1,8 +1,9 @@
 // Every image, font and sound the game names must exist and be of its kind; board pieces must be
-// 90 x 90 and the buttons must fit the layouts that place them.
+// one panel square and the buttons must fit the layouts that place them.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "check/AssetChecks.h"
 #include "engine/particles/EmbeddedImage.h"
@@ -12,10 +13,32 @@
 #include "kit/AssetNames.h"
 #include "kit/JsonFile.h"
 #include "kit/PngInfo.h"
+#include "rules/DesignSize.h"
+#include "rules/Layout.h"
+#include "rules/Modes.h"
+#include "rules/TitleMenu.h"
 
 namespace assets {
 
 namespace {
+
+constexpr int kPanel = board::kPanelPitch;
+constexpr int kDesignW = static_cast<int>(design::kWidth), kDesignH = static_cast<int>(design::kHeight);
+
+// The title menu lays the open modes two a row in the table's order: with and without the modes a
+// review unlocks, the two buttons of every row must fit the design area's width side by side.
+void checkModeButtonRows(const std::string& dir, Problems& out) {
+    for (bool reviewWritten : {false, true}) {
+        const std::vector<const modes::Mode*> open = modes::openRows(reviewWritten);
+        for (size_t i = 0; i + 1 < open.size(); i += 2) {
+            auto left = readPngSize(dir + "/" + open[i]->titleButton);
+            auto right = readPngSize(dir + "/" + open[i + 1]->titleButton);
+            if (left && right && left->width + right->width + titlemenu::kPairGap > design::kWidth)
+                out.push_back(std::string(open[i]->titleButton) + " and " + open[i + 1]->titleButton +
+                              " are too wide to stand side by side");
+        }
+    }
+}
 
 bool looksLikeMp3(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -64,19 +87,16 @@ void checkNamedFiles(const std::string& dir, Problems& out) {
     }
     for (const auto& name : panelImageNames()) {
         auto size = readPngSize(dir + "/" + name);
-        if (size && (size->width != 90 || size->height != 90))
+        if (size && (size->width != kPanel || size->height != kPanel))
             out.push_back("image " + name + " is " + std::to_string(size->width) + " x " + std::to_string(size->height) +
-                          ", board pieces are 90 x 90");
+                          ", board pieces are " + std::to_string(kPanel) + " x " + std::to_string(kPanel));
     }
-    // EASY and NORMAL stand side by side, 40 apart, within the 810-wide design area.
-    auto easy = readPngSize(dir + "/mine_button_easy.png");
-    auto normal = readPngSize(dir + "/mine_button_normal.png");
-    if (easy && normal && easy->width + normal->width + 40 > 810)
-        out.push_back("mine_button_easy.png and mine_button_normal.png are too wide to stand side by side");
+    checkModeButtonRows(dir, out);
     for (const char* screen : {"bg01.png", "bg02.png"}) {
         auto size = readPngSize(dir + "/" + screen);
-        if (size && (size->width < 810 || size->height < 1438))
-            out.push_back(std::string("image ") + screen + " does not cover the 810 x 1438 design area");
+        if (size && (size->width < kDesignW || size->height < kDesignH))
+            out.push_back(std::string("image ") + screen + " does not cover the " + std::to_string(kDesignW) + " x " +
+                          std::to_string(kDesignH) + " design area");
     }
 
     for (const auto& name : fontNames()) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "images/Art.h"
+#include "rules/Layout.h"
 
 using namespace draw;
 
@@ -10,7 +11,7 @@ namespace art {
 
 namespace {
 
-constexpr int kPanel = 90;
+constexpr int kPanel = board::kPanelPitch;  // every board piece is one panel square
 
 // The overview forms. Shown at a quarter to a half of their size, so every edge is a few pixels
 // wide even then: a dark frame and a plain two-tone bevel on the panels, digits grown by a stroke

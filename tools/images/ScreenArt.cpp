@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "images/Art.h"
+#include "rules/DesignSize.h"
 
 using namespace draw;
 
@@ -10,7 +11,8 @@ namespace art {
 
 namespace {
 
-constexpr int kW = 810, kH = 1438;
+// Backgrounds cover the design area.
+constexpr int kW = static_cast<int>(design::kWidth), kH = static_cast<int>(design::kHeight);
 
 // A faint diagonal lattice of small tiles, the board motif behind every menu.
 void tileLattice(cairo_t* cr, int w, int h, Rgb color, double alpha, double pitch) {

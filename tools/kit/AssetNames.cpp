@@ -40,9 +40,8 @@ std::vector<std::string> panelImageNames() {
 std::vector<std::string> imageNames() {
     std::vector<std::string> names = {
         // splash, title menu
-        "vellumoLogo.png", "bg01.png", "mine_title.png", "mine_button_easy.png",
-        "mine_button_normal.png", "mine_button_hard.png", "mine_button_crazy.png",
-        "mine_button_record.png", "howto.png", "recommend.png", "sound_on.png", "sound_off.png",
+        "vellumoLogo.png", "bg01.png", "mine_title.png", "mine_button_record.png", "howto.png",
+        "recommend.png", "sound_on.png", "sound_off.png",
         // play screen
         "bg02.png", "screen_default.png", "screen_small.png", "flag_on_red.png", "flag_off.png",
         "hint.png", "pause.png", "icon_bomb.png", "icon_timer.png", "bomb.png", "bomb_s.png",
@@ -54,6 +53,7 @@ std::vector<std::string> imageNames() {
         "mine_yes.png", "mine_no.png",
         // record and how-to screens
         "record1.png", "record2.png", "return.png", "tovik_menu_left.png", "tovik_menu_right.png"};
+    for (const modes::Mode& m : modes::kModes) names.emplace_back(m.titleButton);
     append(names, panelImageNames());
     append(names, numbered("mine_howto%d.png", 1, 5));
     return names;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "rules/DesignSize.h"
 
 struct SDL_Window;
 
@@ -27,7 +28,8 @@ class SdlGlWindow;
 namespace minehost {
 
 struct DesktopOptions {
-    int width = 405, height = 719;   // window units: half the design size
+    // Window units: half the design size.
+    int width = static_cast<int>(design::kWidth) / 2, height = static_cast<int>(design::kHeight) / 2;
     std::string title = "Minesweeper";
     std::string iconFile;            // a PNG the desktop shows for the window; empty: none
 };

@@ -7,12 +7,13 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "hosts/mine/hostcalls/DesktopHost.h"
+#include "rules/DesignSize.h"
 
 namespace minehost {
 
 namespace {
 
-constexpr float kW = 810, kH = 1438;  // the design area
+constexpr float kW = design::kWidth, kH = design::kHeight;
 constexpr const char* kFont = "mine_game.fnt";
 
 class AdOverlay final : public ember::Node {
