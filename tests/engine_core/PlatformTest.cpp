@@ -71,6 +71,9 @@ TEST_F(Platform, TheLogKeepsItsNewestLinesValidAndCountsTheDropped) {
 TEST_F(Platform, LanguageComesFromTheHostOrTheLocale) {
     const std::pair<const char*, const char*> locales[] = {
         {"ja_JP.UTF-8", "ja"}, {"en_US", "en"}, {"fr", "fr"}, {"C", "en"}, {"POSIX", "en"}, {"", "en"}, {"C.UTF-8", "en"},
+        // A phone host's language tags (Locale.toLanguageTag()).
+        {"ja", "ja"}, {"ja-JP", "ja"}, {"JA-jp", "ja"}, {"ja-Jpan-JP-u-ca-japanese", "ja"}, {"jv-ID", "jv"}, {"en-US", "en"},
+        {"und", "und"},
     };
     for (auto [locale, code] : locales) EXPECT_EQ(Device::languageFromLocale(locale), code) << locale;
     Device::setLanguage("ja");

@@ -36,6 +36,13 @@ public final class EmberServices {
      * before the first nativeInit; with none named, progress is kept in memory. Any thread.
      */
     public static native void nativeSetWritablePath(String folder);
+    /**
+     * The device's language, as a BCP 47 tag (Locale.getDefault().toLanguageTag()): the texts are
+     * Japanese for any "ja" tag ("ja", "ja-JP"), English otherwise. Called before the first
+     * nativeInit (an app has no LANG or LC_* to go by); with no call the environment decides.
+     * Any thread.
+     */
+    public static native void nativeSetLanguage(String tag);
 
     // Called by the native engine.
     public static void showMessageBox(String title, String text) {
