@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "engine/app/Application.h"
 #include "engine/base/Log.h"
 #include "engine/gl/GlView.h"
 #include "engine/jni/JavaServices.h"
@@ -19,7 +20,26 @@ namespace mine {
 namespace {
 // Read by the natives on any thread; set on the GL thread.
 std::atomic<bool> g_started{false};
+
+// The game ended itself (the director was ended: the Amazon build after "write a review"), the
+// host finished its activity, and the process stayed with the library loaded. A new activity's
+// surface starts the game again from its first scene, as a fresh launch would: its context is
+// new, the director runs again (not paused, animating, its clock from now) and the launch hook
+// runs the first scene. The store stays open on the same file (every write is saved as it is
+// made), and the frame hooks stay installed.
+void relaunch(int surfaceWidth, int surfaceHeight) {
+    ember::logLine("mine: nativeInit after the game had ended; it starts again from its first scene");
+    auto& view = ember::GlView::shared();
+    view.surfaceCreated(surfaceWidth, surfaceHeight);
+    view.surfaceChanged(surfaceWidth, surfaceHeight);
+    auto& director = ember::Director::shared();
+    director.resume();
+    director.startAnimation();
+    view.restartClock();
+    if (auto* app = ember::Application::shared()) app->run();
 }
+
+}  // namespace
 
 bool gameStarted() { return g_started; }
 
@@ -54,6 +74,10 @@ void rendererInit(int surfaceWidth, int surfaceHeight) {
         // Lives for the rest of the process.
         static AppDelegate* app = new AppDelegate();
         app->run();
+        return;
+    }
+    if (ember::Director::shared().isEnded()) {
+        relaunch(surfaceWidth, surfaceHeight);
         return;
     }
     ember::logLine("0610 main call-B1");

@@ -113,7 +113,24 @@ final class PhoneHost {
 
     final Recording recording = new Recording();
     final EmberRenderer renderer = new EmberRenderer();
-    private final ExecutorService gl = Executors.newSingleThreadExecutor(r -> new Thread(r, GL_THREAD));
+    private ExecutorService gl = newGlExecutor();
+
+    private static ExecutorService newGlExecutor() {
+        return Executors.newSingleThreadExecutor(r -> new Thread(r, GL_THREAD));
+    }
+
+    /**
+     * The GL thread ends with its context (the surface of a finished activity goes); the next
+     * {@link #start} runs on a new thread of the same name, as a new activity's renderer does.
+     */
+    void newGlThread() {
+        onGl(() -> {
+            if (hasContext) JvmGl.destroy();
+            hasContext = false;
+        });
+        gl.shutdown();
+        gl = newGlExecutor();
+    }
     boolean hasContext;
 
     /** The language tag the host hands over, as a phone's Locale.getDefault().toLanguageTag() gives it. */
