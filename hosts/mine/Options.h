@@ -19,6 +19,7 @@ struct Options {
     int frameWidth = 810, frameHeight = 1438;  // --frame WxH (pixels)
     bool frameGiven = false;
     std::string adServer;            // --ad-server URL
+    std::string certFolder;          // --cert-folder DIR: trusted certificates in Android's layout
     bool offline = false;            // --offline
     std::string build = "play";      // --build play|amazon
     bool noAds = false;              // --no-ads

@@ -43,6 +43,13 @@ public final class EmberServices {
      * Any thread.
      */
     public static native void nativeSetLanguage(String tag);
+    /**
+     * The folder of the certificates HTTPS trusts, laid out as Android's store (files named by the
+     * old subject hash, each a PEM block followed by its text). The library starts with the
+     * device's own (/apex/com.android.conscrypt/cacerts where it exists, else
+     * /system/etc/security/cacerts), so an app needs no call. Any thread.
+     */
+    public static native void nativeSetCertificateFolder(String folder);
 
     // Called by the native engine.
     public static void showMessageBox(String title, String text) {
