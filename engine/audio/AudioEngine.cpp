@@ -123,26 +123,23 @@ void AudioEngine::stopBackgroundMusic() {
     onBackend(backend, [](AudioBackend& b) { b.stopMusic(); });
 }
 
-void AudioEngine::setBackgroundMusicVolume(float volume) {
+void AudioEngine::setVolume(float AudioEngine::*field, void (AudioBackend::*apply)(float), float volume) {
     std::shared_ptr<AudioBackend> backend;
     {
         std::lock_guard lock(mutex_);
-        musicVolume_ = clampVolume(volume);
-        volume = musicVolume_;
+        this->*field = clampVolume(volume);
+        volume = this->*field;
         backend = backend_;
     }
-    onBackend(backend, [volume](AudioBackend& b) { b.setMusicVolume(volume); });
+    onBackend(backend, [apply, volume](AudioBackend& b) { (b.*apply)(volume); });
+}
+
+void AudioEngine::setBackgroundMusicVolume(float volume) {
+    setVolume(&AudioEngine::musicVolume_, &AudioBackend::setMusicVolume, volume);
 }
 
 void AudioEngine::setEffectsVolume(float volume) {
-    std::shared_ptr<AudioBackend> backend;
-    {
-        std::lock_guard lock(mutex_);
-        effectsVolume_ = clampVolume(volume);
-        volume = effectsVolume_;
-        backend = backend_;
-    }
-    onBackend(backend, [volume](AudioBackend& b) { b.setEffectsVolume(volume); });
+    setVolume(&AudioEngine::effectsVolume_, &AudioBackend::setEffectsVolume, volume);
 }
 
 float AudioEngine::backgroundMusicVolume() const {

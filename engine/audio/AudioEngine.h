@@ -56,6 +56,8 @@ private:
     // Runs call(backend) on the backend now installed, outside mutex_ (see AudioBackend).
     template <class Call>
     void onBackend(const std::shared_ptr<AudioBackend>& backend, Call&& call);
+    // Keeps the volume (held to 0..1) in `field` and hands it to the backend with `apply`.
+    void setVolume(float AudioEngine::*field, void (AudioBackend::*apply)(float), float volume);
 
     mutable std::mutex mutex_;      // the record, the volumes and which backend is installed
     std::mutex serialMutex_;        // one call at a time into a backend that needs it

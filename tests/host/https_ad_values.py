@@ -6,8 +6,8 @@ the ad values with a certificate that CA signed, and the CA is laid out as Andro
 system store: a file named by the OLD subject hash (`openssl x509 -subject_hash_old`) plus ".0",
 holding the PEM block followed by the certificate as text. The headless host, told of the folder
 with --cert-folder (what EmberServices.nativeSetCertificateFolder does on a phone), stores the
-value the server sends. With another CA in the folder every request fails cleanly: one log line
-each, and the value stored before is kept.
+value the server sends. With another CA in the folder, or none, every request fails cleanly: one
+log line each, and the value stored before is kept.
 
     https_ad_values.py --mine build/test/hosts/mine/mine --assets build/test/assets
 """
@@ -171,28 +171,38 @@ def main():
             check(f"net: HTTPS trusts the 1 certificates of {folder}" in log, f"the folder was not read: {log}")
             check(not any(line.startswith("error buffer:") for line in log), f"a request failed: {log}")
             served = len(server.requests)
+            print(f"trusted: {served} requests served over HTTPS, {AD_RATIO_KEY} = {stored(store, AD_RATIO_KEY)}")
             check(served == REQUESTS, f"the server read {served} requests, not {REQUESTS}")
 
-            # Another CA in the folder: every request fails with a log line, the stored value stays.
-            wrong = lay_out_as_android(work / "wrong-cacerts", other_pem)
-            store = work / "wrong.sqlite"
-            with sqlite3.connect(store) as db:
-                db.execute("create table kv(key text primary key, value)")
-                db.execute("insert into kv values(?, ?)", (AD_RATIO_KEY, KEPT))
-            mine = launch(args, server, wrong, store)
-            failed = []
+            # Another CA in the folder, or no certificate at all: every request fails with a log
+            # line, and the value stored before stays.
+            empty = work / "empty-cacerts"
+            empty.mkdir()
+            (empty / "README").write_text("no certificate here\n")
+            for name, untrusted, read_line in (
+                    ("another CA", lay_out_as_android(work / "wrong-cacerts", other_pem), "HTTPS trusts the 1 certificates"),
+                    ("no certificate", empty, "no certificates in")):
+                store = work / f"{untrusted.name}.sqlite"
+                with sqlite3.connect(store) as db:
+                    db.execute("create table kv(key text primary key, value)")
+                    db.execute("insert into kv values(?, ?)", (AD_RATIO_KEY, KEPT))
+                mine = launch(args, server, untrusted, store)
+                log = []
 
-            def all_failed():
-                failed[:] = [l for l in mine.dump(work / "wrong.json")["log"] if l.startswith("error buffer:")]
-                return len(failed) == REQUESTS
+                def all_failed():
+                    log[:] = mine.dump(work / "untrusted.json")["log"]
+                    return sum(l.startswith("error buffer:") for l in log) == REQUESTS
 
-            ended = play_until(mine, all_failed)
-            status, errors = mine.end()
-            check(status == 0, f"the host ended with {status}: {errors}")
-            check(ended, f"{len(failed)} of the {REQUESTS} requests failed: {failed}")
-            check(all("certificate" in l for l in failed), f"a failure that does not name the certificate: {failed}")
-            check(stored(store, AD_RATIO_KEY) == str(KEPT), f"the stored value went: {stored(store, AD_RATIO_KEY)}")
-            check(len(server.requests) == served, "a request was read over an untrusted connection")
+                ended = play_until(mine, all_failed)
+                status, errors = mine.end()
+                failed = [l for l in log if l.startswith("error buffer:")]
+                check(status == 0, f"{name}: the host ended with {status}: {errors}")
+                check(ended, f"{name}: {len(failed)} of the {REQUESTS} requests failed: {log}")
+                check(any(read_line in l for l in log), f"{name}: no line on the folder: {log}")
+                check(all("certificate" in l.lower() for l in failed), f"{name}: a failure that names no certificate: {failed}")
+                check(stored(store, AD_RATIO_KEY) == str(KEPT), f"{name}: the stored value went: {stored(store, AD_RATIO_KEY)}")
+                check(len(server.requests) == served, f"{name}: a request was read over an untrusted connection")
+                print(f"{name}: {failed[0] if failed else 'no failure line'}")
         finally:
             server.close()
 
