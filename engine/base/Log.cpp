@@ -21,8 +21,10 @@ constexpr const char* kAndroidLogTag = "mine";
 AndroidLogWrite findAndroidLog() {
     void* library = dlopen("liblog.so", RTLD_NOW | RTLD_LOCAL);
     if (!library) return nullptr;
-    // Kept open for the process: the function is called to its end.
-    return reinterpret_cast<AndroidLogWrite>(dlsym(library, "__android_log_write"));
+    auto write = reinterpret_cast<AndroidLogWrite>(dlsym(library, "__android_log_write"));
+    // Kept open for the process when it has the function: it is called to the process's end.
+    if (!write) dlclose(library);
+    return write;
 }
 
 std::mutex g_mutex;
