@@ -12,10 +12,11 @@ import java.util.concurrent.TimeUnit;
 import java.util.concurrent.TimeoutException;
 
 /**
- * The UI thread's sound never waits on the GL thread's: while the host's preloadEffect blocks on
- * the GL thread (a media player preparing its file), Tolvarin.nativePushSE from the UI thread
- * plays its effect and returns. The blocked call is let go only after that (or after a generous
- * wait, which then fails the test as a wait behind it).
+ * No native waits on a host call of another thread: while the host's preloadEffect blocks on the
+ * GL thread (a media player preparing its file), Tolvarin.nativePushSE from the UI thread plays
+ * its effect and returns, and a new renderer thread's nativeInit returns too; that thread's frames
+ * take the game over once the blocked call is done. The blocked call is let go only after both
+ * returned (or after a generous wait, which then fails the test as a wait behind it).
  *
  * Arguments: libmine.so, the built assets and a writable folder (emptied first).
  */
@@ -72,8 +73,30 @@ public final class MineJvmSound {
             PhoneHost.check(blocking.effects.equals(List.of("button.mp3@UIThread")),
                             "the UI thread's effect, played on it: " + blocking.effects);
         }
+
+        // A surface view attached again: its new renderer thread's nativeInit must not wait either.
+        ExecutorService second = Executors.newSingleThreadExecutor(r -> new Thread(r, "GLThread2"));
+        Future<?> init = second.submit(() -> host.renderer.nativeInit(PhoneHost.WIDTH, PhoneHost.HEIGHT));
+        returned = true;
+        try {
+            init.get(60, TimeUnit.SECONDS);
+        } catch (TimeoutException e) {
+            returned = false;
+        }
+        PhoneHost.check(returned, "a new renderer thread's nativeInit waited behind the old thread's blocked host call");
+        PhoneHost.check(!second.submit(() -> host.renderer.nativeRender()).get(),
+                        "a frame ran while the old thread's frame was still running");
+
         blocking.released.countDown();
         gl.join(60000);
+        Tolvarin.takeCalls();
+        second.submit(() -> {
+            for (int i = 0; i < 72; ++i) host.renderer.nativeRender();  // the logo and the fade into the title
+        }).get();
+        List<String> calls = Tolvarin.takeCalls();
+        PhoneHost.check(!calls.isEmpty() && calls.stream().allMatch(c -> c.endsWith("@GLThread2")),
+                        "the game went on on the new renderer thread: " + calls);
+        second.shutdown();
         ui.shutdown();
         PhoneHost.finish("JVM sound checks passed");
     }
