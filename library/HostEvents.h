@@ -29,8 +29,9 @@ void applyHostEvents();
 // native), when called on another thread; the call then does nothing.
 bool calledOnGlThread(const char* native, std::atomic<bool>& warned);
 
-// Held by nativeInit and nativeRender for their whole run: a nativeInit that moves the game to a
-// new thread waits for a frame still running on the old one.
+// Held by nativeInit and nativeRender for their whole run, so game code runs on one thread at a
+// time. Only ever tried, never waited for: a frame may be inside a host method that waits on
+// anything (the UI thread, a host lock), and no thread of the host waits on one of ours.
 std::mutex& frameMutex();
 
 }  // namespace mine

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/base/Log.h"
+#include "engine/net/HttpClient.h"
 #include "engine/platform/FileUtils.h"
 #include "library/RendererInit.h"
 
@@ -20,6 +21,8 @@ bool setWritableFolder(const std::string& folder) {
     }
     return ember::FileUtils::shared().setWritablePath(folder);
 }
+
+void setCertificateFolder(const std::string& folder) { ember::HttpClient::shared().setCertificateFolder(folder); }
 
 }  // namespace mine
 
@@ -48,4 +51,10 @@ extern "C" JNIEXPORT void JNICALL Java_ember_lib_EmberServices_nativeSetSearchPa
 // A phone's files directory.
 extern "C" JNIEXPORT void JNICALL Java_ember_lib_EmberServices_nativeSetWritablePath(JNIEnv* env, jclass, jstring folder) {
     if (auto path = folderFrom(env, folder, "nativeSetWritablePath")) mine::setWritableFolder(*path);
+}
+
+// The folder of the certificates HTTPS trusts, laid out as Android's (/apex/com.android.conscrypt/cacerts,
+// /system/etc/security/cacerts). Any thread.
+extern "C" JNIEXPORT void JNICALL Java_ember_lib_EmberServices_nativeSetCertificateFolder(JNIEnv* env, jclass, jstring folder) {
+    if (auto path = folderFrom(env, folder, "nativeSetCertificateFolder")) mine::setCertificateFolder(*path);
 }

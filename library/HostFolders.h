@@ -1,6 +1,7 @@
-// The two folders a host names before the game starts: where its data is read from and where
-// every file it writes lives (the store, the shared screenshot). What EmberServices'
-// nativeSetSearchPath and nativeSetWritablePath do, for the Java host and the in-process hosts alike.
+// The folders a host names before the game starts: where its data is read from, where every file
+// it writes lives (the store, the shared screenshot) and where the certificates HTTPS trusts are.
+// What EmberServices' nativeSetSearchPath, nativeSetWritablePath and nativeSetCertificateFolder
+// do, for the Java host and the in-process hosts alike.
 #pragma once
 #include <string>
 
@@ -13,5 +14,11 @@ void setDataFolder(const std::string& folder);
 // log line, when the folder cannot be written in, or when the game has already started (its store
 // is open elsewhere): then the earlier choice stands.
 bool setWritableFolder(const std::string& folder);
+
+// The folder of trusted certificates in Android's layout (engine/net/CertificateFolder.h); "" for
+// the HTTP library's own default. A phone build starts with the device's store, so a phone host
+// needs no call; tests and hosts with a store of their own name one. Read before the first HTTPS
+// request that follows, and kept.
+void setCertificateFolder(const std::string& folder);
 
 }  // namespace mine

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <mutex>
 
 #include "engine/app/Application.h"
 #include "engine/gl/GlView.h"
@@ -34,7 +35,10 @@ void postToRunningGame(mine::HostEvent event) {
 extern "C" JNIEXPORT jboolean JNICALL Java_ember_lib_EmberRenderer_nativeRender(JNIEnv*, jobject) {
     static std::atomic<bool> warned{false};
     if (!mine::gameStarted() || !mine::calledOnGlThread("nativeRender", warned)) return JNI_FALSE;
-    std::lock_guard frame(mine::frameMutex());
+    // Busy only while the last GL thread's last frame still runs: no frame here, none waited for.
+    std::unique_lock frame(mine::frameMutex(), std::try_to_lock);
+    if (!frame.owns_lock()) return JNI_FALSE;
+    mine::runDeferredRendererInit();
     mine::applyHostEvents();
     const bool drew = ember::GlView::shared().drawFrame();
     const bool ended = ember::Director::shared().isEnded();
@@ -51,6 +55,7 @@ extern "C" JNIEXPORT jint JNICALL Java_ember_lib_EmberRenderer_nativeNextFrameIn
     static std::atomic<bool> warned{false};
     // Asked on another thread the answer is "at once": a frame too many is safe, a missed one not.
     if (!mine::gameStarted() || !mine::calledOnGlThread("nativeNextFrameIn", warned)) return 0;
+    if (mine::rendererInitWaiting()) return 0;
     return static_cast<jint>(ember::GlView::shared().nextFrameIn());
 }
 

@@ -3,7 +3,11 @@
 #include <jni.h>
 
 #include <atomic>
+#include <mutex>
+#include <optional>
+#include <utility>
 
+#include "engine/app/Application.h"
 #include "engine/base/Log.h"
 #include "engine/gl/GlView.h"
 #include "engine/jni/JavaServices.h"
@@ -19,9 +23,53 @@ namespace mine {
 namespace {
 // Read by the natives on any thread; set on the GL thread.
 std::atomic<bool> g_started{false};
+
+// The game ended itself (the director was ended: the Amazon build after "write a review"), the
+// host finished its activity, and the process stayed with the library loaded. A new activity's
+// surface starts the game again from its first scene, as a fresh launch would: its context is
+// new, the director runs again (not paused, animating, its clock from now) and the launch hook
+// runs the first scene. The store stays open on the same file (every write is saved as it is
+// made), and the frame hooks stay installed.
+void relaunch(int surfaceWidth, int surfaceHeight) {
+    ember::logLine("mine: nativeInit after the game had ended; it starts again from its first scene");
+    auto& view = ember::GlView::shared();
+    view.surfaceCreated(surfaceWidth, surfaceHeight);
+    view.surfaceChanged(surfaceWidth, surfaceHeight);
+    auto& director = ember::Director::shared();
+    director.resume();
+    director.startAnimation();
+    view.restartClock();
+    if (auto* app = ember::Application::shared()) app->run();
 }
 
+}  // namespace
+
 bool gameStarted() { return g_started; }
+
+namespace {
+// The surface size of a deferred renderer init; set and taken by the GL thread of the moment.
+std::mutex g_deferredMutex;
+std::optional<std::pair<int, int>> g_deferred;
+}  // namespace
+
+void deferRendererInit(int surfaceWidth, int surfaceHeight) {
+    std::lock_guard lock(g_deferredMutex);
+    g_deferred = std::pair{surfaceWidth, surfaceHeight};
+}
+
+bool rendererInitWaiting() {
+    std::lock_guard lock(g_deferredMutex);
+    return g_deferred.has_value();
+}
+
+void runDeferredRendererInit() {
+    std::optional<std::pair<int, int>> size;
+    {
+        std::lock_guard lock(g_deferredMutex);
+        size.swap(g_deferred);
+    }
+    if (size) rendererInit(size->first, size->second);
+}
 
 void rendererInit(int surfaceWidth, int surfaceHeight) {
     auto& view = ember::GlView::shared();
@@ -56,6 +104,10 @@ void rendererInit(int surfaceWidth, int surfaceHeight) {
         app->run();
         return;
     }
+    if (ember::Director::shared().isEnded()) {
+        relaunch(surfaceWidth, surfaceHeight);
+        return;
+    }
     ember::logLine("0610 main call-B1");
     // A new context: shaders, cached GL state and every texture are made again on it, and the
     // renderer sets its default GL state again.
@@ -68,11 +120,15 @@ void rendererInit(int surfaceWidth, int surfaceHeight) {
 // The engine's renderer class calls this when its surface is created; the calling thread is the
 // GL thread from then on. A later call may come on another thread (a surface view attached again
 // makes a new renderer thread): refusing it would leave the game without frames for good, so the
-// new thread takes over, said in one log line, once a frame still running on the old one is done.
+// new thread takes over, said in one log line. It never waits for a frame still running on the old
+// thread (that frame may be in a host method waiting on this very thread's host): the init then
+// runs at the start of the new thread's first frame after that one is done.
 extern "C" JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeInit(JNIEnv*, jobject, jint w, jint h) {
-    std::lock_guard frame(mine::frameMutex());
+    std::unique_lock frame(mine::frameMutex(), std::try_to_lock);
     if (mine::gameStarted() && !mine::onGlThread())
         ember::logLine("mine: nativeInit on another thread than the last one; the frames belong to this one now");
     mine::bindGlThread();
-    mine::rendererInit(w, h);
+    // This surface's size replaces any a thread before asked for and never got to.
+    mine::deferRendererInit(w, h);
+    if (frame.owns_lock()) mine::runDeferredRendererInit();
 }

@@ -69,5 +69,31 @@ void BM_HttpDispatchWithNothingReady(benchmark::State& state) {
 }
 BENCHMARK(BM_HttpDispatchWithNothingReady);
 
+// Resident memory in bytes (Linux's /proc/self/statm).
+double residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+// A million host calls that log two lines each (nativeCloseWebViewRank's), as a long session's
+// bridge does: what the kept log costs in memory afterwards.
+void BM_LogMemoryAfterAMillionHostCalls(benchmark::State& state) {
+    setLogEcho(false);
+    for (auto _ : state) {
+        clearCapturedLog();
+        const double before = residentBytes();
+        for (int call = 0; call < 1000000; ++call) {
+            logLine("--- CLOSE\xE3\x82\xAA\xE3\x83\x96\xE3\x82\xB6\xE3\x83\xBC\xE3\x83\x90\xE3\x83\xBC 1");
+            logLine("--- CLOSE\xE3\x82\xAA\xE3\x83\x96\xE3\x82\xB6\xE3\x83\xBC\xE3\x83\x90\xE3\x83\xBC 2");
+        }
+        state.counters["rss_growth_MB"] = (residentBytes() - before) / (1024.0 * 1024.0);
+    }
+    clearCapturedLog();
+    setLogEcho(true);
+}
+BENCHMARK(BM_LogMemoryAfterAMillionHostCalls)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace ember

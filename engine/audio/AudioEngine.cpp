@@ -25,60 +25,121 @@ AudioEngine& AudioEngine::shared() {
     return instance;
 }
 
-// Every entry holds the lock across the backend call, so a backend swapped from another thread is
-// never used after it was destroyed.
+template <class Call>
+void AudioEngine::onBackend(const std::shared_ptr<AudioBackend>& backend, Call&& call) {
+    if (!backend) return;
+    if (backend->takesCallsFromAnyThread()) {
+        call(*backend);
+        return;
+    }
+    std::lock_guard serial(serialMutex_);
+    call(*backend);
+}
+
+// Each entry records under mutex_ and takes a reference to the installed backend, then calls it
+// with mutex_ released: the reference keeps a backend swapped meanwhile alive until the call is
+// done, and no thread waits on this engine while a backend call takes its time.
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
-    std::lock_guard lock(mutex_);
-    backend_ = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>();
-    backend_->setMusicVolume(musicVolume_);
-    backend_->setEffectsVolume(effectsVolume_);
-    for (const auto& full : preloadedFull_) backend_->preloadEffect(full);
-    if (!loopingMusic_.empty()) backend_->playMusic(resolve(loopingMusic_), true, musicVolume_);
+    std::shared_ptr<AudioBackend> installed(backend ? std::move(backend) : std::make_unique<SilentAudioBackend>());
+    float music, effects;
+    std::vector<std::string> preloads;
+    std::string looping;
+    {
+        std::lock_guard lock(mutex_);
+        backend_ = installed;
+        music = musicVolume_;
+        effects = effectsVolume_;
+        preloads = preloadedFull_;
+        looping = loopingMusic_;
+    }
+    onBackend(installed, [&](AudioBackend& b) {
+        b.setMusicVolume(music);
+        b.setEffectsVolume(effects);
+        for (const auto& full : preloads) b.preloadEffect(full);
+        if (!looping.empty()) b.playMusic(resolve(looping), true, music);
+    });
 }
 
 unsigned AudioEngine::playEffect(const std::string& file) {
-    std::lock_guard lock(mutex_);
-    played_.push_back(file);
-    return backend_ ? backend_->playEffect(resolve(file), effectsVolume_) : 0;
+    std::shared_ptr<AudioBackend> backend;
+    float volume;
+    {
+        std::lock_guard lock(mutex_);
+        played_.push_back(file);
+        backend = backend_;
+        volume = effectsVolume_;
+    }
+    unsigned id = 0;
+    const std::string full = resolve(file);
+    onBackend(backend, [&](AudioBackend& b) { id = b.playEffect(full, volume); });
+    return id;
 }
 
 void AudioEngine::stopEffect(unsigned id) {
-    std::lock_guard lock(mutex_);
-    if (backend_ && id != 0) backend_->stopEffect(id);
+    if (id == 0) return;
+    std::shared_ptr<AudioBackend> backend;
+    {
+        std::lock_guard lock(mutex_);
+        backend = backend_;
+    }
+    onBackend(backend, [&](AudioBackend& b) { b.stopEffect(id); });
 }
 
 void AudioEngine::preloadEffect(const std::string& file) {
-    std::lock_guard lock(mutex_);
-    preloaded_.push_back(file);
-    std::string full = resolve(file);
-    if (std::find(preloadedFull_.begin(), preloadedFull_.end(), full) == preloadedFull_.end()) preloadedFull_.push_back(full);
-    if (backend_) backend_->preloadEffect(full);
+    const std::string full = resolve(file);
+    std::shared_ptr<AudioBackend> backend;
+    {
+        std::lock_guard lock(mutex_);
+        preloaded_.push_back(file);
+        if (std::find(preloadedFull_.begin(), preloadedFull_.end(), full) == preloadedFull_.end())
+            preloadedFull_.push_back(full);
+        backend = backend_;
+    }
+    onBackend(backend, [&](AudioBackend& b) { b.preloadEffect(full); });
 }
 
 void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
-    std::lock_guard lock(mutex_);
-    played_.push_back(file);
-    // Music played once is not taken over by a later backend: its end is not known here.
-    loopingMusic_ = loop ? file : std::string();
-    if (backend_) backend_->playMusic(resolve(file), loop, musicVolume_);
+    std::shared_ptr<AudioBackend> backend;
+    float volume;
+    {
+        std::lock_guard lock(mutex_);
+        played_.push_back(file);
+        // Music played once is not taken over by a later backend: its end is not known here.
+        loopingMusic_ = loop ? file : std::string();
+        backend = backend_;
+        volume = musicVolume_;
+    }
+    const std::string full = resolve(file);
+    onBackend(backend, [&](AudioBackend& b) { b.playMusic(full, loop, volume); });
 }
 
 void AudioEngine::stopBackgroundMusic() {
-    std::lock_guard lock(mutex_);
-    loopingMusic_.clear();
-    if (backend_) backend_->stopMusic();
+    std::shared_ptr<AudioBackend> backend;
+    {
+        std::lock_guard lock(mutex_);
+        loopingMusic_.clear();
+        backend = backend_;
+    }
+    onBackend(backend, [](AudioBackend& b) { b.stopMusic(); });
+}
+
+void AudioEngine::setVolume(float AudioEngine::*field, void (AudioBackend::*apply)(float), float volume) {
+    std::shared_ptr<AudioBackend> backend;
+    {
+        std::lock_guard lock(mutex_);
+        this->*field = clampVolume(volume);
+        volume = this->*field;
+        backend = backend_;
+    }
+    onBackend(backend, [apply, volume](AudioBackend& b) { (b.*apply)(volume); });
 }
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
-    std::lock_guard lock(mutex_);
-    musicVolume_ = clampVolume(volume);
-    if (backend_) backend_->setMusicVolume(musicVolume_);
+    setVolume(&AudioEngine::musicVolume_, &AudioBackend::setMusicVolume, volume);
 }
 
 void AudioEngine::setEffectsVolume(float volume) {
-    std::lock_guard lock(mutex_);
-    effectsVolume_ = clampVolume(volume);
-    if (backend_) backend_->setEffectsVolume(effectsVolume_);
+    setVolume(&AudioEngine::effectsVolume_, &AudioBackend::setEffectsVolume, volume);
 }
 
 float AudioEngine::backgroundMusicVolume() const {

@@ -12,6 +12,11 @@ namespace ember {
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
+    // True for a backend whose calls may come from several threads at once (one that hands them
+    // to the Java host, whose sound service is its own): the engine then calls it holding no lock
+    // of its own, so a host's sound method that blocks never keeps another thread's sound
+    // waiting. Other backends are called one call at a time.
+    virtual bool takesCallsFromAnyThread() const { return false; }
     // An id for stopEffect (0: none).
     virtual unsigned playEffect(const std::string& fullPath, float volume) = 0;
     virtual void stopEffect(unsigned) {}
@@ -48,8 +53,15 @@ public:
     void clearRecord();
 
 private:
-    mutable std::mutex mutex_;
-    std::unique_ptr<AudioBackend> backend_;
+    // Runs call(backend) on the backend now installed, outside mutex_ (see AudioBackend).
+    template <class Call>
+    void onBackend(const std::shared_ptr<AudioBackend>& backend, Call&& call);
+    // Keeps the volume (held to 0..1) in `field` and hands it to the backend with `apply`.
+    void setVolume(float AudioEngine::*field, void (AudioBackend::*apply)(float), float volume);
+
+    mutable std::mutex mutex_;      // the record, the volumes and which backend is installed
+    std::mutex serialMutex_;        // one call at a time into a backend that needs it
+    std::shared_ptr<AudioBackend> backend_;
     float musicVolume_ = 1.f, effectsVolume_ = 1.f;
     std::vector<std::string> played_, preloaded_;
     std::string loopingMusic_;  // the looping music playing now, as given; empty: none

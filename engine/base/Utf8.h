@@ -2,6 +2,7 @@
 // as a label will.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,5 +13,10 @@ namespace ember {
 // a byte that cannot continue it). Overlong forms, surrogates and values past U+10FFFF are
 // malformed too. A character after a malformed piece is never lost.
 std::vector<uint32_t> decodeUtf8(std::string_view text);
+
+// `text` as valid UTF-8: every byte of a malformed piece (the pieces decodeUtf8 replaces) is
+// written as the four characters "\xHH", everything else is kept as it is. For text quoted from
+// outside (a damaged file named in the log) that must land in a UTF-8 document.
+std::string escapeInvalidUtf8(std::string_view text);
 
 }  // namespace ember

@@ -30,6 +30,8 @@ bool callVoid(const JavaMethod& m, const JavaArgs& args = {}) {
 
 class JavaAudioBackend final : public AudioBackend {
 public:
+    // Each call is a JNI call of its own: the host's sound service takes them from any thread.
+    bool takesCallsFromAnyThread() const override { return true; }
     unsigned playEffect(const std::string& fullPath, float volume) override {
         auto id = currentJavaHost()->callStaticInt(js::kClass, js::kPlayEffect.name, js::kPlayEffect.signature,
                                                    {fullPath, volume});

@@ -8,9 +8,11 @@
 // A class or method the host lacks is one log line (the first time), never a crash: the call
 // then does nothing.
 //
-// The class also declares one native the host may call before the first surface is created:
+// The class also declares the natives the host may call before the first surface is created:
 // nativeSetSearchPath(String folder), the folder the engine finds its data in (a phone host
-// names its unpacked assets; a host started in the data folder needs no call).
+// names its unpacked assets; a host started in the data folder needs no call),
+// nativeSetWritablePath(String folder), the one folder it writes in, and
+// nativeSetLanguage(String tag), the device's language tag (a phone sets no LANG or LC_*).
 #pragma once
 #include <string>
 

@@ -1,9 +1,13 @@
 #include "engine/jni/JniHost.h"
 
 #include <atomic>
+#include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/base/Log.h"
 
 namespace ember {
 namespace {
@@ -23,6 +27,51 @@ thread_local ThreadDetacher t_detacher;
 bool clearException(JNIEnv* env) {
     if (!env->ExceptionCheck()) return false;
     env->ExceptionClear();
+    return true;
+}
+
+// What obj.method() answers (a String method without arguments), or `absent`. Leaves no
+// exception pending.
+std::string callStringMethod(JNIEnv* env, jobject obj, const char* cls, const char* method, const char* absent) {
+    std::string out = absent;
+    jclass type = env->FindClass(cls);
+    jmethodID id = type ? env->GetMethodID(type, method, "()Ljava/lang/String;") : nullptr;
+    auto text = id ? static_cast<jstring>(env->CallObjectMethod(obj, id)) : nullptr;
+    if (!env->ExceptionCheck() && text) {
+        if (const char* chars = env->GetStringUTFChars(text, nullptr)) {
+            out = chars;
+            env->ReleaseStringUTFChars(text, chars);
+        }
+    }
+    clearException(env);
+    if (text) env->DeleteLocalRef(text);
+    if (type) env->DeleteLocalRef(type);
+    return out;
+}
+
+// A host method that threw: the exception's class and message, in one log line, before the
+// exception is cleared (a phone shows no stack trace of it otherwise). The same exception from
+// the same method is described once: a method that fails fails on every frame.
+bool describeAndClearException(JNIEnv* env, const char* cls, const char* method) {
+    if (!env->ExceptionCheck()) return false;
+    jthrowable thrown = env->ExceptionOccurred();
+    env->ExceptionClear();
+    if (!thrown) return true;
+    jclass type = env->GetObjectClass(thrown);
+    const std::string name = callStringMethod(env, type, "java/lang/Class", "getName", "an unknown class");
+    const std::string message = callStringMethod(env, thrown, "java/lang/Throwable", "getMessage", "no message");
+    env->DeleteLocalRef(type);
+    env->DeleteLocalRef(thrown);
+    std::string line = std::string("ember: the host's ") + cls + "." + method + " threw " + name + ": " + message;
+    static std::mutex mutex;
+    static std::set<std::string> described;
+    constexpr size_t kMostRemembered = 256;  // past that, every further one is logged
+    bool first;
+    {
+        std::lock_guard lock(mutex);
+        first = described.size() >= kMostRemembered || described.insert(line).second;
+    }
+    if (first) logLine(line);
     return true;
 }
 
@@ -106,6 +155,8 @@ jclass JniHost::findClass(JNIEnv* env, const char* cls) {
 JniHost::Lookup JniHost::find(const char* cls, const char* name, const char* sig) {
     Lookup l;
     if (!cls || !name || !sig) return l;
+    l.className = cls;
+    l.methodName = name;
     l.env = envOf(vm_);
     if (!l.env) return l;
     l.cls = findClass(l.env, cls);
@@ -120,7 +171,7 @@ JniHost::Lookup JniHost::find(const char* cls, const char* name, const char* sig
 }
 
 bool JniHost::finish(Lookup& l) {
-    bool threw = clearException(l.env);
+    bool threw = describeAndClearException(l.env, l.className, l.methodName);
     l.env->DeleteLocalRef(l.cls);
     l.cls = nullptr;
     return threw;

@@ -34,12 +34,15 @@ private:
         JNIEnv* env = nullptr;
         jclass cls = nullptr;
         jmethodID method = nullptr;
+        const char* className = "";
+        const char* methodName = "";
     };
     // Class and method looked up anew; on failure the pending exception is cleared and the
     // local class reference released. `Lookup::method` is null then.
     Lookup find(const char* cls, const char* name, const char* sig);
     jclass findClass(JNIEnv* env, const char* cls);
-    // Clears an exception the call threw and releases the class reference; true when it threw.
+    // Describes (in the log) and clears an exception the call threw, and releases the class
+    // reference; true when it threw.
     static bool finish(Lookup& l);
 
     JavaVM* vm_;

@@ -141,6 +141,21 @@ void CurlTransfer::finish(CURLcode result) {
     }
 }
 
+bool CurlTransfer::trustOnly(std::shared_ptr<const std::string> pem) {
+    if (!easy_ || !pem) return false;
+#if LIBCURL_VERSION_NUM >= 0x074d00
+    trusted_ = std::move(pem);
+    curl_blob blob{const_cast<char*>(trusted_->data()), trusted_->size(), CURL_BLOB_NOCOPY};
+    if (curl_easy_setopt(easy_, CURLOPT_CAINFO_BLOB, &blob) != CURLE_OK) return false;
+    // Nothing else: no bundle file or folder built into libcurl is looked at besides.
+    curl_easy_setopt(easy_, CURLOPT_CAINFO, nullptr);
+    curl_easy_setopt(easy_, CURLOPT_CAPATH, nullptr);
+    return true;
+#else
+    return false;
+#endif
+}
+
 void CurlTransfer::fail(const std::string& why) {
     response.succeeded = false;
     response.errorBuffer = why;

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,9 @@ public:
     void finish(CURLcode result);
     // A response for a request that never ran.
     void fail(const std::string& why);
+    // The transfer trusts these PEM certificates alone (kept while the transfer lives), in place
+    // of libcurl's default. False when this libcurl cannot take certificates from memory.
+    bool trustOnly(std::shared_ptr<const std::string> pem);
 
     HttpRequest request;
     HttpResponse response;
@@ -47,6 +51,7 @@ private:
     static size_t onHeader(char* data, size_t size, size_t count, void* self);
 
     CURL* easy_ = nullptr;
+    std::shared_ptr<const std::string> trusted_;  // the certificates handed to libcurl, not copied
     size_t maxBody_;
     bool tooLarge_ = false;
     // Whether the last response's header block reached its blank line. libcurl reports success

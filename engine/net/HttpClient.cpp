@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/net/CertificateFolder.h"
 #include "engine/net/CurlTransfer.h"
 
 namespace ember {
@@ -26,8 +27,14 @@ struct HttpClient::Impl {
     bool stopping = false;
     CURLM* multi = nullptr;
     std::thread worker;
+    std::string certificateFolder = defaultCertificateFolder();  // "": libcurl's default
+    std::shared_ptr<const std::string> certificates;             // the folder's, once read
+    bool certificatesUnsupportedLogged = false;
 
     void start();
+    // The certificates transfers trust (read from the folder the first time), or null for
+    // libcurl's default. Worker thread; the folder is read outside the lock.
+    std::shared_ptr<const std::string> trustedCertificates();
     void run();
     void startWaiting(std::vector<std::unique_ptr<CurlTransfer>>& active);
     void collectFinished(std::vector<std::unique_ptr<CurlTransfer>>& active);
@@ -65,11 +72,39 @@ void HttpClient::Impl::run() {
     for (auto& t : active) cancelled.push_back(std::move(t));
 }
 
+std::shared_ptr<const std::string> HttpClient::Impl::trustedCertificates() {
+    std::string folder;
+    {
+        std::lock_guard lock(mutex);
+        if (certificates || certificateFolder.empty()) return certificates;
+        folder = certificateFolder;
+    }
+    const CertificateBundle bundle = readCertificateFolder(folder);
+    if (bundle.count == 0)
+        logFormat("net: no certificates in %s; every HTTPS request fails", folder.c_str());
+    else
+        logFormat("net: HTTPS trusts the %zu certificates of %s", bundle.count, folder.c_str());
+    auto loaded = std::make_shared<const std::string>(bundle.pem);
+    std::lock_guard lock(mutex);
+    if (certificateFolder == folder) certificates = loaded;  // not when another folder was named meanwhile
+    return loaded;
+}
+
 void HttpClient::Impl::startWaiting(std::vector<std::unique_ptr<CurlTransfer>>& active) {
+    bool anyWaiting;
+    {
+        std::lock_guard lock(mutex);
+        anyWaiting = !waiting.empty();
+    }
+    const std::shared_ptr<const std::string> trusted = anyWaiting ? trustedCertificates() : nullptr;
     std::lock_guard lock(mutex);
     while (active.size() < kMaxParallel && !waiting.empty()) {
         std::unique_ptr<CurlTransfer> t = std::move(waiting.front());
         waiting.pop_front();
+        if (trusted && !t->trustOnly(trusted) && !certificatesUnsupportedLogged) {
+            certificatesUnsupportedLogged = true;
+            logLine("net: this libcurl takes no certificates from memory; HTTPS keeps its own default");
+        }
         if (!t->handle() || curl_multi_add_handle(multi, t->handle()) != CURLM_OK) {
             t->fail("the transfer could not be started");
             ready.push_back(std::move(t));
@@ -156,6 +191,13 @@ size_t HttpClient::readyCount() const {
 void HttpClient::setNetworkAvailable(bool on) {
     std::lock_guard lock(impl_->mutex);
     impl_->network = on;
+}
+
+void HttpClient::setCertificateFolder(const std::string& folder) {
+    std::lock_guard lock(impl_->mutex);
+    if (folder == impl_->certificateFolder) return;
+    impl_->certificateFolder = folder;
+    impl_->certificates.reset();
 }
 
 void HttpClient::setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total) {

@@ -36,6 +36,12 @@ public:
     // nothing is looked up or sent: no worker, no socket.
     void setNetworkAvailable(bool on);
 
+    // HTTPS trusts the certificates of this folder, laid out as Android lays out its store
+    // (CertificateFolder.h), and nothing else; "" goes back to libcurl's own default. Read once,
+    // by the worker before the first transfer that follows, and kept. A phone build starts with
+    // the device's folder (defaultCertificateFolder()), every other build with "".
+    void setCertificateFolder(const std::string& folder);
+
     // Defaults 5 s to connect and 15 s for the whole transfer; applies to requests sent later.
     void setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total);
 

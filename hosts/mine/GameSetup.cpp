@@ -66,6 +66,7 @@ bool prepareGame(const Options& o, bool storeMeanwhile) {
         return false;
     }
     natives::setSearchPath(assets);
+    if (!o.certFolder.empty()) natives::setCertificateFolder(o.certFolder);
 
     // The writable folder is the store's, named as a phone host names its files directory; the
     // game's other files (the shared screenshot) live there beside the progress, under a full

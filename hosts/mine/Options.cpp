@@ -25,6 +25,8 @@ std::string usageText() {
         "  --data DIR          the assets directory (default: the built assets)\n"
         "  --frame WxH         frame size in pixels (default 810x1438 headless, window 405x719)\n"
         "  --ad-server URL     base address of the ad-value server (default: the build setting)\n"
+        "  --cert-folder DIR   HTTPS trusts the certificates of DIR, laid out as a phone's store (files named by\n"
+        "                      the old subject hash, each a PEM block and its text), instead of the system's\n"
         "  --offline           the device has no network: the host reports none, and the game's requests\n"
         "                      fail at once as on a phone without one (nothing leaves the machine)\n"
         "  --build play|amazon the store build the host reports\n"
@@ -58,6 +60,7 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
         else if (a == "--no-draw") o.noDraw = true;
         else if (a == "--data") { if (!value(o.data)) return fail("--data needs a directory"); }
         else if (a == "--ad-server") { if (!value(o.adServer)) return fail("--ad-server needs a URL"); }
+        else if (a == "--cert-folder") { if (!value(o.certFolder)) return fail("--cert-folder needs a folder"); }
         else if (a == "--frame-stats") { if (!value(o.frameStats)) return fail("--frame-stats needs a file"); }
         else if (a == "--lang") {
             if (!value(o.lang) || (o.lang != "ja" && o.lang != "en")) return fail("--lang takes ja or en");

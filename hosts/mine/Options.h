@@ -22,6 +22,7 @@ struct Options {
     int frameWidth = static_cast<int>(design::kWidth), frameHeight = static_cast<int>(design::kHeight);
     bool frameGiven = false;
     std::string adServer;            // --ad-server URL
+    std::string certFolder;          // --cert-folder DIR: trusted certificates in Android's layout
     bool offline = false;            // --offline
     std::string build = "play";      // --build play|amazon
     bool noAds = false;              // --no-ads

@@ -61,6 +61,8 @@ inline void scrollWheel(ember::Vec2 px, ember::Vec2 delta) {
 inline bool setWritablePath(const std::string& folder) { return mine::setWritableFolder(folder); }
 // EmberServices.nativeSetSearchPath in the same way.
 inline void setSearchPath(const std::string& folder) { mine::setDataFolder(folder); }
+// EmberServices.nativeSetCertificateFolder in the same way.
+inline void setCertificateFolder(const std::string& folder) { mine::setCertificateFolder(folder); }
 // The music a phone host starts when its activity starts.
 inline void playBgm() { Java_jp_vellumo_android_mine_Tolvarin_nativePlayBgm(nullptr, nullptr); }
 inline void altTap(ember::Vec2 px) { Java_ember_lib_EmberRenderer_nativeAltTap(nullptr, nullptr, px.x, px.y); }

@@ -86,6 +86,7 @@ std::string dumpRunningScene(const DumpExtras& extras) {
     root["scene"] = scene ? nodeValue(*scene) : value(object{});
     root["sounds"] = strings(ember::AudioEngine::shared().played());
     root["log"] = strings(ember::capturedLog());
+    root["log_dropped"] = value(static_cast<double>(ember::droppedLogLines()));
     root["host_calls"] = strings(extras.hostCalls);
     array messages;
     for (const auto& [title, text] : extras.messages)

@@ -51,9 +51,29 @@ TEST_F(Platform, MessageBoxGoesToTheHostHandlerOrToTheLog) {
     EXPECT_EQ(shown, (std::vector<std::pair<std::string, std::string>>{{"review@", "url"}}));
 }
 
+// A process that logs without end keeps the newest lines and counts the others, and a damaged
+// file quoted in a line does not make the kept line invalid UTF-8.
+TEST_F(Platform, TheLogKeepsItsNewestLinesValidAndCountsTheDropped) {
+    setLogEcho(false);
+    const size_t logged = kKeptLogLines + 25;
+    for (size_t i = 0; i < logged; ++i) logLine("line " + std::to_string(i));
+    logLine("data: stage_easy.json near: \xFF\xC3");
+    const auto kept = capturedLog();
+    ASSERT_EQ(kept.size(), kKeptLogLines);
+    EXPECT_EQ(kept.front(), "line 26");
+    EXPECT_EQ(kept.back(), "data: stage_easy.json near: \\xFF\\xC3");
+    EXPECT_EQ(droppedLogLines(), 26u);
+    clearCapturedLog();
+    EXPECT_EQ(droppedLogLines(), 0u);
+    setLogEcho(true);
+}
+
 TEST_F(Platform, LanguageComesFromTheHostOrTheLocale) {
     const std::pair<const char*, const char*> locales[] = {
         {"ja_JP.UTF-8", "ja"}, {"en_US", "en"}, {"fr", "fr"}, {"C", "en"}, {"POSIX", "en"}, {"", "en"}, {"C.UTF-8", "en"},
+        // A phone host's language tags (Locale.toLanguageTag()).
+        {"ja", "ja"}, {"ja-JP", "ja"}, {"JA-jp", "ja"}, {"ja-Jpan-JP-u-ca-japanese", "ja"}, {"jv-ID", "jv"}, {"en-US", "en"},
+        {"und", "und"},
     };
     for (auto [locale, code] : locales) EXPECT_EQ(Device::languageFromLocale(locale), code) << locale;
     Device::setLanguage("ja");

@@ -298,5 +298,18 @@ TEST(Utf8, MalformedPiecesBecomeOneReplacementEach) {
     for (const Case& c : cases) EXPECT_EQ(decodeUtf8(c.bytes), c.expected) << c.name;
 }
 
+// Quoted text made valid UTF-8 for a dump: each byte of a malformed piece as \xHH, the rest kept.
+TEST(Utf8, MalformedBytesAreEscapedAndTheRestKept) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"a\xC3\xA9\xE3\x81\x82\xF0\x9F\x98\x80", "a\xC3\xA9\xE3\x81\x82\xF0\x9F\x98\x80"},
+        {"near: \xFF\xFE{", "near: \\xFF\\xFE{"},
+        {"\xE3\x81" "b", "\\xE3\\x81b"},
+        {"\xC0\xAF", "\\xC0\\xAF"},
+        {"\xED\xA0\x80x", "\\xED\\xA0\\x80x"},
+        {"cut at the end \xF0\x9F\x98", "cut at the end \\xF0\\x9F\\x98"},
+    };
+    for (auto [bytes, escaped] : cases) EXPECT_EQ(escapeInvalidUtf8(bytes), escaped) << escaped;
+}
+
 }  // namespace
 }  // namespace ember::test

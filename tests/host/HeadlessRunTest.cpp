@@ -145,6 +145,47 @@ TEST(HeadlessBadInput, MissingDataFilesFallBackWithLogLines) {
     EXPECT_NE(log.find("stage_easy.json"), std::string::npos) << log;
 }
 
+// Whether the bytes are UTF-8 as a strict JSON reader takes it: no stray, cut, overlong or
+// surrogate sequence.
+bool isValidUtf8(const std::string& s) {
+    for (size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        size_t n = b < 0x80 ? 0 : b >= 0xC2 && b <= 0xDF ? 1 : b >= 0xE0 && b <= 0xEF ? 2 : b >= 0xF0 && b <= 0xF4 ? 3 : 9;
+        if (n == 9 || (n > 0 && i + n >= s.size())) return false;
+        uint32_t cp = n == 0 ? b : b & (0x3F >> n);
+        for (size_t k = 1; k <= n; ++k) {
+            const auto c = static_cast<unsigned char>(s[i + k]);
+            if ((c & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        const uint32_t least[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < least[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += n + 1;
+    }
+    return true;
+}
+
+// A stage table damaged on the disk: the reader's complaint quotes the bytes near the fault, and
+// the dump that carries the log line stays valid UTF-8 (the bytes written as \xHH).
+TEST(HeadlessBadInput, DamagedDataFileQuotedInTheLogKeepsTheDumpValidUtf8) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("damaged"));
+    const std::string easyButton = std::string(MINE_ASSET_DIR) + "/mine_button_easy.png";
+    if (!std::filesystem::exists(easyButton)) GTEST_SKIP() << "no assets";
+    std::filesystem::copy_file(easyButton, dir.file("damaged/mine_button_easy.png"));
+    writeText(dir.file("damaged/stage_easy.json"), "{\"stage\": [\xFF\xFE\xC3(\xED\xA0\x80 ]}");
+    auto run = runMine({"--data", dir.file("damaged"), "--store", dir.file("s.sqlite")}, dir.file("s.txt"),
+                       testflow::toPlayScreen(1) + "frames 30\ndump " + dir.file("d.json") + "\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string bytes = readText(dir.file("d.json"));
+    EXPECT_TRUE(isValidUtf8(bytes));
+    std::string log;
+    const auto dump = readDump(dir.file("d.json"));
+    for (auto& line : dump.at("log").get<picojson::array>()) log += line.get<std::string>() + "\n";
+    EXPECT_NE(log.find("stage_easy.json is not valid JSON (syntax error at line 1 near: \\xFF\\xFE\\xC3(\\xED\\xA0\\x80"),
+              std::string::npos) << log;
+}
+
 TEST(HeadlessBadInput, MissingScriptOrAssetDirectory) {
     TempDir dir;
     auto noScript = runMineArgs({"--data", dir.path(), "--script", dir.file("none.txt")}, dir.file("a"));

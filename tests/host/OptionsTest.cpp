@@ -21,7 +21,7 @@ TEST(Options, DefaultsAndEveryOption) {
 
     auto r = parse({"--headless", "--script", "s.txt", "--store", "/tmp/x.db", "--lang", "ja", "--seed", "42",
                     "--data", "/d", "--frame", "1080x1920", "--ad-server", "http://127.0.0.1:1/", "--offline",
-                    "--build", "amazon", "--no-ads", "--sim-clock", "--no-draw", "--frame-stats", "f.txt"});
+                    "--build", "amazon", "--no-ads", "--sim-clock", "--no-draw", "--frame-stats", "f.txt", "--cert-folder", "/c"});
     ASSERT_EQ(r.error, "");
     const auto& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -43,12 +43,14 @@ TEST(Options, DefaultsAndEveryOption) {
     EXPECT_FALSE(d.options.noDraw);
     EXPECT_EQ(parse({"--headless", "--script", "-"}).options.script, "-");
     EXPECT_EQ(o.frameStats, "f.txt");
+    EXPECT_EQ(o.certFolder, "/c");
 }
 
 TEST(Options, RefusesBadValues) {
     const std::vector<std::vector<const char*>> bad = {
         {"--lang", "fr"}, {"--lang"}, {"--seed", "-3"}, {"--seed", "12x"}, {"--seed", "99999999999999999999"}, {"--frame", "800"},
         {"--frame", "10x10"}, {"--frame", "800x600x2"}, {"--build", "steam"}, {"--bogus"}, {"--script"}, {"--frame-stats"},
+        {"--cert-folder"},
     };
     for (const auto& args : bad) {
         auto r = parse(args);
@@ -60,6 +62,6 @@ TEST(Options, HelpNamesEveryOption) {
     auto text = minehost::usageText();
     for (const char* opt : {"--headless", "--script", "--store", "--lang", "--seed", "--data", "--frame",
                             "--ad-server", "--offline", "--build", "--no-ads", "--sim-clock", "--no-draw",
-                            "--frame-stats", "--help"})
+                            "--frame-stats", "--cert-folder", "--help"})
         EXPECT_NE(text.find(opt), std::string::npos) << opt;
 }

@@ -1,6 +1,7 @@
 // Writes the scripts of the JVM tests and has the headless runner play them first: the same seeded
 // moments the JVM tests then replay through the natives alone, and what the runner saw of them.
 //   jvm_frames_reference MINE ASSETS DIR  ->
+//     DIR/title_ja.png, title_en.png  the title menu in each language
 //     DIR/frames.txt, board.png, opened.png, frames.sounds   the way to the board and the first tap
 //     DIR/data/                      the built assets with an EASY table of the test's own (8 x 8, 6 mines)
 //     DIR/clear.txt, clear.message   on that data: the first tap, every safe panel, the share; its command
@@ -135,6 +136,19 @@ int main(int argc, char** argv) {
     };
     fs::remove_all(dir + "/stores");
     fs::create_directories(dir + "/stores");
+
+    // The title menu standing still, in each language (as many frames as PhoneHost.TITLE_FRAMES).
+    for (const char* lang : {"ja", "en"}) {
+        const std::string title = "frames 90\nscreenshot " + dir + "/title_" + lang + ".png\n";
+        const std::string store = dir + "/stores/title-" + lang + ".db";
+        const std::string cmd = mine + options + " --lang " + lang + " --data " + assets + " --store " + store +
+                                " --script " + dir + "/title-" + lang + ".txt";
+        std::ofstream(dir + "/title-" + lang + ".txt") << title;
+        if (std::system(cmd.c_str()) != 0) {
+            std::fprintf(stderr, "jvm_frames_reference: %s failed\n", cmd.c_str());
+            return 1;
+        }
+    }
 
     // The board as it opens, then the first tap at its centre.
     const std::string frames = testflow::toPlayScreen(1) + "frames 30\nscreenshot " + dir +

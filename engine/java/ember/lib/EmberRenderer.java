@@ -14,7 +14,12 @@ package ember.lib;
  * at once, otherwise at the start of the GL thread's next frame, in the order the calls came.
  */
 public final class EmberRenderer {
-    /** The surface was created: the first time it starts the game, later times it reloads GL resources. */
+    /**
+     * The surface was created: the first time it starts the game, later times it reloads GL
+     * resources. After the game ended itself (endApplication, the host finished its activity)
+     * while the process stayed, the next one starts the game again from its first scene, as a
+     * fresh launch.
+     */
     public native void nativeInit(int width, int height);
     /**
      * One frame. True when it drew a new picture, which the surface presents; false when nothing

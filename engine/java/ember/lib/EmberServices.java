@@ -36,6 +36,20 @@ public final class EmberServices {
      * before the first nativeInit; with none named, progress is kept in memory. Any thread.
      */
     public static native void nativeSetWritablePath(String folder);
+    /**
+     * The device's language, as a BCP 47 tag (Locale.getDefault().toLanguageTag()): the texts are
+     * Japanese for any "ja" tag ("ja", "ja-JP"), English otherwise. Called before the first
+     * nativeInit (an app has no LANG or LC_* to go by); with no call the environment decides.
+     * Any thread.
+     */
+    public static native void nativeSetLanguage(String tag);
+    /**
+     * The folder of the certificates HTTPS trusts, laid out as Android's store (files named by the
+     * old subject hash, each a PEM block followed by its text). The library starts with the
+     * device's own (/apex/com.android.conscrypt/cacerts where it exists, else
+     * /system/etc/security/cacerts), so an app needs no call. Any thread.
+     */
+    public static native void nativeSetCertificateFolder(String folder);
 
     // Called by the native engine.
     public static void showMessageBox(String title, String text) {

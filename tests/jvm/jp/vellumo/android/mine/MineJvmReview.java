@@ -1,13 +1,16 @@
 package jp.vellumo.android.mine;
 
 import java.io.File;
+import java.util.Arrays;
 import java.util.List;
 
 /**
  * The review prompt's answer as the game sends it. The store is prepared as a file in the writable
  * folder before the launch: twenty game overs, so the title menu shows the prompt. Agreeing to
  * write a review sends the store link of the build; the Amazon build then ends the application,
- * which reaches the Java side once. The answer is stored.
+ * which reaches the Java side once. The answer is stored. The host then finishes its activity, the
+ * process and the library stay, and a new activity launches the game again on a new GL thread and
+ * context: the title menu is drawn and answers taps, as on a fresh launch.
  *
  * Arguments: libmine.so, the built assets, a writable folder (emptied first) and "play" or
  * "amazon" (what the host's isAndroidPackageName answers).
@@ -36,6 +39,34 @@ public final class MineJvmReview {
                 host.recording.ends());
         PhoneHost.check(PhoneHost.storedInt(store, "GameOverCnt", -1) == 21, "the answer is stored for good");
         PhoneHost.check(PhoneHost.storedInt(store, "KEY_OPEN_LV0", -1) == 1, "CRAZY is unlocked");
+        if (!play) launchAgainAfterTheEnd(host, new File(files.getPath() + "-relaunch-title.png"));
         PhoneHost.finish("JVM review checks passed (" + args[3] + " build)");
+    }
+
+    /** Pixels that are not black. */
+    static int lit(int[] argb) {
+        int n = 0;
+        for (int p : argb)
+            if ((p & 0xffffff) != 0) ++n;
+        return n;
+    }
+
+    /** The title after the relaunch is also written to `picture`, for a person to look at. */
+    static void launchAgainAfterTheEnd(PhoneHost host, File picture) throws java.io.IOException {
+        host.renderer.nativeOnPause();  // the finishing activity pauses; its GL thread and context go
+        host.newGlThread();
+        host.renderer.nativeOnResume();  // a new activity in the same process
+        host.start(true);
+        host.frames(PhoneHost.TITLE_FRAMES);
+        int[] title = host.readPixels();
+        javax.imageio.ImageIO.write(PhoneHost.toImage(title), "png", picture);
+        PhoneHost.check(lit(title) > title.length * 9 / 10,
+                        "the title after the relaunch: " + lit(title) + " of " + title.length + " pixels are not black");
+        int sounds = host.recording.sounds().size();
+        host.touch("tap", 215, 669);  // EASY
+        host.frames(30);
+        PhoneHost.check(host.recording.sounds().size() > sounds, "the EASY button made no sound after the relaunch");
+        PhoneHost.check(!Arrays.equals(title, host.readPixels()), "a tap on EASY changed nothing after the relaunch");
+        PhoneHost.check(host.recording.ends() == 1, "the relaunched game ended again: " + host.recording.ends());
     }
 }

@@ -29,6 +29,8 @@ final class PhoneHost {
     /** Largest difference of one colour channel between two pictures of the same moment. */
     static final int TOLERANCE = 2;
     static final String GL_THREAD = "GLThread";
+    /** Frames from the launch to the title menu standing still (the logo and the fade done). */
+    static final int TITLE_FRAMES = 90;
 
     private static final List<String> failures = new ArrayList<>();
 
@@ -111,13 +113,37 @@ final class PhoneHost {
 
     final Recording recording = new Recording();
     final EmberRenderer renderer = new EmberRenderer();
-    private final ExecutorService gl = Executors.newSingleThreadExecutor(r -> new Thread(r, GL_THREAD));
+    private ExecutorService gl = newGlExecutor();
+
+    private static ExecutorService newGlExecutor() {
+        return Executors.newSingleThreadExecutor(r -> new Thread(r, GL_THREAD));
+    }
+
+    /**
+     * The GL thread ends with its context (the surface of a finished activity goes); the next
+     * {@link #start} runs on a new thread of the same name, as a new activity's renderer does.
+     */
+    void newGlThread() {
+        onGl(() -> {
+            if (hasContext) JvmGl.destroy();
+            hasContext = false;
+        });
+        gl.shutdown();
+        gl = newGlExecutor();
+    }
     boolean hasContext;
 
-    /** Loads the library with the recording host installed, and names the folders as a phone host does. */
+    /** The language tag the host hands over, as a phone's Locale.getDefault().toLanguageTag() gives it. */
+    static String languageTag = "en-US";
+
+    /**
+     * Loads the library with the recording host installed, hands it the device's language and
+     * names the folders, as a phone host does.
+     */
     PhoneHost(String library, String assets, File writable) {
         EmberServices.setHost(recording);
         System.load(library);
+        EmberServices.nativeSetLanguage(languageTag);
         EmberServices.nativeSetSearchPath(assets);
         if (writable != null) EmberServices.nativeSetWritablePath(writable.getPath());
     }
