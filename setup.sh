@@ -59,7 +59,11 @@ cmake --build "$build" -j "$jobs"
 # 3. Play or test.
 if [ "$mode" = test ]; then
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-  export LSAN_OPTIONS=suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0
+  # use_tls=0: the leak checker does not walk thread-local storage as a root. Its walk of the
+  # dynamic TLS that the GL driver's dlopen'ed modules leave behind can crash the checker itself
+  # at exit ("Tracer caught signal 11", a bogus DTLS range); leaving a root out can only report
+  # more leaks, never hide one.
+  export LSAN_OPTIONS=suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0:use_tls=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
