@@ -2,7 +2,8 @@
 # One-step set-up: install what is missing, build, then start the game (default) or run every test (--test).
 #   bash setup.sh           build and play
 #   bash setup.sh --test    build and run all tests (what CI runs): the sanitizer build, the fuzz
-#                           targets' corpora (clang), the library built for 32- and 64-bit ARM
+#                           targets' corpora (clang), the library built with clang and libc++
+#                           as a phone's toolchain builds it, and for 32- and 64-bit ARM
 #                           and the threaded suites under ThreadSanitizer
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -68,6 +69,13 @@ if [ "$mode" = test ]; then
     -DMINE_FUZZ=ON -DMINE_BUILD_TESTS=OFF -DMINE_BUILD_ASSETS=OFF
   cmake --build build/fuzz -j "$jobs" --target fuzz_targets
   ctest --test-dir build/fuzz -L fuzz --output-on-failure -j "$jobs"
+
+  # The library as a phone's toolchain builds it: clang 19 with libc++ 19, the C++ library linked in
+  # statically, warnings as errors; its exports are checked and the screen-free tests run.
+  cmake -S . -B build/libcxx -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-clang-libcxx.cmake -DCMAKE_BUILD_TYPE=Release \
+    -DMINE_LIBRARY_ONLY=ON -DMINE_SCREEN_FREE_TESTS=ON -DMINE_WERROR=ON
+  cmake --build build/libcxx -j "$jobs"
+  ctest --test-dir build/libcxx --output-on-failure -j "$jobs"
 
   # The library alone for 32- and 64-bit ARM with Debian's cross compilers, warnings as errors;
   # its exports are checked and the screen-free tests run under the user-mode emulator. One test
