@@ -7,6 +7,11 @@ set(CMAKE_CXX_COMPILER clang++-19)
 set(CMAKE_CXX_FLAGS_INIT "-stdlib=libc++")
 set(link "-stdlib=libc++ -static-libstdc++ -fuse-ld=lld")
 if(MINE_CROSS_TRIPLET)
+  if(NOT MINE_LIBCXX_LIB_DIR OR NOT EXISTS "${MINE_LIBCXX_LIB_DIR}/libc++.a")
+    message(FATAL_ERROR "MINE_LIBCXX_LIB_DIR names no folder with ${MINE_CROSS_TRIPLET}'s libc++.a (setup.sh --test unpacks it)")
+  endif()
+  # The test programs CMake builds while it configures read the toolchain file too.
+  list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES MINE_LIBCXX_LIB_DIR)
   set(CMAKE_C_COMPILER_TARGET ${MINE_CROSS_TRIPLET})
   set(CMAKE_CXX_COMPILER_TARGET ${MINE_CROSS_TRIPLET})
   # The foreign architecture's libc++, libc++abi and LLVM's unwinder, linked in statically as the

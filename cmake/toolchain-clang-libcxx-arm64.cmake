@@ -9,10 +9,5 @@
 set(MINE_CROSS_TRIPLET aarch64-linux-gnu)
 set(MINE_CROSS_PROCESSOR aarch64)
 set(MINE_CROSS_EMULATOR qemu-aarch64)
-if(NOT MINE_LIBCXX_LIB_DIR OR NOT EXISTS "${MINE_LIBCXX_LIB_DIR}/libc++.a")
-  message(FATAL_ERROR "MINE_LIBCXX_LIB_DIR names no folder with arm64's libc++.a (setup.sh --test unpacks it)")
-endif()
-# The test programs CMake builds while it configures read this file too.
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES MINE_LIBCXX_LIB_DIR)
 include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/clang-libcxx.cmake)

@@ -9,10 +9,5 @@
 set(MINE_CROSS_TRIPLET arm-linux-gnueabihf)
 set(MINE_CROSS_PROCESSOR arm)
 set(MINE_CROSS_EMULATOR qemu-arm)
-if(NOT MINE_LIBCXX_LIB_DIR OR NOT EXISTS "${MINE_LIBCXX_LIB_DIR}/libc++.a")
-  message(FATAL_ERROR "MINE_LIBCXX_LIB_DIR names no folder with armhf's libc++.a (setup.sh --test unpacks it)")
-endif()
-# The test programs CMake builds while it configures read this file too.
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES MINE_LIBCXX_LIB_DIR)
 include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/clang-libcxx.cmake)
