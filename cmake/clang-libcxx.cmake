@@ -23,6 +23,8 @@ endif()
 foreach(kind EXE SHARED MODULE)
   set(CMAKE_${kind}_LINKER_FLAGS_INIT "${link}")
 endforeach()
+# tests/library checks that libmine.so needs no shared C++ runtime.
+set(MINE_STATIC_CXX_RUNTIME ON CACHE BOOL "The C++ runtime is linked in statically")
 # Debian's GoogleTest is built for libstdc++; the screen-free tests build it from its source
 # package (googletest, /usr/src/googletest) with this C++ library.
 set(MINE_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest's source, built with the tests")
