@@ -2,14 +2,8 @@
 # (-fstack-protector-strong) and none of the C library's checked calls (_FORTIFY_SOURCE), which
 # every build of libmine.so without a sanitizer has.
 #   cmake -DLIBRARY=libmine.so [-DREADELF=readelf] -P CheckHardening.cmake
-if(NOT READELF)
-  find_program(READELF readelf REQUIRED)
-endif()
-execute_process(COMMAND ${READELF} --dyn-syms --wide ${LIBRARY}
-                OUTPUT_VARIABLE table RESULT_VARIABLE rc ERROR_VARIABLE err)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "readelf cannot read ${LIBRARY}: ${err}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/ReadElf.cmake)
+read_elf(table --dyn-syms)
 set(missing "")
 if(NOT table MATCHES " __stack_chk_fail")
   string(APPEND missing " stack canaries (no __stack_chk_fail);")

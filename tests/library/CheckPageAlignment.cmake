@@ -2,16 +2,9 @@
 # 16 KB pages cannot map such a library, and the app store refuses it for current target levels.
 # (A 32-bit library is loaded only on 4 KB pages, so any alignment from 4 KB up is right for it.)
 #   cmake -DLIBRARY=libmine.so [-DREADELF=readelf] -P CheckPageAlignment.cmake
-# readelf reads the program headers of any architecture, so cross builds use it as well.
 set(page64 16384)
-if(NOT READELF)
-  find_program(READELF readelf REQUIRED)
-endif()
-execute_process(COMMAND ${READELF} --file-header --program-headers --wide ${LIBRARY}
-                OUTPUT_VARIABLE headers RESULT_VARIABLE rc ERROR_VARIABLE err)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "readelf cannot read ${LIBRARY}: ${err}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/ReadElf.cmake)
+read_elf(headers --file-header --program-headers)
 if(NOT headers MATCHES "Class: +(ELF32|ELF64)")
   message(FATAL_ERROR "${LIBRARY}: readelf names no ELF class")
 endif()

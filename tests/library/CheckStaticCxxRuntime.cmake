@@ -1,14 +1,8 @@
 # Fails when a library needs a shared C++ runtime: a phone build links libc++ into libmine.so
 # (c++_static), and an app that does not ship libc++_shared.so would fail to load it.
 #   cmake -DLIBRARY=libmine.so [-DREADELF=readelf] -P CheckStaticCxxRuntime.cmake
-if(NOT READELF)
-  find_program(READELF readelf REQUIRED)
-endif()
-execute_process(COMMAND ${READELF} --dynamic --wide ${LIBRARY}
-                OUTPUT_VARIABLE dynamic RESULT_VARIABLE rc ERROR_VARIABLE err)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "readelf cannot read ${LIBRARY}: ${err}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/ReadElf.cmake)
+read_elf(dynamic --dynamic)
 string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[[^]]*\\]" needed "${dynamic}")
 foreach(entry IN LISTS needed)
   if(entry MATCHES "\\[(libc\\+\\+[^]]*|libc\\+\\+abi[^]]*|libstdc\\+\\+[^]]*)\\]")
