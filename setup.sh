@@ -2,7 +2,9 @@
 # One-step set-up: install what is missing, build, then start the game (default) or run every test (--test).
 #   bash setup.sh           build and play
 #   bash setup.sh --test    build and run all tests (what CI runs): the sanitizer build, the fuzz
-#                           targets' corpora (clang), the library built for 32- and 64-bit ARM
+#                           targets' corpora (clang), the library built with clang and libc++
+#                           as a phone's toolchain builds it (for x86-64 and ARM), and with g++
+#                           for 32- and 64-bit ARM
 #                           and the threaded suites under ThreadSanitizer
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -73,6 +75,13 @@ if [ "$mode" = test ]; then
   cmake --build build/fuzz -j "$jobs" --target fuzz_targets
   ctest --test-dir build/fuzz -L fuzz --output-on-failure -j "$jobs"
 
+  # The library as a phone's toolchain builds it: clang 19 with libc++ 19, the C++ library linked in
+  # statically, warnings as errors; its exports are checked and the screen-free tests run.
+  cmake -S . -B build/libcxx -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-clang-libcxx.cmake -DCMAKE_BUILD_TYPE=Release \
+    -DMINE_LIBRARY_ONLY=ON -DMINE_SCREEN_FREE_TESTS=ON -DMINE_WERROR=ON
+  cmake --build build/libcxx -j "$jobs"
+  ctest --test-dir build/libcxx --output-on-failure -j "$jobs"
+
   # The library alone for 32- and 64-bit ARM with Debian's cross compilers, warnings as errors;
   # its exports are checked and the screen-free tests run under the user-mode emulator. One test
   # is left out there: its death test starts the test program anew, which the emulator cannot
@@ -82,6 +91,27 @@ if [ "$mode" = test ]; then
       -DMINE_LIBRARY_ONLY=ON -DMINE_SCREEN_FREE_TESTS=ON -DMINE_WERROR=ON
     cmake --build "build/$arch" -j "$jobs"
     ctest --test-dir "build/$arch" --output-on-failure -j "$jobs" -E '^Settings[.]FirstUseSetsTheWhiteClearColour$'
+  done
+
+  # The same for 32- and 64-bit ARM with clang 19 and libc++ 19, the C++ library as the phone's
+  # toolchain links it. Those architectures' libc++ archives cannot be installed beside the build
+  # machine's own (deps/apt-unpacked-cross.txt): they are fetched at the same version and unpacked
+  # into build/unpacked/<arch> once.
+  mapfile -t unpacked < <(grep -v '^\s*#' deps/apt-unpacked-cross.txt | sed '/^\s*$/d')
+  version=$(dpkg-query -W -f='${Version}' libc++-19-dev)
+  for arch in armhf arm64; do
+    root=build/unpacked/$arch
+    if [ "$(cat "$root/version" 2>/dev/null)" != "$version" ]; then
+      rm -rf "$root" && mkdir -p "$root/debs"
+      (cd "$root/debs" && apt-get download -q "${unpacked[@]/%/:$arch=$version}")
+      for deb in "$root"/debs/*.deb; do dpkg-deb -x "$deb" "$root/files"; done
+      echo "$version" > "$root/version"
+    fi
+    cmake -S . -B "build/libcxx-$arch" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-clang-libcxx-$arch.cmake \
+      -DMINE_LIBCXX_LIB_DIR="$PWD/$root/files/usr/lib/llvm-19/lib" -DCMAKE_BUILD_TYPE=Release \
+      -DMINE_LIBRARY_ONLY=ON -DMINE_SCREEN_FREE_TESTS=ON -DMINE_WERROR=ON
+    cmake --build "build/libcxx-$arch" -j "$jobs"
+    ctest --test-dir "build/libcxx-$arch" --output-on-failure -j "$jobs" -E '^Settings[.]FirstUseSetsTheWhiteClearColour$'
   done
 
   # The suites that run threads (store, HTTP, the Java bridge and the UI thread's touches in a

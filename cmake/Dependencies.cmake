@@ -12,6 +12,8 @@ find_package(CURL REQUIRED)             # CURL::libcurl, with its TLS
 find_package(GLESv2 REQUIRED)           # GLESv2::GLESv2 (cmake/FindGLESv2.cmake)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)   # PkgConfig::PLIST
+include(PlistSignature)
+mine_plist_from_memory_has_format(MINE_PLIST_FROM_MEMORY_HAS_FORMAT ${PLIST_INCLUDE_DIRS})
 # Debian's OpenJDK 17 (its headers serve every architecture; a phone build's are the NDK's). The
 # headless JDK has no AWT, so only the JVM part is asked for.
 if(NOT DEFINED ENV{JAVA_HOME} AND EXISTS /usr/lib/jvm/java-17-openjdk-amd64)
@@ -26,7 +28,9 @@ add_library(picojson INTERFACE)
 target_include_directories(picojson SYSTEM INTERFACE ${PICOJSON_INCLUDE_DIR})
 
 if(MINE_LIBRARY_ONLY)
-  if(MINE_SCREEN_FREE_TESTS)
+  if(MINE_SCREEN_FREE_TESTS AND MINE_GTEST_SOURCE_DIR)
+    add_subdirectory(${PROJECT_SOURCE_DIR}/cmake/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  elseif(MINE_SCREEN_FREE_TESTS)
     find_package(GTest REQUIRED)
   endif()
   return()

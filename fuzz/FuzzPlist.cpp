@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/platform/PlistMemory.h"
 #include "engine/platform/PlistReader.h"
 #include "engine/platform/PlistShape.h"
 #include "fuzz/FuzzSupport.h"
@@ -62,8 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!shape.readable || shape.depth > ember::kMaxPlistDepth || shape.nodes > ember::kMaxPlistNodes ||
         size > ember::kMaxPlistBytes || size == 0)
         return 0;
-    plist_t root = nullptr;
-    plist_from_memory(bytes.data(), static_cast<uint32_t>(size), &root);
+    plist_t root = ember::plistFromMemory(bytes);
     if (root) {
         // The library reads XML nodes that follow an empty top-level container ("<array/><array/>")
         // into it: one level the bytes do not have, and never more than one.

@@ -11,6 +11,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/PlistMemory.h"
 #include "engine/platform/PlistReader.h"
 
 #if __has_include("engine/platform/Device.h")
@@ -72,9 +73,7 @@ std::optional<std::string> lookUp(const char* file, const char* key) {
         logOnce(std::string("texts: ") + file + " " + refused + "; every text shows its key");
         return std::nullopt;
     }
-    plist_t parsed = nullptr;
-    plist_from_memory(bytes->data(), static_cast<uint32_t>(bytes->size()), &parsed);
-    const std::unique_ptr<void, PlistFree> root(parsed);
+    const std::unique_ptr<void, PlistFree> root(ember::plistFromMemory(*bytes));
     if (!root || plist_get_node_type(root.get()) != PLIST_DICT) {
         logOnce(std::string("texts: ") + file + " is not a property-list dictionary; every text shows its key");
         return std::nullopt;

@@ -11,6 +11,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/PlistMemory.h"
 #include "engine/platform/PlistShape.h"
 
 namespace ember {
@@ -44,9 +45,7 @@ PlistPtr parseRoot(std::string_view bytes, std::string* why = nullptr) {
         if (why) *why = std::move(refused);
         return nullptr;
     }
-    plist_t root = nullptr;
-    plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
-    return PlistPtr(root);
+    return PlistPtr(plistFromMemory(bytes));
 }
 
 // Walks a dictionary node; fn(key, value node) for each member. A damaged binary list can give a

@@ -11,6 +11,7 @@
 #include <limits>
 #include <system_error>
 
+#include "engine/base/DecimalText.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
@@ -80,9 +81,8 @@ bool parseNumber(const unsigned char* text, double& out) {
 double floatAsStoredReal(float value) {
     char buf[32];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    double d = value;
-    if (ec == std::errc()) std::from_chars(buf, end, d);
-    return d;
+    if (ec != std::errc()) return value;
+    return readDecimal(std::string_view(buf, static_cast<size_t>(end - buf))).value_or(value);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "check/AssetChecks.h"
+#include "engine/platform/PlistMemory.h"
 #include "kit/JsonFile.h"
 #include "kit/PlistFile.h"
 
@@ -48,8 +49,7 @@ protected:
     void rewriteAsXml(const std::string& name) {
         auto bytes = assets::readWholeFile(dir_ + "/" + name);
         ASSERT_TRUE(bytes);
-        plist_t root = nullptr;
-        plist_from_memory(bytes->data(), static_cast<uint32_t>(bytes->size()), &root);
+        plist_t root = ember::plistFromMemory(*bytes);
         ASSERT_NE(root, nullptr) << name;
         char* xml = nullptr;
         uint32_t length = 0;

@@ -1,15 +1,8 @@
 # Fails when libmine.so exports anything but the JVM's load hook and the Java_ entries: the engine
 # and the game stay inside the library (hidden visibility and library/exports.map).
 #   cmake -DLIBRARY=libmine.so [-DREADELF=readelf] -P CheckExports.cmake
-# readelf reads the dynamic symbol table of any architecture, so cross builds use it as well.
-if(NOT READELF)
-  find_program(READELF readelf REQUIRED)
-endif()
-execute_process(COMMAND ${READELF} --dyn-syms --wide ${LIBRARY}
-                OUTPUT_VARIABLE table RESULT_VARIABLE rc ERROR_VARIABLE err)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "readelf cannot read ${LIBRARY}: ${err}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/ReadElf.cmake)
+read_elf(table --dyn-syms)
 
 string(REPLACE "\n" ";" lines "${table}")
 set(entries 0)
