@@ -98,7 +98,8 @@ public:
     void onTouchEnded(ember::Touch& touch) override;
     void onTouchMoved(ember::Touch& touch) override;
     void onTouchCancelled(ember::Touch& touch) override;
-    // The back key opens the pause popup, as the pause button does.
+    // The back key: during play the pause button; on the ended board it moves on as a tap
+    // there does, on the result screen it goes back to the title.
     void keyBackClicked() override;
     void scrollViewDidScroll(ember::ScrollView* view) override;
     void scrollViewDidZoom(ember::ScrollView* view) override;
@@ -187,6 +188,11 @@ public:
     // after it): waits for the open popup to close, then opens the next one or, after the
     // last, builds the result screen.
     void popupControl(float dt);
+    // Once the stage has ended, the first touch (or the back key) starts that sequence.
+    void startResultSequence();
+    // The back key once the stage has ended: the sequence starts as a tap starts it; on the
+    // result screen the way back to the title, whichever button it shows.
+    void backAfterTheEnd();
     // The result screen's line under the banner (both blocks, each when its flag is set).
     void showResultLabel();
     // Starts the fireworks of one entry of the effect table (the clear uses table 1, entry 9).

@@ -32,10 +32,7 @@ bool GScene::onTouchBegan(ember::Touch& touch) {
         m_scrolled = true;
     else
         pressPanelAt(touch.getLocation());
-    if ((m_cleared || m_gameOver) && !m_popupScheduled) {
-        schedule([this](float dt) { popupControl(dt); }, 0.01f, "popupControl");
-        m_popupScheduled = true;
-    }
+    startResultSequence();
     return true;
 }
 

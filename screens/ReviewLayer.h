@@ -13,7 +13,7 @@ public:
     ~ReviewLayer() override;
     bool init() override;
     bool onTouchBegan(ember::Touch& touch) override;  // swallows every touch
-    void keyBackClicked() override;                    // the back key: ask again later
+    void keyBackClicked() override;                    // the back key: closed, unanswered
     std::string className() const override { return "ReviewLayer"; }
 
     static std::shared_ptr<ReviewLayer> create();

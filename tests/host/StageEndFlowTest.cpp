@@ -516,3 +516,74 @@ TEST_F(HostileStore, AGameEndIsRecordedWhateverTheStoreHeld) {
         }
     }
 }
+
+namespace {
+
+std::string runningScreen(const Node& dump) {
+    const auto& children = sceneOf(dump).at("children").get<picojson::array>();
+    return children.empty() ? "" : str(children.front().get<Node>(), "class");
+}
+
+}  // namespace
+
+// Back once a stage is over never falls dead: on the ended board it opens the first popup as a
+// tap does, it closes each popup, and on the result screen it goes back to the title menu with
+// the same advertisements and prompt as the game-over result screen's button (after a clear too,
+// whose screen offers the next stage). Played against the same flow by taps and that button.
+TEST_F(StageEnd, BackMovesOnFromTheEndedBoardAndLeavesTheResultScreenForTheTitle) {
+    const Board b = probe();
+    const std::string gameOver = "frames 30\ntap 405 719\nframes 30\n" + tapLine(b.mines().front()) + "frames 30\n";
+    std::string backs, taps;
+    constexpr int kSteps = 30;  // more than any of these ends has before its result screen
+    for (int i = 0; i < kSteps; ++i) {
+        backs += "back\nframes 10\ndump\n";
+        taps += "tap 405 719\nframes 10\ndump\n";
+    }
+    struct Case {
+        const char* what;
+        std::string toEnd;
+        const char* gameOverCount;  // before the game
+        bool interstitial;          // on the way to the title (all due but at the review prompt's count)
+        bool prompt;
+    };
+    const Case cases[] = {
+        {"game over", gameOver, "3", true, false},
+        {"twentieth game over", gameOver, "19", false, true},
+        {"clear", clearLines(b), "3", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        preset("GameOverCnt", c.gameOverCount);
+        preset("KEY_AD_INTS_COUNT_UP", "99");  // an interstitial is due at the next return
+        fs::remove(store());
+        auto dumps = play(c.toEnd + backs, store());
+        ASSERT_EQ(dumps.size(), static_cast<size_t>(kSteps));
+        EXPECT_FALSE(popupLines(dumps[0]).empty()) << "the first back opens the first popup, as a tap there does";
+        size_t result = 0;
+        while (result < dumps.size() && !onResultScreen(dumps[result])) ++result;
+        ASSERT_LT(result + 1, dumps.size()) << "the backs reach the result screen and one more follows it";
+        for (size_t i = 0; i < result; ++i) EXPECT_FALSE(popupLines(dumps[i]).empty()) << "step " << i;
+        const Node& title = dumps[result + 1];
+        EXPECT_EQ(runningScreen(title), "Top");
+        const auto calls = title.at("host_calls").get<picojson::array>();
+        const bool interstitial = std::any_of(calls.begin(), calls.end(), [](const picojson::value& v) {
+            return v.get<std::string>() == "imobileInterSMenuAdDisp";
+        });
+        EXPECT_EQ(interstitial, c.interstitial);
+        EXPECT_EQ(findNode(title, [](const Node& n) { return str(n, "class") == "ReviewLayer"; }) != nullptr, c.prompt);
+        if (std::string(c.what) == "clear") continue;
+
+        // The same game through taps and the button: the same title menu, host calls and store.
+        const auto backCalls = title.at("host_calls").serialize();
+        const int backCounter = stored("KEY_AD_INTS_COUNT_UP");
+        fs::remove(store());
+        auto tapped = play(c.toEnd + taps.substr(0, taps.size() / kSteps * (result + 1)) + "frames 30\n" + tapLine({405, 275}) +
+                               "frames 30\ndump\n",
+                           store());
+        ASSERT_EQ(tapped.size(), result + 2);
+        EXPECT_TRUE(onResultScreen(tapped[result]));
+        EXPECT_EQ(runningScreen(tapped.back()), "Top");
+        EXPECT_EQ(tapped.back().at("host_calls").serialize(), backCalls);
+        EXPECT_EQ(stored("KEY_AD_INTS_COUNT_UP"), backCounter);
+    }
+}
