@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "engine/app/Application.h"
+#include "engine/base/Log.h"
 #include "engine/gl/GlView.h"
 #include "engine/jni/JavaServices.h"
 #include "engine/scene/Director.h"
@@ -89,6 +90,21 @@ EMBER_RENDERER_ENTRY(nativeOnSurfaceChanged, jint w, jint h) {
 // Finger events: x and y are pixels of the surface, origin at its top left.
 EMBER_RENDERER_ENTRY(nativeTouchesBegin, jint id, jfloat x, jfloat y) {
     postToRunningGame([id, x, y] { ember::GlView::shared().fingerDown(id, x, y); });
+}
+
+// A touch pressed by another mouse button: kind 1 the right button (a flag, or a chord on a
+// number), 2 the middle button or the left and right together (a chord); 0 is a plain finger.
+// Its moves, lift and cancel are the usual natives with the same id. A kind the library does not
+// know begins a plain touch, with one log line.
+EMBER_RENDERER_ENTRY(nativeTouchesBeginAs, jint id, jfloat x, jfloat y, jint kind) {
+    ember::TouchKind as = ember::TouchKind::Plain;
+    if (kind == static_cast<jint>(ember::TouchKind::Alternate) || kind == static_cast<jint>(ember::TouchKind::Chord))
+        as = static_cast<ember::TouchKind>(kind);
+    else if (kind != 0) {
+        static std::atomic<bool> warned{false};
+        if (!warned.exchange(true)) ember::logFormat("mine: nativeTouchesBeginAs: kind %d is none (0, 1, 2); a plain touch", kind);
+    }
+    postToRunningGame([id, x, y, as] { ember::GlView::shared().fingerDown(id, x, y, as); });
 }
 
 EMBER_RENDERER_ENTRY(nativeTouchesMove, jint id, jfloat x, jfloat y) {

@@ -119,6 +119,9 @@ public:
     // The alternate tap on a panel (a right click): a flag on a closed panel, the chord on an
     // opened number.
     void altTapPanel(int index);
+    // A chord (the middle button, or the left and right together): on an opened number the
+    // alternate tap's chord; on any other panel nothing.
+    void chordPanel(int index);
     // What a tap did, mirrored into sprites, tags, sounds and statistics.
     void mirrorTap(const board::TapResult& result);
     std::shared_ptr<ember::Sprite> openPanel(ember::Sprite* panel);
@@ -141,9 +144,12 @@ public:
     // Index of the panel whose hit square holds the design point, or -1.
     int panelIndexAt(ember::Vec2 point) const;
     void scrollControl(float dt);
-    // The closed panel under a finger that may still tap it looks pressed (darker) until the
-    // finger lifts, drags or the board scrolls; nothing else of the panel changes.
-    void pressPanelAt(ember::Vec2 point);
+    // What a touch of this kind will act on looks pressed (darker) until it lifts, drags or the
+    // board scrolls: the closed panel under a finger, the neighbours a chord would open
+    // (GScene_Press.cpp); nothing else of the panels changes.
+    void pressPanelAt(ember::Vec2 point, ember::TouchKind kind = ember::TouchKind::Plain);
+    std::vector<int> panelsPressedBy(int index, ember::TouchKind kind) const;
+    void showPressed(std::vector<int> panels);
     void releasePanelPress();
     void makeScrollArea();
     void KakudaiCallback(ember::Node* sender);
@@ -230,7 +236,7 @@ public:
     bool m_scrolled = false;
     // Each finger down (touch id) with the popups opened before it came down.
     std::vector<std::pair<int, unsigned>> m_fingersDown;
-    int m_pressedPanel = -1;        // index of the panel shown pressed, or -1
+    std::vector<int> m_pressedPanels;  // indices of the panels shown pressed
 
     // ==== play screen: surroundings =============================================================
     ember::Size m_visibleSize;

@@ -31,7 +31,7 @@ bool GScene::onTouchBegan(ember::Touch& touch) {
     if (m_scrollView && m_scrollView->isTouchStoppingMotion())
         m_scrolled = true;
     else
-        pressPanelAt(touch.getLocation());
+        pressPanelAt(touch.getLocation(), touch.kind());
     startResultSequence();
     return true;
 }
@@ -63,6 +63,8 @@ void GScene::onTouchEnded(ember::Touch& touch) {
     if (index < 0) return;
     if (touch.isAlternate())
         altTapPanel(index);
+    else if (touch.kind() == ember::TouchKind::Chord)
+        chordPanel(index);
     else
         tapPanel(m_panels[static_cast<size_t>(index)].get(), index);
 }

@@ -134,7 +134,9 @@ public:
     KeypadDispatcher& getKeypadDispatcher() { return keypadDispatcher_; }
 
     // Host input in design units (forwards to the touch dispatcher).
-    void touchesBegan(int id, Vec2 designPoint) { touchDispatcher_.touchesBegan(id, designPoint); }
+    void touchesBegan(int id, Vec2 designPoint, TouchKind kind = TouchKind::Plain) {
+        touchDispatcher_.touchesBegan(id, designPoint, kind);
+    }
     void touchesMoved(int id, Vec2 designPoint) { touchDispatcher_.touchesMoved(id, designPoint); }
     void touchesEnded(int id, Vec2 designPoint) { touchDispatcher_.touchesEnded(id, designPoint); }
     void touchesCancelled(int id, Vec2 designPoint) { touchDispatcher_.touchesCancelled(id, designPoint); }

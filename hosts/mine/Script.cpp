@@ -68,6 +68,14 @@ std::string parseLine(const std::vector<std::string>& w, ScriptCommand& cmd) {
             return "finger takes a whole number from 0 to 9";
         cmd.kind = Kind::Finger;
         cmd.finger = static_cast<int>(n);
+    } else if (verb == "button") {
+        if (auto e = want(1, "button left|right|middle"); !e.empty()) return e;
+        static constexpr const char* kButtons[] = {"left", "right", "middle"};  // in TouchKind order
+        cmd.kind = Kind::Button;
+        cmd.button = -1;
+        for (int b = 0; b < 3; ++b)
+            if (w[1] == kButtons[b]) cmd.button = b;
+        if (cmd.button < 0) return "button takes left, right or middle";
     } else if (verb == "wheel") {
         if (auto e = want(4, "wheel X Y DX DY"); !e.empty()) return e;
         double v[4];

@@ -25,6 +25,7 @@ public:
     void pause() override;
     void resume() override;
     void touchBegin(ember::Vec2 px) override;
+    void touchBeginAs(ember::Vec2 px, ember::TouchKind kind) override;
     void touchMove(ember::Vec2 px) override;
     void touchEnd(ember::Vec2 px) override;
     void touchCancel(ember::Vec2 px) override;

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/scene/Touch.h"
+#include "hosts/mine/desktop/MouseButtons.h"
 
 struct SDL_Window;
 
@@ -52,6 +54,11 @@ public:
     virtual void resume() = 0;
     // Frame pixels, origin at the top left.
     virtual void touchBegin(ember::Vec2 px) = 0;
+    // A touch of another mouse button (MouseButtons.h); a client that knows only fingers gets
+    // the left button's.
+    virtual void touchBeginAs(ember::Vec2 px, ember::TouchKind kind) {
+        if (kind == ember::TouchKind::Plain) touchBegin(px);
+    }
     virtual void touchMove(ember::Vec2 px) = 0;
     virtual void touchEnd(ember::Vec2 px) = 0;
     // The finger is gone without a lift where it was (the pointer left the window while held).
@@ -61,7 +68,7 @@ public:
     // The mouse wheel with the pointer at px: the content there moves by delta frame pixels, as a
     // dragging finger would move it.
     virtual void scrollWheel(ember::Vec2 px, ember::Vec2 delta) = 0;
-    // A right click: the alternate tap where the button went up.
+    // The alternate tap in one call (what a right click was before it became a held touch).
     virtual void altTap(ember::Vec2 /*px*/) {}
 };
 
@@ -109,7 +116,8 @@ public:
 private:
     DesktopWindow() = default;
     void updateFrameSize();
-    void handleMouse(ember::Vec2 mouse, int kind);
+    // A mouse event in window units: pressed or released (a button of MouseButtons) or moved.
+    void handleMouse(ember::Vec2 mouse, int kind, unsigned button);
     // The held button's touch ends as cancelled (never a tap) at the last point it moved to.
     void cancelMouse();
     void handleWheel(ember::Vec2 mouse, float x, float y);
@@ -121,8 +129,7 @@ private:
     SurfaceClient* client_ = nullptr;
     int frameW_ = 0, frameH_ = 0;
     bool open_ = true;
-    bool buttonDown_ = false;
-    ember::Vec2 lastMouse_;   // frame pixels of the held button's last press or move
+    std::unique_ptr<MouseButtons> buttons_;  // the touch the buttons hold
     bool shown_ = false;       // made hidden; shown with its first picture
     bool mustDraw_ = false;    // uncovered or resized: the next frame draws whatever changed
     bool eventSinceFrame_ = false;  // an event the client may have been told of: a frame follows

@@ -41,6 +41,13 @@ public final class EmberRenderer {
     public native void nativeOnSurfaceChanged(int width, int height);
 
     public native void nativeTouchesBegin(int id, float x, float y);
+    /**
+     * A touch pressed by a mouse button other than the left one, held until its nativeTouchesEnd
+     * (or nativeTouchesCancel) with the same id, moving with nativeTouchesMove: kind 1 the right
+     * button (a flag, or a chord on a number, shown pressed while held), 2 the middle button or
+     * the left and right held together (a chord). 0 is nativeTouchesBegin.
+     */
+    public native void nativeTouchesBeginAs(int id, float x, float y, int kind);
     public native void nativeTouchesMove(int id, float x, float y);
     public native void nativeTouchesEnd(int id, float x, float y);
     public native void nativeTouchesCancel(int id, float x, float y);
