@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <optional>
 
 #include "engine/app/Application.h"
 #include "engine/base/Log.h"
@@ -124,6 +125,22 @@ EMBER_RENDERER_ENTRY(nativeKeyBack) {
     postToRunningGame([] {
         ember::GlView::shared().catchUpClock();  // what the key starts starts now, not at the last frame
         ember::Director::shared().keyBackClicked();
+    });
+}
+
+// Another key, by our own code (engine/scene/Keys.h: 1..4 the arrows, 5 Tab, 6 Shift+Tab, 7 Enter or
+// Space, 8 F to flag, 9 D to chord): the screen in front moves its focus or its board cursor. A
+// code that is none of them does nothing, with one log line.
+EMBER_RENDERER_ENTRY(nativeKeyDown, jint code) {
+    const std::optional<ember::Key> key = ember::keyFromCode(code);
+    if (!key) {
+        static std::atomic<bool> warned{false};
+        if (!warned.exchange(true)) ember::logFormat("mine: nativeKeyDown: %d is no key code (1 to 9); ignored", code);
+        return;
+    }
+    postToRunningGame([k = *key] {
+        ember::GlView::shared().catchUpClock();
+        ember::Director::shared().keyDown(k);
     });
 }
 

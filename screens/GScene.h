@@ -37,10 +37,12 @@
 #include "data/Performance.h"
 #include "data/Stage.h"
 #include "engine/base/Geometry.h"
+#include "engine/scene/FocusChain.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
+#include "screens/BoardCursor.h"
 #include "screens/GameManager.h"
 #include "rules/Board.h"
 #include "rules/Grid.h"
@@ -101,6 +103,8 @@ public:
     // The back key: during play the pause button; on the ended board it moves on as a tap
     // there does, on the result screen it goes back to the title.
     void keyBackClicked() override;
+    // Keyboard play: the board cursor, the bar buttons, the result screen (GScene_Keys.cpp).
+    bool onKeyDown(ember::Key key) override;
     void scrollViewDidScroll(ember::ScrollView* view) override;
     void scrollViewDidZoom(ember::ScrollView* view) override;
     std::string className() const override { return "GScene"; }
@@ -151,6 +155,8 @@ public:
     std::vector<int> panelsPressedBy(int index, ember::TouchKind kind) const;
     void showPressed(std::vector<int> panels);
     void releasePanelPress();
+    // The cursor's ring around its panel, the board scrolled to show it.
+    void showBoardCursor();
     void makeScrollArea();
     void KakudaiCallback(ember::Node* sender);
     void scKakudai(bool overview);
@@ -237,6 +243,8 @@ public:
     // Each finger down (touch id) with the popups opened before it came down.
     std::vector<std::pair<int, unsigned>> m_fingersDown;
     std::vector<int> m_pressedPanels;  // indices of the panels shown pressed
+    BoardCursor m_cursor;              // the keyboard's panel
+    ember::FocusChain m_buttonFocus{*this};  // the keyboard's way through the buttons
 
     // ==== play screen: surroundings =============================================================
     ember::Size m_visibleSize;

@@ -7,6 +7,7 @@
 #pragma once
 #include <memory>
 
+#include "engine/scene/FocusChain.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "screens/ScreenServices.h"
@@ -26,6 +27,8 @@ public:
     bool init() override;
     bool onTouchBegan(ember::Touch& touch) override;  // swallows every touch no button takes
     std::string className() const override { return "Top"; }
+    // Tab, the arrows and Enter move between the buttons and press one (ScreenKeys.cpp).
+    bool onKeyDown(ember::Key key) override;
 
     // A new title menu, or null when the layer cannot be initialised.
     static std::shared_ptr<Top> create();
@@ -45,4 +48,5 @@ private:
     void addTitleLabels(float cx, float cy);
     void addMenu(float cx, float cy, float bottom);
     void startMode(int mode);
+    ember::FocusChain m_focus{*this};
 };

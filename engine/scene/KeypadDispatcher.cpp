@@ -42,6 +42,16 @@ bool KeypadDispatcher::hasHandler(const KeypadHandler* handler) const {
                        [&](const std::shared_ptr<Entry>& e) { return e->handler == handler; });
 }
 
+bool KeypadDispatcher::keyDown(Key key) {
+    const std::vector<std::shared_ptr<Entry>> snapshot = entries_;
+    for (const auto& e : snapshot) {
+        if (e->removed || !deliverable(e->handler)) continue;
+        std::shared_ptr<Node> keep = e->handler->keypadNode()->weak_from_this().lock();
+        if (e->handler->keyDown(key)) return true;
+    }
+    return false;
+}
+
 bool KeypadDispatcher::keyBack() {
     const std::vector<std::shared_ptr<Entry>> snapshot = entries_;
     for (const auto& e : snapshot) {

@@ -1,4 +1,5 @@
-// The back key (a phone's back button, Escape in a desktop window), owned by the director.
+// The back key (a phone's back button, Escape in a desktop window) and the other keys a host
+// sends (Keys.h: arrows, Tab, Enter and the board's keys), owned by the director.
 //
 // A key press goes to one handler: the first, in order, whose node is running and visible (with
 // every ancestor visible) and that takes it. Handlers are ordered by priority, lower values
@@ -9,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/scene/Keys.h"
+
 namespace ember {
 
 class Node;
@@ -18,6 +21,8 @@ public:
     virtual ~KeypadHandler() = default;
     // True when the handler took the key (nothing after it sees the press).
     virtual bool keyBack() = 0;
+    // Any other key; true when the handler took it. The default takes none.
+    virtual bool keyDown(Key) { return false; }
     // The node whose running and visible state gates delivery.
     virtual Node* keypadNode() = 0;
 };
@@ -35,6 +40,8 @@ public:
 
     // One press of the back key; true when a handler took it.
     bool keyBack();
+    // One press of another key; true when a handler took it.
+    bool keyDown(Key key);
 
 private:
     struct Entry {

@@ -18,6 +18,7 @@ ember::Vec2 framePixelDelta(ember::Vec2 d, int frameWidth, int frameHeight) {
 }
 
 void GameHost::keyBack() { natives::keyBack(); }
+void GameHost::keyDown(int code) { natives::keyDown(code); }
 
 void GameHost::beginTouch(ember::Vec2 px) const {
     if (button_ == 0)

@@ -21,6 +21,7 @@ public:
     void background() override;
     void foreground() override;
     void keyBack() override;
+    void keyDown(int code) override;
     bool overrideHostAnswer(const std::string& name, const std::string& value) override;
     DumpExtras dumpExtras() override;
     bool ended() const override;

@@ -26,6 +26,7 @@ JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeTouchesEnd(JNIEnv*, jo
 JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeTouchesCancel(JNIEnv*, jobject, jint, jfloat, jfloat);
 JNIEXPORT jint JNICALL Java_jp_vellumo_android_mine_Tolvarin_nativePlayBgm(JNIEnv*, jclass);
 JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeKeyBack(JNIEnv*, jobject);
+JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeKeyDown(JNIEnv*, jobject, jint);
 JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeScrollWheel(JNIEnv*, jobject, jfloat, jfloat, jfloat, jfloat);
 JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeAltTap(JNIEnv*, jobject, jfloat, jfloat);
 }
@@ -57,6 +58,8 @@ inline void touchEnd(int id, ember::Vec2 px) { Java_ember_lib_EmberRenderer_nati
 inline void touchCancel(int id, ember::Vec2 px) { Java_ember_lib_EmberRenderer_nativeTouchesCancel(nullptr, nullptr, id, px.x, px.y); }
 // The back key.
 inline void keyBack() { Java_ember_lib_EmberRenderer_nativeKeyBack(nullptr, nullptr); }
+// Another key by its code (engine/scene/Keys.h).
+inline void keyDown(int code) { Java_ember_lib_EmberRenderer_nativeKeyDown(nullptr, nullptr, code); }
 // The wheel with the pointer at px: the content there moves by delta pixels, as a finger would drag it.
 inline void scrollWheel(ember::Vec2 px, ember::Vec2 delta) {
     Java_ember_lib_EmberRenderer_nativeScrollWheel(nullptr, nullptr, px.x, px.y, delta.x, delta.y);

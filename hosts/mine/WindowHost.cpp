@@ -52,6 +52,7 @@ void NativesClient::touchMove(ember::Vec2 px) { natives::touchMove(kFingerId, px
 void NativesClient::touchEnd(ember::Vec2 px) { natives::touchEnd(kFingerId, px); }
 void NativesClient::touchCancel(ember::Vec2 px) { natives::touchCancel(kFingerId, px); }
 void NativesClient::keyBack() { natives::keyBack(); }
+void NativesClient::keyDown(ember::Key key) { natives::keyDown(static_cast<int>(key)); }
 void NativesClient::scrollWheel(ember::Vec2 px, ember::Vec2 delta) { natives::scrollWheel(px, delta); }
 void NativesClient::altTap(ember::Vec2 px) { natives::altTap(px); }
 

@@ -30,6 +30,7 @@ public:
     void touchEnd(ember::Vec2 px) override;
     void touchCancel(ember::Vec2 px) override;
     void keyBack() override;
+    void keyDown(ember::Key key) override;
     void scrollWheel(ember::Vec2 px, ember::Vec2 delta) override;
     void altTap(ember::Vec2 px) override;
 };

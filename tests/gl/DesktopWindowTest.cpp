@@ -82,6 +82,8 @@ public:
     void touchEnd(Vec2 px) override { ember::GlView::shared().fingerUp(0, px.x, px.y); }
     void touchCancel(Vec2 px) override { ember::GlView::shared().fingerCancel(0, px.x, px.y); }
     void keyBack() override { ++backs; }
+    void keyDown(ember::Key key) override { keys.push_back(key); }
+    std::vector<ember::Key> keys;
     void scrollWheel(Vec2 px, Vec2 delta) override { wheels.push_back({px, delta}); }
     int backs = 0;
     std::vector<std::pair<Vec2, Vec2>> wheels;
@@ -358,6 +360,9 @@ TEST_F(DesktopWindowOnXvfb, EscapeIsTheBackKeyAndTheWheelScrollsWithoutTouching)
     key(SDLK_ESCAPE, 0);
     key(SDLK_ESCAPE, 1);  // held: repeats are not presses
     key(SDLK_a, 0);
+    key(SDLK_DOWN, 0);
+    key(SDLK_DOWN, 1);    // a held arrow moves on
+    key(SDLK_RETURN, 1);  // a held Enter presses once
     auto wheel = [](int x, int y, float dx, float dy) {
         SDL_Event e{};
         e.type = SDL_MOUSEWHEEL;
@@ -372,6 +377,7 @@ TEST_F(DesktopWindowOnXvfb, EscapeIsTheBackKeyAndTheWheelScrollsWithoutTouching)
     wheel(100, 200, 0.5f, 0);
     frames(1);
     EXPECT_EQ(client.backs, 1);
+    EXPECT_EQ(client.keys, (std::vector<ember::Key>{ember::Key::Down, ember::Key::Down}));
     ASSERT_EQ(client.wheels.size(), 2u);
     const float notch = 719.f / 12;
     EXPECT_EQ(client.wheels[0].first, Vec2(202, 359));

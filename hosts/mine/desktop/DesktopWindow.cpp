@@ -14,6 +14,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/sdl/SdlGlWindow.h"
+#include "hosts/mine/desktop/KeyMap.h"
 
 namespace minehost {
 
@@ -175,6 +176,8 @@ bool DesktopWindow::pollEvents() {
             // A held key repeats; the back key is one press.
             if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
                 client_->keyBack();
+            else if (auto key = gameKeyOf(e.key.keysym.sym, e.key.keysym.mod, e.key.repeat != 0))
+                client_->keyDown(*key);
             break;
         default:
             break;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/scene/Keys.h"
 #include "engine/scene/Touch.h"
 #include "hosts/mine/desktop/MouseButtons.h"
 
@@ -65,6 +66,8 @@ public:
     virtual void touchCancel(ember::Vec2 px) = 0;
     // Escape: the back key.
     virtual void keyBack() = 0;
+    // Another key the game uses (KeyMap.h).
+    virtual void keyDown(ember::Key /*key*/) {}
     // The mouse wheel with the pointer at px: the content there moves by delta frame pixels, as a
     // dragging finger would move it.
     virtual void scrollWheel(ember::Vec2 px, ember::Vec2 delta) = 0;

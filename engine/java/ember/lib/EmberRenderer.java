@@ -55,6 +55,14 @@ public final class EmberRenderer {
     /** The back key was pressed: the screen in front answers it (or nothing happens). */
     public native void nativeKeyBack();
     /**
+     * A key by the game's own code: 1 up, 2 down, 3 left, 4 right (arrows, a d-pad), 5 next
+     * (Tab), 6 previous (Shift+Tab), 7 select (Enter, Space, a d-pad's centre), 8 flag (F),
+     * 9 chord (D). Arrows move the board's cursor or the focus between buttons; select presses
+     * the focused button or opens the panel under the cursor. The first key shows the cursor or
+     * focus; a touch hides it again. Other codes are ignored.
+     */
+    public native void nativeKeyDown(int code);
+    /**
      * A mouse wheel or touchpad scroll with the pointer at x, y: the content there moves by dx, dy
      * as a dragging finger would move it. Pixels of the surface, origin at its top left. Never a tap.
      */

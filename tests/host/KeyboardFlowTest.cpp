@@ -1,0 +1,182 @@
+// Keyboard play through the headless host's `key` lines, as a desktop player plays without the
+// mouse: the focus ring over the title menu's buttons, a stage opened, flagged and chorded from
+// the board cursor to its clear and through the popups and the result screen, a large board that
+// scrolls to keep the cursor in view, the popups and the review prompt taking every key, and the
+// ring gone as soon as a finger is used.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <map>
+
+#include "GameDump.h"
+#include "MineProcess.h"
+#include "tests/support/ToPlayScreen.h"
+
+using namespace hosttest;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string running(const Node& dump) {
+    const auto& children = sceneOf(dump).at("children").get<picojson::array>();
+    return children.empty() ? "" : str(children.front().get<Node>(), "class");
+}
+
+// The shown focus rings of a dump.
+std::vector<const Node*> rings(const Node& dump) {
+    std::vector<const Node*> out;
+    for (const Node* n : allNodes(sceneOf(dump)))
+        if (str(*n, "kind") == "FocusRing" && n->at("visible").get<bool>()) out.push_back(n);
+    return out;
+}
+
+// The menu item (by image) nearest the one shown ring's centre, or "" when no ring is shown.
+std::string ringedItem(const Node& dump) {
+    const auto shown = rings(dump);
+    if (shown.size() != 1) return "";
+    const double x = num(*shown[0], "wx"), y = num(*shown[0], "wy");
+    std::string best;
+    double bestDistance = 1e9;
+    for (const Node* n : allNodes(sceneOf(dump))) {
+        const std::string kind = str(*n, "kind");
+        if (kind != "MenuItem" && kind != "Toggle") continue;
+        const double d = std::hypot(num(*n, "wx") - x, num(*n, "wy") - y);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = str(*n, "image");
+        }
+    }
+    return best;
+}
+
+class KeyboardFlow : public BuiltAssetsTest {
+protected:
+    void SetUp() override {
+        BuiltAssetsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        fs::create_directory(data());
+        for (const auto& e : fs::directory_iterator(kAssets))
+            if (e.path().filename() != "stage_easy.json") fs::create_symlink(e.path(), data() + "/" + e.path().filename().string());
+        board(8, 8, 6);
+    }
+
+    std::string data() const { return dir.file("data"); }
+
+    void board(int cols, int rows, int bombs) {
+        std::string table = "{";
+        for (int s = 1; s <= 10; ++s)
+            table += (s > 1 ? "," : "") + std::string("\"") + std::to_string(s) + "\":{\"name\":\"s\",\"banmen_x\":" +
+                     std::to_string(cols) + ",\"banmen_y\":" + std::to_string(rows) + ",\"bomb\":" + std::to_string(bombs) +
+                     ",\"getpoint\":1}";
+        writeText(data() + "/stage_easy.json", table + "}");
+    }
+
+    // Plays the script from the launch; `dump` lines become this run's dumps, returned in order.
+    std::vector<Node> play(const std::string& body, const std::map<std::string, std::string>& presets = {}) {
+        std::string script;
+        int dumps = 0;
+        for (size_t at = 0, line = 0; at < body.size(); at = line + 1) {
+            line = body.find('\n', at);
+            if (line == std::string::npos) line = body.size();
+            std::string text = body.substr(at, line - at);
+            if (text == "dump") text = "dump " + dir.file("dump" + std::to_string(dumps++) + ".json");
+            script += text + "\n";
+        }
+        fs::remove(store());
+        writeStore(store(), presets);
+        auto run = runMine({"--data", data(), "--store", store(), "--lang", "en", "--seed", "7"}, dir.file("script.txt"), script);
+        EXPECT_EQ(run.status, 0) << run.errors;
+        std::vector<Node> out;
+        for (int i = 0; i < dumps; ++i) out.push_back(readDump(dir.file("dump" + std::to_string(i) + ".json")));
+        return out;
+    }
+
+    std::string store() const { return dir.file("store.sqlite"); }
+    TempDir dir;
+};
+
+}  // namespace
+
+// Tab steps through the title menu's buttons in reading order, the arrows go to the nearest one
+// their way, Enter presses the focused one as a tap does; the first key only shows the ring.
+TEST_F(KeyboardFlow, TheTitleMenusButtonsByTabArrowsAndEnter) {
+    struct Case {
+        const char* keys;
+        const char* ringed;   // the button ringed after the keys
+        const char* screen;   // the screen after one more Enter
+    };
+    const Case cases[] = {
+        {"tab", "mine_button_easy.png", "GScene"},
+        {"tab tab", "mine_button_normal.png", "GScene"},
+        {"tab right down", "mine_button_hard.png", "GScene"},
+        {"tab down down", "mine_button_record.png", "RecordLayer"},
+        {"shift-tab", "sound_on.png", "Top"},
+        {"tab shift-tab", "sound_on.png", "Top"},
+        {"down", "mine_button_easy.png", "GScene"},
+        {"enter tab tab tab down left", "howto.png", "HelpLayer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        std::string keys;
+        for (const char* k = c.keys; *k;) {
+            const char* end = std::strchr(k, ' ');
+            const std::string name = end ? std::string(k, end) : std::string(k);
+            keys += "key " + name + "\n";
+            k = end ? end + 1 : k + name.size();
+        }
+        auto dumps = play(testflow::toTitleMenu() + keys + "frames 1\ndump\nkey enter\nframes 2\ndump\n");
+        ASSERT_EQ(dumps.size(), 2u);
+        EXPECT_EQ(ringedItem(dumps[0]), c.ringed);
+        EXPECT_EQ(running(dumps[1]), c.screen);
+        if (std::string(c.ringed) == "sound_on.png") {
+            EXPECT_EQ(storedInt(store(), "key_sound_onoff"), 0) << "Enter switched it";
+        }
+    }
+}
+
+// A finger (or the mouse) hides the ring; the next key shows it again where it was, and only
+// shows it.
+TEST_F(KeyboardFlow, APointerHidesTheRingAndTheNextKeyOnlyShowsIt) {
+    auto dumps = play(testflow::toTitleMenu() + "key tab\nkey tab\nframes 1\ndump\ntap 405 1300\nframes 1\ndump\n"
+                                                "key tab\nframes 1\ndump\n");
+    ASSERT_EQ(dumps.size(), 3u);
+    EXPECT_EQ(ringedItem(dumps[0]), "mine_button_normal.png");
+    EXPECT_TRUE(rings(dumps[1]).empty());
+    EXPECT_EQ(ringedItem(dumps[2]), "mine_button_normal.png");
+}
+
+// A stage played by keys alone: the cursor starts in the middle, F flags and unflags, Enter
+// opens; on the ended board Enter moves on as a tap does, through every popup to the result
+// screen, where it shows the ring on the button and then presses it.
+TEST_F(KeyboardFlow, AStagePlayedByKeysFromTheFirstOpenToTheNextStage) {
+    board(8, 8, 0);  // the first open clears it
+    constexpr int kEnters = 30;  // more than the popups of a first clear
+    std::string enters;
+    for (int i = 0; i < kEnters; ++i) enters += "key enter\nframes 10\ndump\n";
+    auto dumps = play(testflow::toPlayScreen(1) + "frames 30\nkey up\nframes 1\ndump\nkey f\nframes 20\ndump\n"
+                      "key f\nframes 20\nkey enter\nframes 30\ndump\n" + enters);
+    ASSERT_EQ(dumps.size(), 3u + kEnters);
+    const Board first = boardOf(dumps[0]);
+    const auto shown = rings(dumps[0]);
+    ASSERT_EQ(shown.size(), 1u) << "the first key shows the cursor";
+    EXPECT_NEAR(num(*shown[0], "wx"), first.xs[3], 1);  // (8 - 1) / 2: the column left of the middle
+    EXPECT_NEAR(num(*shown[0], "wy"), first.ys[3], 1) << "and does not move it";
+    EXPECT_EQ(countImage(dumps[1], "flag_red.png"), 1) << "F flags the panel under the cursor";
+    EXPECT_EQ(countImage(dumps[2], "flag_red.png"), 0) << "F again unflags it";
+    EXPECT_EQ(boardOf(dumps[2]).count(1), 0) << "and Enter opens the board";
+    EXPECT_EQ(countImage(dumps[2], "sorvik_stageclear.png"), 1);
+
+    EXPECT_FALSE(popupLines(dumps[3]).empty()) << "the first Enter after the end opens the first popup";
+    size_t result = 3;
+    while (result < dumps.size() && (countImage(dumps[result], "nextstage.png") == 0 || !popupLines(dumps[result]).empty()))
+        ++result;
+    ASSERT_LT(result + 2, dumps.size()) << "Enter went through every popup to the result screen";
+    for (size_t i = 3; i < result; ++i) EXPECT_FALSE(popupLines(dumps[i]).empty()) << i;
+    EXPECT_TRUE(rings(dumps[result]).empty());
+    EXPECT_EQ(ringedItem(dumps[result + 1]), "nextstage.png") << "the next Enter shows the ring on the way on";
+    EXPECT_EQ(running(dumps[result + 2]), "GScene");
+    EXPECT_EQ(countImage(dumps[result + 2], "nextstage.png"), 0) << "and the one after presses it: a new board";
+}
