@@ -180,3 +180,117 @@ TEST_F(KeyboardFlow, AStagePlayedByKeysFromTheFirstOpenToTheNextStage) {
     EXPECT_EQ(running(dumps[result + 2]), "GScene");
     EXPECT_EQ(countImage(dumps[result + 2], "nextstage.png"), 0) << "and the one after presses it: a new board";
 }
+
+namespace {
+
+// Key lines that move the board cursor from `at` to `to` (col, row), and `at` moved there.
+std::string cursorTo(std::pair<int, int>& at, std::pair<int, int> to) {
+    std::string s;
+    for (; at.first < to.first; ++at.first) s += "key right\n";
+    for (; at.first > to.first; --at.first) s += "key left\n";
+    for (; at.second < to.second; ++at.second) s += "key up\n";
+    for (; at.second > to.second; --at.second) s += "key down\n";
+    return s;
+}
+
+}  // namespace
+
+// D chords the number under the cursor once F has flagged its mines: its other closed neighbours
+// open as the alternate tap's chord opens them, and nothing ends.
+TEST_F(KeyboardFlow, FFlagsTheMinesAndDChordsTheNumber) {
+    const std::string firstOpen = testflow::toPlayScreen(1) + "frames 30\nkey enter\nkey enter\nframes 30\n";
+    auto probe = play(firstOpen + "dump\n");
+    ASSERT_EQ(probe.size(), 1u);
+    const Board b = boardOf(probe[0]);
+    // An opened number with a mine and a closed safe panel around it.
+    std::pair<int, int> number{-1, -1};
+    std::vector<std::pair<int, int>> mines, safe;
+    for (const auto& [cell, tag] : b.state) {
+        if (tag != 2) continue;
+        std::vector<std::pair<int, int>> m, s;
+        for (int dc = -1; dc <= 1; ++dc)
+            for (int dr = -1; dr <= 1; ++dr) {
+                auto it = b.state.find({cell.first + dc, cell.second + dr});
+                if (it == b.state.end() || (dc == 0 && dr == 0)) continue;
+                if (it->second == 3) m.push_back(it->first);
+                if (it->second == 1) s.push_back(it->first);
+            }
+        if (!m.empty() && !s.empty()) {
+            number = cell;
+            mines = m;
+            safe = s;
+            break;
+        }
+    }
+    ASSERT_GE(number.first, 0) << "no number beside a closed safe panel on this seeded board";
+    std::pair<int, int> at{3, 3};
+    std::string keys;
+    for (const auto& m : mines) keys += cursorTo(at, m) + "key f\n";
+    keys += cursorTo(at, number) + "frames 5\ndump\nkey d\nframes 30\ndump\n";
+    auto dumps = play(firstOpen + keys);
+    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_EQ(countImage(dumps[0], "flag_red.png"), static_cast<int>(mines.size()));
+    const Board after = boardOf(dumps[1]);
+    for (const auto& s : safe) EXPECT_EQ(after.state.at(s), 2) << s.first << "," << s.second;
+    EXPECT_EQ(countImage(dumps[1], "sorvik_gameover.png"), 0);
+}
+
+// On a board larger than its view the cursor never leaves it: the board scrolls to keep the
+// cursor's panel inside the scroll area, whichever way it goes.
+TEST_F(KeyboardFlow, ALargeBoardScrollsToKeepTheCursorInView) {
+    fs::remove_all(data());
+    largeBoardData(data());  // every EASY stage 16 x 16
+    std::string keys = testflow::toPlayScreen(1) + "frames 30\nkey up\nframes 1\ndump\n";
+    // The board first shows its top left corner.
+    for (const char* way : {"right", "down", "left", "up"}) {
+        for (int i = 0; i < 15; ++i) keys += std::string("key ") + way + "\n";
+        keys += "frames 1\ndump\n";
+    }
+    auto dumps = play(keys);
+    ASSERT_EQ(dumps.size(), 5u);
+    std::vector<std::pair<double, double>> board;  // where the board's container stands on the screen
+    for (const Node& d : dumps) {
+        const auto shown = rings(d);
+        ASSERT_EQ(shown.size(), 1u);
+        const double x = num(*shown[0], "wx"), y = num(*shown[0], "wy");
+        // The scroll area: 270 to 1170 up the screen, the whole width across.
+        EXPECT_GE(y - 45, 270 - 1);
+        EXPECT_LE(y + 45, 1170 + 1);
+        EXPECT_GE(x - 45, -1);
+        EXPECT_LE(x + 45, 810 + 1);
+        const Node* container = findNode(d, [](const Node& n) { return str(n, "kind") == "Sprite" && num(n, "w") > 810; });
+        ASSERT_NE(container, nullptr);
+        board.emplace_back(num(*container, "wx"), num(*container, "wy"));
+    }
+    // Each way the cursor went, the board scrolled the other way under it.
+    EXPECT_LT(board[1].first, board[0].first - 300) << "right";
+    EXPECT_GT(board[2].second, board[1].second + 300) << "down";
+    EXPECT_GT(board[3].first, board[2].first + 300) << "left";
+    EXPECT_LT(board[4].second, board[3].second - 300) << "up";
+}
+
+// A popup and the review prompt take every key: the pause popup's buttons by Tab and Enter, with
+// the board cursor under it unmoved; the prompt's answers, with the title menu under it unfocused.
+TEST_F(KeyboardFlow, ThePopupAndThePromptTakeEveryKey) {
+    // The cursor shown, then the focus to the last bar button (pause) and Enter: the pause popup.
+    auto paused = play(testflow::toPlayScreen(1) + "frames 30\nkey up\nkey shift-tab\nkey enter\nframes 10\n"
+                       "key up\nframes 1\ndump\nkey enter\nframes 10\ndump\nkey up\nframes 1\ndump\n");
+    ASSERT_EQ(paused.size(), 3u);
+    ASSERT_NE(findNode(paused[0], [](const Node& n) { return str(n, "class") == "PopupLayer"; }), nullptr);
+    // The popup's ring on its first button, and the pause button's under the popup; none on the board.
+    EXPECT_EQ(rings(paused[0]).size(), 2u);
+    EXPECT_EQ(findNode(paused[1], [](const Node& n) { return str(n, "class") == "PopupLayer"; }), nullptr)
+        << "Enter pressed the popup's first button, back to the game";
+    ASSERT_EQ(running(paused[1]), "GScene");
+    const Board b = boardOf(paused[2]);
+    const auto cursor = rings(paused[2]);
+    ASSERT_EQ(cursor.size(), 1u);
+    ASSERT_EQ(b.ys.size(), 8u);
+    EXPECT_NEAR(num(*cursor[0], "wy"), b.ys[3], 1) << "the up pressed under the popup did not move the cursor";
+
+    auto prompt = play(testflow::toTitleMenu() + "key shift-tab\nframes 1\ndump\nkey enter\nframes 1\ndump\n", {{"GameOverCnt", "20"}});
+    ASSERT_EQ(prompt.size(), 2u);
+    EXPECT_EQ(rings(prompt[0]).size(), 1u);
+    EXPECT_EQ(findNode(prompt[1], [](const Node& n) { return str(n, "class") == "ReviewLayer"; }), nullptr);
+    EXPECT_EQ(storedInt(store(), "GameOverCnt"), 0) << "the last answer, later, was pressed";
+}
