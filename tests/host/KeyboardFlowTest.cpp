@@ -269,9 +269,10 @@ TEST_F(KeyboardFlow, ALargeBoardScrollsToKeepTheCursorInView) {
     EXPECT_LT(board[4].second, board[3].second - 300) << "up";
 }
 
-// A popup and the review prompt take every key: the pause popup's buttons by Tab and Enter, with
-// the board cursor under it unmoved; the prompt's answers, with the title menu under it unfocused.
-TEST_F(KeyboardFlow, ThePopupAndThePromptTakeEveryKey) {
+// A popup, the review prompt and the host's ads take every key: the pause popup's buttons by Tab
+// and Enter, with the board cursor under it unmoved; the prompt's answers, with the title menu
+// under it unfocused; under the ad wall nothing moves until back closes it.
+TEST_F(KeyboardFlow, ThePopupThePromptAndTheAdsTakeEveryKey) {
     // The cursor shown, then the focus to the last bar button (pause) and Enter: the pause popup.
     auto paused = play(testflow::toPlayScreen(1) + "frames 30\nkey up\nkey shift-tab\nkey enter\nframes 10\n"
                        "key up\nframes 1\ndump\nkey enter\nframes 10\ndump\nkey up\nframes 1\ndump\n");
@@ -293,4 +294,13 @@ TEST_F(KeyboardFlow, ThePopupAndThePromptTakeEveryKey) {
     EXPECT_EQ(rings(prompt[0]).size(), 1u);
     EXPECT_EQ(findNode(prompt[1], [](const Node& n) { return str(n, "class") == "ReviewLayer"; }), nullptr);
     EXPECT_EQ(storedInt(store(), "GameOverCnt"), 0) << "the last answer, later, was pressed";
+
+    auto wall = play(testflow::toTitleMenu() + "key shift-tab\nkey shift-tab\nkey enter\nframes 2\nkey shift-tab\n"
+                     "frames 1\ndump\nback\nframes 2\nkey shift-tab\nframes 1\ndump\n");
+    ASSERT_EQ(wall.size(), 2u);
+    EXPECT_NE(std::find(wall[0].at("host_calls").get<picojson::array>().begin(), wall[0].at("host_calls").get<picojson::array>().end(),
+                        picojson::value("imobileWallAdDisp")),
+              wall[0].at("host_calls").get<picojson::array>().end());
+    EXPECT_EQ(ringedItem(wall[0]), "recommend.png") << "the key under the wall moved nothing";
+    EXPECT_EQ(ringedItem(wall[1]), "howto.png") << "with the wall closed the keys are the menu's again";
 }
