@@ -77,20 +77,35 @@ void FocusChain::focus(MenuItem* item) {
 }
 
 MenuItem* FocusChain::nearest(const std::vector<MenuItem*>& items, const MenuItem* from, Key arrow) {
+    const bool vertical = arrow == Key::Up || arrow == Key::Down;
+    // An item's extent across the arrow's way, on the screen.
+    auto across = [vertical](const MenuItem& item) {
+        const Size s = item.getContentSize();
+        const Vec2 a = item.convertToWorldSpace({0, 0}), b = item.convertToWorldSpace({s.width, s.height});
+        return vertical ? std::pair{std::min(a.x, b.x), std::max(a.x, b.x)} : std::pair{std::min(a.y, b.y), std::max(a.y, b.y)};
+    };
     const Vec2 o = centreOf(*from);
+    const auto beam = across(*from);
     MenuItem* best = nullptr;
+    bool bestInBeam = false;
     float bestScore = std::numeric_limits<float>::max();
     for (MenuItem* item : items) {
         if (item == from) continue;
         const Vec2 d = centreOf(*item) - o;
         // How far the item lies the arrow's way, and how far off to the side.
         const float along = arrow == Key::Up ? d.y : arrow == Key::Down ? -d.y : arrow == Key::Right ? d.x : -d.x;
-        const float aside = arrow == Key::Up || arrow == Key::Down ? std::fabs(d.x) : std::fabs(d.y);
+        const float aside = vertical ? std::fabs(d.x) : std::fabs(d.y);
         if (along <= 1) continue;
-        const float score = along + 2 * aside;
-        if (score < bestScore) {
-            bestScore = score;
+        // A button straight that way (its extent overlaps this one's) comes before any off to the
+        // side: the same row's neighbour for left and right, the column's for up and down. Among
+        // those the nearest; among the others, straight on counts more than aside.
+        const auto extent = across(*item);
+        const bool inBeam = extent.first < beam.second && extent.second > beam.first;
+        const float score = inBeam ? along * 1000 + aside : along * along + 4 * aside * aside;
+        if ((inBeam && !bestInBeam) || (inBeam == bestInBeam && score < bestScore)) {
             best = item;
+            bestInBeam = inBeam;
+            bestScore = score;
         }
     }
     return best;

@@ -111,6 +111,7 @@ TEST_F(KeyboardFlow, TheTitleMenusButtonsByTabArrowsAndEnter) {
     const Case cases[] = {
         {"tab", "mine_button_easy.png", "GScene"},
         {"tab tab", "mine_button_normal.png", "GScene"},
+        {"tab right", "mine_button_normal.png", "GScene"},  // the same row's, not HARD nearer below
         {"tab right down", "mine_button_hard.png", "GScene"},
         {"tab down down", "mine_button_record.png", "RecordLayer"},
         {"shift-tab", "sound_on.png", "Top"},
