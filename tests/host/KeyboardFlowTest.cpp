@@ -57,41 +57,23 @@ protected:
     void SetUp() override {
         BuiltAssetsTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        fs::create_directory(data());
-        for (const auto& e : fs::directory_iterator(kAssets))
-            if (e.path().filename() != "stage_easy.json") fs::create_symlink(e.path(), data() + "/" + e.path().filename().string());
+        linkAssetsButEasyStages(data());
         board(8, 8, 6);
     }
 
     std::string data() const { return dir.file("data"); }
 
-    void board(int cols, int rows, int bombs) {
-        std::string table = "{";
-        for (int s = 1; s <= 10; ++s)
-            table += (s > 1 ? "," : "") + std::string("\"") + std::to_string(s) + "\":{\"name\":\"s\",\"banmen_x\":" +
-                     std::to_string(cols) + ",\"banmen_y\":" + std::to_string(rows) + ",\"bomb\":" + std::to_string(bombs) +
-                     ",\"getpoint\":1}";
-        writeText(data() + "/stage_easy.json", table + "}");
-    }
+    void board(int cols, int rows, int bombs) { writeText(data() + "/stage_easy.json", easyStageTable(cols, rows, bombs)); }
 
     // Plays the script from the launch; `dump` lines become this run's dumps, returned in order.
     std::vector<Node> play(const std::string& body, const std::map<std::string, std::string>& presets = {}) {
-        std::string script;
         int dumps = 0;
-        for (size_t at = 0, line = 0; at < body.size(); at = line + 1) {
-            line = body.find('\n', at);
-            if (line == std::string::npos) line = body.size();
-            std::string text = body.substr(at, line - at);
-            if (text == "dump") text = "dump " + dir.file("dump" + std::to_string(dumps++) + ".json");
-            script += text + "\n";
-        }
+        const std::string script = numberedDumps(body, dir, dumps);
         fs::remove(store());
         writeStore(store(), presets);
         auto run = runMine({"--data", data(), "--store", store(), "--lang", "en", "--seed", "7"}, dir.file("script.txt"), script);
         EXPECT_EQ(run.status, 0) << run.errors;
-        std::vector<Node> out;
-        for (int i = 0; i < dumps; ++i) out.push_back(readDump(dir.file("dump" + std::to_string(i) + ".json")));
-        return out;
+        return readNumberedDumps(dir, dumps);
     }
 
     std::string store() const { return dir.file("store.sqlite"); }

@@ -225,18 +225,25 @@ struct Chord {
     int safe = -1;
 };
 
+// The neighbours of a panel of the 9 x 9 board.
+std::vector<int> neighbours(int panel) {
+    std::vector<int> out;
+    for (int dr = -1; dr <= 1; ++dr)
+        for (int dc = -1; dc <= 1; ++dc) {
+            const int col = panel % 9 + dc, row = panel / 9 + dr;
+            if ((dr != 0 || dc != 0) && col >= 0 && col <= 8 && row >= 0 && row <= 8) out.push_back(row * 9 + col);
+        }
+    return out;
+}
+
 Chord findChord(const BoardView& v) {
     for (int i = 0; i < 81; ++i) {
         if (v.tags[static_cast<size_t>(i)] != 2) continue;
         Chord c{i, {}, -1};
-        for (int dr = -1; dr <= 1; ++dr)
-            for (int dc = -1; dc <= 1; ++dc) {
-                const int col = i % 9 + dc, row = i / 9 + dr;
-                if ((dr == 0 && dc == 0) || col < 0 || col > 8 || row < 0 || row > 8) continue;
-                const int q = row * 9 + col;
-                if (v.tags[static_cast<size_t>(q)] == 3) c.mines.push_back(q);
-                if (v.tags[static_cast<size_t>(q)] == 1) c.safe = q;
-            }
+        for (int q : neighbours(i)) {
+            if (v.tags[static_cast<size_t>(q)] == 3) c.mines.push_back(q);
+            if (v.tags[static_cast<size_t>(q)] == 1) c.safe = q;
+        }
         if (!c.mines.empty() && c.safe >= 0) return c;
     }
     return {};
@@ -323,12 +330,8 @@ std::vector<int> pressedPanels(const picojson::value& dump) {
 
 std::vector<int> closedAround(const BoardView& v, int panel) {
     std::vector<int> out;
-    for (int dr = -1; dr <= 1; ++dr)
-        for (int dc = -1; dc <= 1; ++dc) {
-            const int col = panel % 9 + dc, row = panel / 9 + dr;
-            if ((dr == 0 && dc == 0) || col < 0 || col > 8 || row < 0 || row > 8) continue;
-            if (v.tags[static_cast<size_t>(row * 9 + col)] != 2) out.push_back(row * 9 + col);
-        }
+    for (int q : neighbours(panel))
+        if (v.tags[static_cast<size_t>(q)] != 2) out.push_back(q);
     return out;
 }
 
