@@ -32,7 +32,8 @@ public:
     void keyBack() override;
     void keyDown(ember::Key key) override;
     void scrollWheel(ember::Vec2 px, ember::Vec2 delta) override;
-    void altTap(ember::Vec2 px) override;
+    // A script's alternate tap, in one call (nativeAltTap).
+    void altTap(ember::Vec2 px);
 };
 
 class WindowHost : public GameHost {

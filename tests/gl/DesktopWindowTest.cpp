@@ -87,7 +87,6 @@ public:
     void scrollWheel(Vec2 px, Vec2 delta) override { wheels.push_back({px, delta}); }
     int backs = 0;
     std::vector<std::pair<Vec2, Vec2>> wheels;
-    void altTap(Vec2 px) override { ember::GlView::shared().alternateTap(px.x, px.y); }
 };
 
 class DesktopWindowOnXvfb : public ::testing::Test {

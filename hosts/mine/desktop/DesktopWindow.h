@@ -1,11 +1,11 @@
-// The game in a desktop window: SDL2 with a GLES2 context over EGL, the mouse as one finger,
+// The game in a desktop window: SDL2 with a GLES2 context over EGL, the mouse as touches,
 // and frames paced to 60 a second with sleeps in between. A frame is shown only when the client
 // drew a new picture; the window appears with its first picture in it. The window owns the context and
 // hands everything else to its client, the way a phone's surface view talks to its renderer:
 // the surface's creation (with the context current), its size, each frame, pause and resume,
 // and fingers in frame pixels (a press the pointer takes out of the window, or that the window
 // loses with its focus, is cancelled: never a tap). The `mine` host's client is the library's
-// renderer natives.
+// renderer natives. The mouse's buttons make touches as MouseButtons.h says, keys as KeyMap.h.
 //
 //   auto window = DesktopWindow::open(options, client);  // null: no display; fall back to headless
 //   window->start();
@@ -71,8 +71,6 @@ public:
     // The mouse wheel with the pointer at px: the content there moves by delta frame pixels, as a
     // dragging finger would move it.
     virtual void scrollWheel(ember::Vec2 px, ember::Vec2 delta) = 0;
-    // The alternate tap in one call (what a right click was before it became a held touch).
-    virtual void altTap(ember::Vec2 /*px*/) {}
 };
 
 class DesktopWindow {
