@@ -7,6 +7,7 @@
 // screen answers the key before the screen does. Handlers may be added or removed while one is
 // called: the dispatch works on a snapshot and keeps the handler's node alive meanwhile.
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,8 @@ public:
     bool keyDown(Key key);
 
 private:
+    // Offers a press to each handler in order until one takes it.
+    bool offer(const std::function<bool(KeypadHandler&)>& press);
     struct Entry {
         KeypadHandler* handler = nullptr;
         int priority = 0;
