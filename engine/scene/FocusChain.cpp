@@ -63,17 +63,14 @@ void FocusChain::clear() {
 }
 
 void FocusChain::focus(MenuItem* item) {
-    if (!ring_) {
-        ring_ = FocusRing::create();
-        root_.addChild(ring_, kRingZ);
-    }
+    if (!ring_) ring_ = FocusRing::create();
+    // The ring is the item's child, so that it moves and scales with it (a button sliding in, a
+    // popup popping up).
+    if (ring_->getParent() != item) item->addChild(ring_, kRingZ);
     current_ = item->weak_from_this();
-    // The item's rectangle on the screen, in the root's space (the ring is the root's child).
     const Size s = item->getContentSize();
-    const Vec2 a = root_.convertToNodeSpace(item->convertToWorldSpace({0, 0}));
-    const Vec2 b = root_.convertToNodeSpace(item->convertToWorldSpace({s.width, s.height}));
     const float pad = FocusRing::kThickness;
-    ring_->surround({(a.x + b.x) / 2, (a.y + b.y) / 2}, {std::fabs(b.x - a.x) + 2 * pad, std::fabs(b.y - a.y) + 2 * pad});
+    ring_->surround({s.width / 2, s.height / 2}, {s.width + 2 * pad, s.height + 2 * pad});
 }
 
 MenuItem* FocusChain::nearest(const std::vector<MenuItem*>& items, const MenuItem* from, Key arrow) {

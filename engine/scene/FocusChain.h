@@ -2,8 +2,8 @@
 // through them in reading order (top row first, then left to right, wrapping round), an arrow
 // goes to the nearest button that way, Enter (Select) presses the focused one. Only what a tap
 // could press takes part: visible, enabled items of running, visible, enabled menus under the
-// root. A FocusRing (added to the root at its first use) stands around the focused button; while
-// it is hidden (nothing focused yet, or a pointer was used since) a key only shows it.
+// root. A FocusRing (a child of the focused button) stands around it; while it is hidden
+// (nothing focused yet, or a pointer was used since) a key only shows it.
 #pragma once
 #include <memory>
 #include <vector>
@@ -16,10 +16,10 @@ namespace ember {
 
 class FocusChain {
 public:
-    // Above everything a screen or popup stacks on its layer.
+    // Above whatever the button holds.
     static constexpr int kRingZ = 1 << 20;
 
-    // The root is the layer that owns the chain and outlives it.
+    // The root is the layer that owns the chain (its buttons are the ones under it).
     explicit FocusChain(Node& root) : root_(root) {}
 
     // True when the chain used the key: an arrow, Tab, Shift+Tab, or Select, with at least one
