@@ -205,6 +205,8 @@ public:
     // The back key once the stage has ended: the sequence starts as a tap starts it; on the
     // result screen the way back to the title, whichever button it shows.
     void backAfterTheEnd();
+    // The sequence has reached the result screen.
+    bool resultScreenShown() const;
     // The result screen's line under the banner (both blocks, each when its flag is set).
     void showResultLabel();
     // Starts the fireworks of one entry of the effect table (the clear uses table 1, entry 9).

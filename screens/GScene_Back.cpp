@@ -11,8 +11,10 @@ void GScene::startResultSequence() {
     m_popupScheduled = true;
 }
 
+bool GScene::resultScreenShown() const { return m_popupScheduled && m_popupStep > m_popupCount; }
+
 void GScene::backAfterTheEnd() {
-    if (m_popupScheduled && m_popupStep > m_popupCount)
+    if (resultScreenShown())
         TopCallback(nullptr);
     else
         startResultSequence();

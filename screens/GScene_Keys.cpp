@@ -20,7 +20,7 @@ bool GScene::onKeyDown(ember::Key key) {
                            (key == ember::Key::Select && m_buttonFocus.hasFocus());
     if (m_gameOver || m_cleared) {
         m_cursor.hide();
-        if (m_popupStep > m_popupCount) return m_buttonFocus.handle(key);  // the result screen
+        if (resultScreenShown()) return m_buttonFocus.handle(key);
         if (toButtons) return m_buttonFocus.handle(key);
         if (key == ember::Key::Select) startResultSequence();
         return true;
