@@ -27,10 +27,9 @@ public:
     Vec2 getPreviousLocation() const { return previous_; }
     // Whether the finger has been farther than kSlop from where it came down.
     bool isBeyondSlop() const { return travel_ > kSlop; }
-    // The alternate tap (a right click, or what a phone host maps to it): a tap that a handler
-    // with an alternate action may take as that, and every other handler as a plain tap.
+    // The alternate touch (the right button, or what a phone host maps to it): a tap that a
+    // handler with an alternate action may take as that, and every other handler as a plain tap.
     bool isAlternate() const { return kind_ == TouchKind::Alternate; }
-    void setAlternate(bool on) { kind_ = on ? TouchKind::Alternate : TouchKind::Plain; }
     TouchKind kind() const { return kind_; }
     void setKind(TouchKind kind) { kind_ = kind; }
     void moveTo(Vec2 p) {
