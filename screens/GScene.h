@@ -8,11 +8,13 @@
 //   GScene_Open.cpp        the tap action, opening panels, the flood fill, the win test
 //   GScene_Flags.cpp       open/flag toggle, flags, the flag animation, the hint flag, mine counter
 //   GScene_Touch.cpp       touch began/ended, the hit test, scroll tracking
-//   GScene_Press.cpp       the pressed look of the panel under a finger
+//   GScene_Press.cpp       the pressed look of what a finger or a held mouse button acts on
+//   GScene_Keys.cpp        keyboard play: the board cursor, the focus on the buttons
 //   GScene_Zoom.cpp        scroll area, the whole-board overview and back, image swap
 //   GScene_Buttons.cpp     the four bar buttons (zoom, open/flag, hint, pause)
 //   GScene_Hint.cpp        the hint: consent poll, hint decision, the watched-video poll
 //   GScene_Commands.cpp    pause, the ways back to the title and on to the next stage
+//   GScene_Back.cpp        the back key once the stage has ended
 //   GScene_End.cpp         stage clear and game over: banners, records, the reward step
 //   GScene_Result.cpp      the popups that follow the end of a stage and the result screen
 //   GScene_ResultLabel.cpp the result screen's line: streak and time, or the losing streak
