@@ -11,8 +11,10 @@
 #include <atomic>
 #include <cmath>
 #include <mutex>
+#include <optional>
 
 #include "engine/app/Application.h"
+#include "engine/base/Log.h"
 #include "engine/gl/GlView.h"
 #include "engine/jni/JavaServices.h"
 #include "engine/scene/Director.h"
@@ -96,6 +98,21 @@ EMBER_RENDERER_ENTRY(nativeTouchesBegin, jint id, jfloat x, jfloat y) {
     postToRunningGame([id, x, y] { ember::GlView::shared().fingerDown(id, x, y); });
 }
 
+// A touch pressed by another mouse button: kind 1 the right button (a flag, or a chord on a
+// number), 2 the middle button or the left and right together (a chord); 0 is a plain finger.
+// Its moves, lift and cancel are the usual natives with the same id. A kind the library does not
+// know begins a plain touch, with one log line.
+EMBER_RENDERER_ENTRY(nativeTouchesBeginAs, jint id, jfloat x, jfloat y, jint kind) {
+    ember::TouchKind as = ember::TouchKind::Plain;
+    if (kind == static_cast<jint>(ember::TouchKind::Alternate) || kind == static_cast<jint>(ember::TouchKind::Chord))
+        as = static_cast<ember::TouchKind>(kind);
+    else if (kind != 0) {
+        static std::atomic<bool> warned{false};
+        if (!warned.exchange(true)) ember::logFormat("mine: nativeTouchesBeginAs: kind %d is none (0, 1, 2); a plain touch", kind);
+    }
+    postToRunningGame([id, x, y, as] { ember::GlView::shared().fingerDown(id, x, y, as); });
+}
+
 EMBER_RENDERER_ENTRY(nativeTouchesMove, jint id, jfloat x, jfloat y) {
     postToRunningGame([id, x, y] { ember::GlView::shared().fingerMove(id, x, y); });
 }
@@ -113,6 +130,22 @@ EMBER_RENDERER_ENTRY(nativeKeyBack) {
     postToRunningGame([] {
         ember::GlView::shared().catchUpClock();  // what the key starts starts now, not at the last frame
         ember::Director::shared().keyBackClicked();
+    });
+}
+
+// Another key, by our own code (engine/scene/Keys.h: 1..4 the arrows, 5 Tab, 6 Shift+Tab, 7 Enter or
+// Space, 8 F to flag, 9 D to chord): the screen in front moves its focus or its board cursor. A
+// code that is none of them does nothing, with one log line.
+EMBER_RENDERER_ENTRY(nativeKeyDown, jint code) {
+    const std::optional<ember::Key> key = ember::keyFromCode(code);
+    if (!key) {
+        static std::atomic<bool> warned{false};
+        if (!warned.exchange(true)) ember::logFormat("mine: nativeKeyDown: %d is no key code (1 to 9); ignored", code);
+        return;
+    }
+    postToRunningGame([k = *key] {
+        ember::GlView::shared().catchUpClock();
+        ember::Director::shared().keyDown(k);
     });
 }
 

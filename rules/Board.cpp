@@ -122,16 +122,22 @@ void Board::toggleFlag(int index, TapResult& result) {
     }
 }
 
-void Board::chord(int index, TapResult& result) {
-    const int n = number(index);
-    if (n < 1 || n > 8 || flaggedAround(index) != n) return;
+std::vector<int> Board::chordTargets(int index) const {
     std::vector<int> targets;
+    if (!contains(index) || !isOpened(index) || number(index) < 1 || number(index) > 8) return targets;
     for (const Step& s : kFillOrder) {
         const int col = grid_.colOf(index) + s.dCol, row = grid_.rowOf(index) + s.dRow;
         if (!grid_.contains(col, row)) continue;
         const int q = grid_.index(col, row);
         if (!isOpened(q) && !isFlagged(q)) targets.push_back(q);
     }
+    return targets;
+}
+
+void Board::chord(int index, TapResult& result) {
+    const int n = number(index);
+    if (n < 1 || n > 8 || flaggedAround(index) != n) return;
+    const std::vector<int> targets = chordTargets(index);
     if (targets.empty()) return;
     result.openTap = true;
     openTaps_ += 1;

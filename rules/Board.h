@@ -59,6 +59,10 @@ public:
     // every unflagged closed neighbour opens as a tap opens it (a wrongly flagged neighbour's
     // mine ends the game). Anything else does nothing.
     TapResult altTap(int index);
+    // What a chord on `index` covers: on an opened number (1..8) its closed, unflagged
+    // neighbours in the fill's order (which the chord opens once its flags match the number);
+    // empty on any other panel.
+    std::vector<int> chordTargets(int index) const;
 
     // Hidden, unflagged mines (what the hint may flag), in board order.
     bool hasUnflaggedMine() const;

@@ -89,6 +89,7 @@ void GScene::loadStage() {
     // The stage rule has already held the count to what the board has room for (CRAZY: half of it).
     m_bombCount = std::clamp(m_stage->getBomb(), 0, cells);
     m_board.reset(grid(), m_bombCount);
+    m_cursor.reset(grid());
     m_taggedOverlays.assign(static_cast<size_t>(cells), {});
 }
 

@@ -8,11 +8,13 @@
 //   GScene_Open.cpp        the tap action, opening panels, the flood fill, the win test
 //   GScene_Flags.cpp       open/flag toggle, flags, the flag animation, the hint flag, mine counter
 //   GScene_Touch.cpp       touch began/ended, the hit test, scroll tracking
-//   GScene_Press.cpp       the pressed look of the panel under a finger
+//   GScene_Press.cpp       the pressed look of what a finger or a held mouse button acts on
+//   GScene_Keys.cpp        keyboard play: the board cursor, the focus on the buttons
 //   GScene_Zoom.cpp        scroll area, the whole-board overview and back, image swap
 //   GScene_Buttons.cpp     the four bar buttons (zoom, open/flag, hint, pause)
 //   GScene_Hint.cpp        the hint: consent poll, hint decision, the watched-video poll
 //   GScene_Commands.cpp    pause, the ways back to the title and on to the next stage
+//   GScene_Back.cpp        the back key once the stage has ended
 //   GScene_End.cpp         stage clear and game over: banners, records, the reward step
 //   GScene_Result.cpp      the popups that follow the end of a stage and the result screen
 //   GScene_ResultLabel.cpp the result screen's line: streak and time, or the losing streak
@@ -37,10 +39,12 @@
 #include "data/Performance.h"
 #include "data/Stage.h"
 #include "engine/base/Geometry.h"
+#include "engine/scene/FocusChain.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
+#include "screens/BoardCursor.h"
 #include "screens/GameManager.h"
 #include "rules/Board.h"
 #include "rules/Grid.h"
@@ -101,8 +105,11 @@ public:
     void onTouchEnded(ember::Touch& touch) override;
     void onTouchMoved(ember::Touch& touch) override;
     void onTouchCancelled(ember::Touch& touch) override;
-    // The back key opens the pause popup, as the pause button does.
+    // The back key: during play the pause button; on the ended board it moves on as a tap
+    // there does, on the result screen it goes back to the title.
     void keyBackClicked() override;
+    // Keyboard play: the board cursor, the bar buttons, the result screen (GScene_Keys.cpp).
+    bool onKeyDown(ember::Key key) override;
     void scrollViewDidScroll(ember::ScrollView* view) override;
     void scrollViewDidZoom(ember::ScrollView* view) override;
     std::string className() const override { return "GScene"; }
@@ -121,6 +128,9 @@ public:
     // The alternate tap on a panel (a right click): a flag on a closed panel, the chord on an
     // opened number.
     void altTapPanel(int index);
+    // A chord (the middle button, or the left and right together): on an opened number the
+    // alternate tap's chord; on any other panel nothing.
+    void chordPanel(int index);
     // What a tap did, mirrored into sprites, tags, sounds and statistics.
     void mirrorTap(const board::TapResult& result);
     std::shared_ptr<ember::Sprite> openPanel(ember::Sprite* panel);
@@ -143,10 +153,15 @@ public:
     // Index of the panel whose hit square holds the design point, or -1.
     int panelIndexAt(ember::Vec2 point) const;
     void scrollControl(float dt);
-    // The closed panel under a finger that may still tap it looks pressed (darker) until the
-    // finger lifts, drags or the board scrolls; nothing else of the panel changes.
-    void pressPanelAt(ember::Vec2 point);
+    // What a touch of this kind will act on looks pressed (darker) until it lifts, drags or the
+    // board scrolls: the closed panel under a finger, the neighbours a chord would open
+    // (GScene_Press.cpp); nothing else of the panels changes.
+    void pressPanelAt(ember::Vec2 point, ember::TouchKind kind = ember::TouchKind::Plain);
+    std::vector<int> panelsPressedBy(int index, ember::TouchKind kind) const;
+    void showPressed(std::vector<int> panels);
     void releasePanelPress();
+    // The cursor's ring around its panel, the board scrolled to show it.
+    void showBoardCursor();
     void makeScrollArea();
     void KakudaiCallback(ember::Node* sender);
     void scKakudai(bool overview);
@@ -190,6 +205,13 @@ public:
     // after it): waits for the open popup to close, then opens the next one or, after the
     // last, builds the result screen.
     void popupControl(float dt);
+    // Once the stage has ended, the first touch (or the back key) starts that sequence.
+    void startResultSequence();
+    // The back key once the stage has ended: the sequence starts as a tap starts it; on the
+    // result screen the way back to the title, whichever button it shows.
+    void backAfterTheEnd();
+    // The sequence has reached the result screen.
+    bool resultScreenShown() const;
     // The result screen's line under the banner (both blocks, each when its flag is set).
     void showResultLabel();
     // Starts the fireworks of one entry of the effect table (the clear uses table 1, entry 9).
@@ -227,7 +249,9 @@ public:
     bool m_scrolled = false;
     // Each finger down (touch id) with the popups opened before it came down.
     std::vector<std::pair<int, unsigned>> m_fingersDown;
-    int m_pressedPanel = -1;        // index of the panel shown pressed, or -1
+    std::vector<int> m_pressedPanels;  // indices of the panels shown pressed
+    BoardCursor m_cursor;              // the keyboard's panel
+    ember::FocusChain m_buttonFocus{*this};  // the keyboard's way through the buttons
 
     // ==== play screen: surroundings =============================================================
     ember::Size m_visibleSize;

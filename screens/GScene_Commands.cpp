@@ -25,9 +25,14 @@ void showAtOnce(std::shared_ptr<ember::Scene> scene) {
 
 }  // namespace
 
-// The same refusals as the button: nothing once the stage has ended. An open popup answers the
-// key itself (it is the newer of the two).
-void GScene::keyBackClicked() { PauseCallback(nullptr); }
+// During play the pause button's press. Once the stage has ended the key moves on instead
+// (GScene_Back.cpp). An open popup answers the key itself (it is the newer of the two).
+void GScene::keyBackClicked() {
+    if (m_gameOver || m_cleared)
+        backAfterTheEnd();
+    else
+        PauseCallback(nullptr);
+}
 
 void GScene::PauseCallback(ember::Node* /*sender*/) {
     if (!isTouchEnabled() || m_gameOver || m_cleared) return;  // before the first tap is fine

@@ -16,6 +16,10 @@ void GScene::altTapPanel(int index) {
     mirrorTap(m_board.altTap(index));
 }
 
+void GScene::chordPanel(int index) {
+    if (m_board.contains(index) && m_board.isOpened(index)) altTapPanel(index);
+}
+
 void GScene::mirrorTap(const board::TapResult& result) {
     if (result.openTap) {
         m_maxChain = std::max(m_maxChain, m_chain);

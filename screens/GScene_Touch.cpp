@@ -31,11 +31,8 @@ bool GScene::onTouchBegan(ember::Touch& touch) {
     if (m_scrollView && m_scrollView->isTouchStoppingMotion())
         m_scrolled = true;
     else
-        pressPanelAt(touch.getLocation());
-    if ((m_cleared || m_gameOver) && !m_popupScheduled) {
-        schedule([this](float dt) { popupControl(dt); }, 0.01f, "popupControl");
-        m_popupScheduled = true;
-    }
+        pressPanelAt(touch.getLocation(), touch.kind());
+    startResultSequence();
     return true;
 }
 
@@ -66,6 +63,8 @@ void GScene::onTouchEnded(ember::Touch& touch) {
     if (index < 0) return;
     if (touch.isAlternate())
         altTapPanel(index);
+    else if (touch.kind() == ember::TouchKind::Chord)
+        chordPanel(index);
     else
         tapPanel(m_panels[static_cast<size_t>(index)].get(), index);
 }

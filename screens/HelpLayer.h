@@ -3,6 +3,7 @@
 #pragma once
 #include <memory>
 
+#include "engine/scene/FocusChain.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -19,6 +20,8 @@ public:
     void onTouchEnded(ember::Touch& touch) override;
     // The back key returns to the title menu as the return button does.
     void keyBackClicked() override;
+    // Tab, the arrows and Enter move between the buttons and press one (ScreenKeys.cpp).
+    bool onKeyDown(ember::Key key) override;
     std::string className() const override { return "HelpLayer"; }
 
     static std::shared_ptr<HelpLayer> create();
@@ -42,4 +45,5 @@ private:
     ember::Vec2 m_visibleOrigin;
     int m_page = 1;
     std::shared_ptr<ember::Sprite> m_window;
+    ember::FocusChain m_focus{*this};
 };

@@ -63,6 +63,14 @@ bool PopupLayer::onTouchBegan(ember::Touch& /*touch*/) {
 
 void PopupLayer::onTouchEnded(ember::Touch& /*touch*/) {}
 
+bool PopupLayer::onKeyDown(ember::Key key) {
+    if (m_focus.handle(key)) return true;
+    // A popup that closes on any tap closes on Enter; the pause and consent popups have buttons.
+    const GameManager* manager = GameManager::sharedGameManager();
+    if (key == ember::Key::Select && !manager->m_paused && !consentOpen(*manager)) closeByTap();
+    return true;
+}
+
 void PopupLayer::closeByTap() {
     GameManager* manager = GameManager::sharedGameManager();
     manager->m_popupClosed = true;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/scene/FocusChain.h"
 #include "engine/scene/Layer.h"
 #include "screens/ScreenParts.h"
 
@@ -48,6 +49,9 @@ public:
     void onTouchEnded(ember::Touch& touch) override;
     bool onScrollWheel(ember::Vec2 point, ember::Vec2 delta) override;
     void keyBackClicked() override;
+    // Tab, the arrows and Enter move between its buttons and press one; a popup without buttons
+    // closes on Enter as on a tap. It takes every key: nothing under it moves (ScreenKeys.cpp).
+    bool onKeyDown(ember::Key key) override;
     // A hook kept for subclasses; nothing calls it.
     virtual bool isTouchInside(ember::Touch& touch);
     std::string className() const override { return "PopupLayer"; }
@@ -78,4 +82,5 @@ private:
     ember::Size m_visibleSize;
     ember::Vec2 m_visibleOrigin;
     std::shared_ptr<ember::Node> m_window;
+    ember::FocusChain m_focus{*this};
 };

@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 
+#include "engine/scene/FocusChain.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/ScrollView.h"
@@ -23,6 +24,8 @@ public:
     void onTouchEnded(ember::Touch& touch) override;
     // The back key returns to the title menu as the return button does.
     void keyBackClicked() override;
+    // Tab, the arrows and Enter move between the buttons and press one (ScreenKeys.cpp).
+    bool onKeyDown(ember::Key key) override;
     void scrollViewDidScroll(ember::ScrollView* view) override;
     void scrollViewDidZoom(ember::ScrollView* view) override;
     std::string className() const override { return "RecordLayer"; }
@@ -46,4 +49,5 @@ private:
     ember::Size m_visibleSize;
     ember::Vec2 m_visibleOrigin;
     uint8_t m_crazyOpen = 0;
+    ember::FocusChain m_focus{*this};
 };

@@ -66,9 +66,12 @@ bool ReviewLayer::init() {
 
 bool ReviewLayer::onTouchBegan(ember::Touch& /*touch*/) { return true; }
 
-// A prompt left by the back key has not been answered: it comes again, as after "later" (the
-// consent popup likewise takes the key for its mild answer, no).
-void ReviewLayer::keyBackClicked() { AfterDispCallback(nullptr); }
+// The back key closes the prompt without an answer: the counter stays at the due count, so the
+// prompt comes back at the next visit to the title menu, as any unanswered prompt does.
+void ReviewLayer::keyBackClicked() {
+    Init::playSEButton(kButtonSound);
+    removeFromParent(true);
+}
 
 void ReviewLayer::ReviewDispCallback(ember::Node* /*sender*/) {
     Init::playSEButton(Init::kButtonSound);

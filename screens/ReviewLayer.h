@@ -3,6 +3,7 @@
 #pragma once
 #include <memory>
 
+#include "engine/scene/FocusChain.h"
 #include "engine/scene/Layer.h"
 #include "screens/ScreenParts.h"
 
@@ -14,7 +15,9 @@ public:
     ~ReviewLayer() override;
     bool init() override;
     bool onTouchBegan(ember::Touch& touch) override;  // swallows every touch
-    void keyBackClicked() override;                    // the back key: ask again later
+    void keyBackClicked() override;                    // the back key: closed, unanswered
+    // Tab, the arrows and Enter move between the buttons and press one (ScreenKeys.cpp).
+    bool onKeyDown(ember::Key key) override;
     std::string className() const override { return "ReviewLayer"; }
 
     static std::shared_ptr<ReviewLayer> create();
@@ -22,4 +25,7 @@ public:
     void ReviewDispCallback(ember::Node* sender);  // write a review
     void NoDispCallback(ember::Node* sender);      // never ask again
     void AfterDispCallback(ember::Node* sender);   // ask again later
+
+private:
+    ember::FocusChain m_focus{*this};
 };

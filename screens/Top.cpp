@@ -62,6 +62,7 @@ bool Top::init() {
 
     setTouchMode(ember::TouchMode::OneByOne);
     setTouchEnabled(true);
+    setKeypadEnabled(true);  // for the keyboard's focus; the back key does nothing here
     return true;
 }
 

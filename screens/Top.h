@@ -7,6 +7,7 @@
 #pragma once
 #include <memory>
 
+#include "engine/scene/FocusChain.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "screens/ScreenServices.h"
@@ -28,6 +29,8 @@ public:
     bool init() override;
     bool onTouchBegan(ember::Touch& touch) override;  // swallows every touch no button takes
     std::string className() const override { return "Top"; }
+    // Tab, the arrows and Enter move between the buttons and press one (ScreenKeys.cpp).
+    bool onKeyDown(ember::Key key) override;
 
     // A new title menu, or null when the layer cannot be initialised.
     static std::shared_ptr<Top> create();
@@ -51,4 +54,5 @@ private:
     // One button per open mode, in the mode table's order; answers the rows they take.
     int addModeButtons(ember::Menu& menu, float cx, float cy);
     void startMode(int mode);
+    ember::FocusChain m_focus{*this};
 };

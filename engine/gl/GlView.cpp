@@ -141,7 +141,7 @@ std::optional<Vec2> designPoint(float x, float y) {
 }
 }  // namespace
 
-void GlView::fingerDown(int id, float x, float y) {
+void GlView::fingerDown(int id, float x, float y, TouchKind kind) {
     catchUpClock();
     auto& director = Director::shared();
     std::optional<Vec2> p = designPoint(x, y);
@@ -155,7 +155,7 @@ void GlView::fingerDown(int id, float x, float y) {
         return;
     }
     fingers_[id] = *p;
-    director.touchesBegan(id, *p);
+    director.touchesBegan(id, *p, kind);
 }
 
 void GlView::fingerMove(int id, float x, float y) {

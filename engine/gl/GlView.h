@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "engine/gl/GlRenderer.h"
+#include "engine/scene/Touch.h"
 
 namespace ember {
 
@@ -53,7 +54,8 @@ public:
     // number) reaches nothing; a finger that slides off the picture (into a bar, out of the
     // surface) or lifts there is cancelled at the last point it had inside: never a tap. Its
     // later moves and lift reach nothing.
-    void fingerDown(int id, float x, float y);
+    // A touch of a mouse button other than the left one is of its kind (Touch.h) from its press on.
+    void fingerDown(int id, float x, float y, TouchKind kind = TouchKind::Plain);
     void fingerMove(int id, float x, float y);
     void fingerUp(int id, float x, float y);
     void fingerCancel(int id, float x, float y);

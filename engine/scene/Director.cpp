@@ -4,6 +4,7 @@
 
 #include "engine/base/ShowAll.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/FocusRing.h"
 #include "engine/scene/FrameRequest.h"
 #include "engine/scene/Transition.h"
 
@@ -153,6 +154,13 @@ bool Director::keyBackClicked() {
     if (next_ || !touchDispatcher_.isDispatchEvents()) return false;
     return keypadDispatcher_.keyBack();
 }
+
+bool Director::keyDown(Key key) {
+    if (next_ || !touchDispatcher_.isDispatchEvents()) return false;
+    return keypadDispatcher_.keyDown(key);
+}
+
+void Director::pointerUsed() { FocusRing::hideAll(); }
 
 int Director::addFrameHook(std::function<void()> hook) { return addFrameHook(std::move(hook), {}); }
 

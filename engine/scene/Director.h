@@ -133,17 +133,31 @@ public:
     TouchDispatcher& getTouchDispatcher() { return touchDispatcher_; }
     KeypadDispatcher& getKeypadDispatcher() { return keypadDispatcher_; }
 
-    // Host input in design units (forwards to the touch dispatcher).
-    void touchesBegan(int id, Vec2 designPoint) { touchDispatcher_.touchesBegan(id, designPoint); }
+    // Host input in design units (forwards to the touch dispatcher). A finger, a button or the
+    // wheel hides the keyboard's focus rings (FocusRing.h).
+    void touchesBegan(int id, Vec2 designPoint, TouchKind kind = TouchKind::Plain) {
+        pointerUsed();
+        touchDispatcher_.touchesBegan(id, designPoint, kind);
+    }
     void touchesMoved(int id, Vec2 designPoint) { touchDispatcher_.touchesMoved(id, designPoint); }
     void touchesEnded(int id, Vec2 designPoint) { touchDispatcher_.touchesEnded(id, designPoint); }
     void touchesCancelled(int id, Vec2 designPoint) { touchDispatcher_.touchesCancelled(id, designPoint); }
     // The mouse wheel at a design point, delta the way a dragging finger would move (design units).
-    bool scrollWheel(Vec2 designPoint, Vec2 delta) { return touchDispatcher_.scrollWheel(designPoint, delta); }
+    bool scrollWheel(Vec2 designPoint, Vec2 delta) {
+        pointerUsed();
+        return touchDispatcher_.scrollWheel(designPoint, delta);
+    }
     // The back key. It reaches nobody while a transition runs or a scene change is pending, as
     // touches do not: the screen that asked for the change has answered its press already.
     bool keyBackClicked();
-    void alternateTap(Vec2 designPoint) { touchDispatcher_.alternateTap(designPoint); }
+    void alternateTap(Vec2 designPoint) {
+        pointerUsed();
+        touchDispatcher_.alternateTap(designPoint);
+    }
+    // Another key (Keys.h): to the keypad layers in the back key's order, with the same gate.
+    bool keyDown(Key key);
+    // The player uses a pointer (finger, mouse): every focus ring hides.
+    void pointerUsed();
 
 private:
     Director();

@@ -42,14 +42,22 @@ bool KeypadDispatcher::hasHandler(const KeypadHandler* handler) const {
                        [&](const std::shared_ptr<Entry>& e) { return e->handler == handler; });
 }
 
-bool KeypadDispatcher::keyBack() {
+bool KeypadDispatcher::offer(const std::function<bool(KeypadHandler&)>& press) {
     const std::vector<std::shared_ptr<Entry>> snapshot = entries_;
     for (const auto& e : snapshot) {
         if (e->removed || !deliverable(e->handler)) continue;
         std::shared_ptr<Node> keep = e->handler->keypadNode()->weak_from_this().lock();
-        if (e->handler->keyBack()) return true;
+        if (press(*e->handler)) return true;
     }
     return false;
+}
+
+bool KeypadDispatcher::keyDown(Key key) {
+    return offer([key](KeypadHandler& h) { return h.keyDown(key); });
+}
+
+bool KeypadDispatcher::keyBack() {
+    return offer([](KeypadHandler& h) { return h.keyBack(); });
 }
 
 }  // namespace ember

@@ -1,4 +1,5 @@
-// The back key (a phone's back button, Escape in a desktop window), owned by the director.
+// The back key (a phone's back button, Escape in a desktop window) and the other keys a host
+// sends (Keys.h: arrows, Tab, Enter and the board's keys), owned by the director.
 //
 // A key press goes to one handler: the first, in order, whose node is running and visible (with
 // every ancestor visible) and that takes it. Handlers are ordered by priority, lower values
@@ -6,8 +7,11 @@
 // screen answers the key before the screen does. Handlers may be added or removed while one is
 // called: the dispatch works on a snapshot and keeps the handler's node alive meanwhile.
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
+
+#include "engine/scene/Keys.h"
 
 namespace ember {
 
@@ -18,6 +22,8 @@ public:
     virtual ~KeypadHandler() = default;
     // True when the handler took the key (nothing after it sees the press).
     virtual bool keyBack() = 0;
+    // Any other key; true when the handler took it. The default takes none.
+    virtual bool keyDown(Key) { return false; }
     // The node whose running and visible state gates delivery.
     virtual Node* keypadNode() = 0;
 };
@@ -35,8 +41,12 @@ public:
 
     // One press of the back key; true when a handler took it.
     bool keyBack();
+    // One press of another key; true when a handler took it.
+    bool keyDown(Key key);
 
 private:
+    // Offers a press to each handler in order until one takes it.
+    bool offer(const std::function<bool(KeypadHandler&)>& press);
     struct Entry {
         KeypadHandler* handler = nullptr;
         int priority = 0;

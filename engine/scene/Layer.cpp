@@ -73,6 +73,8 @@ void Layer::setKeypadEnabled(bool on) {
 
 void Layer::keyBackClicked() {}
 
+bool Layer::onKeyDown(Key) { return false; }
+
 bool Layer::keyBack() {
     if (!keypadEnabled_) return false;
     keyBackClicked();

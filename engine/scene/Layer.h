@@ -40,6 +40,9 @@ public:
     // the newest such layer; it then takes the key.
     void setKeypadEnabled(bool on);
     virtual void keyBackClicked();
+    // Another key (Keys.h), in the same order as the back key; true takes it, false (the
+    // default) passes it to the layers under this one.
+    virtual bool onKeyDown(Key key);
 
     void onEnter() override;
     void onExit() override;
@@ -54,6 +57,7 @@ protected:
     Node* touchNode() override { return this; }
     // KeypadHandler
     bool keyBack() override;
+    bool keyDown(Key key) override { return keypadEnabled_ && onKeyDown(key); }
     Node* keypadNode() override { return this; }
 
     void registerTouch();

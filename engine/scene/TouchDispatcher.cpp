@@ -60,18 +60,18 @@ bool TouchDispatcher::deliverable(TouchHandler* h) {
     return true;
 }
 
-void TouchDispatcher::touchesBegan(int id, Vec2 p) { begin(id, p, false); }
+void TouchDispatcher::touchesBegan(int id, Vec2 p, TouchKind kind) { begin(id, p, kind); }
 
 void TouchDispatcher::alternateTap(Vec2 p) {
-    begin(kAlternateTapId, p, true);
+    begin(kAlternateTapId, p, TouchKind::Alternate);
     touchesEnded(kAlternateTapId, p);
 }
 
-void TouchDispatcher::begin(int id, Vec2 p, bool alternate) {
+void TouchDispatcher::begin(int id, Vec2 p, TouchKind kind) {
     if (touches_.count(id)) touchesCancelled(id, p);
     if (!enabled_) return;
     Touch& touch = touches_[id] = Touch(id, p);
-    touch.setAlternate(alternate);
+    touch.setKind(kind);
     scratch_.assign(entries_.begin(), entries_.end());
     auto snapshot = std::move(scratch_);
     for (auto& e : snapshot) {

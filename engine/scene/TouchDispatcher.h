@@ -51,7 +51,7 @@ public:
 
     // Input from the host, points in design units. A touch id that is already down is
     // cancelled and begun anew; moved/ended for an unknown id are ignored.
-    void touchesBegan(int id, Vec2 designPoint);
+    void touchesBegan(int id, Vec2 designPoint, TouchKind kind = TouchKind::Plain);
     void touchesMoved(int id, Vec2 designPoint);
     void touchesEnded(int id, Vec2 designPoint);
     void touchesCancelled(int id, Vec2 designPoint);
@@ -79,7 +79,7 @@ private:
     };
     enum class Phase { Moved, Ended, Cancelled };
     void deliver(int id, Vec2 p, Phase phase);
-    void begin(int id, Vec2 p, bool alternate);
+    void begin(int id, Vec2 p, TouchKind kind);
     void insertSorted(std::shared_ptr<Entry> e);
     static bool deliverable(TouchHandler* h);
 

@@ -18,6 +18,14 @@ ember::Vec2 framePixelDelta(ember::Vec2 d, int frameWidth, int frameHeight) {
 }
 
 void GameHost::keyBack() { natives::keyBack(); }
+void GameHost::keyDown(int code) { natives::keyDown(code); }
+
+void GameHost::beginTouch(ember::Vec2 px) const {
+    if (button_ == 0)
+        natives::touchBegin(finger_, px);
+    else
+        natives::touchBeginAs(finger_, px, button_);
+}
 
 void GameHost::background() { natives::pause(); }
 

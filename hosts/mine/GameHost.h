@@ -22,13 +22,18 @@ public:
     void background() override;
     void foreground() override;
     void keyBack() override;
+    void keyDown(int code) override;
     bool overrideHostAnswer(const std::string& name, const std::string& value) override;
     DumpExtras dumpExtras() override;
     bool ended() const override;
     void chooseFinger(int id) override { finger_ = id; }
+    void chooseButton(int kind) override { button_ = kind; }
 
 protected:
+    // A script's touch begins at a frame pixel, with its finger and button.
+    void beginTouch(ember::Vec2 px) const;
     int finger_ = 0;  // the touch id of the script's touches
+    int button_ = 0;  // the kind they begin as
 };
 
 }  // namespace minehost

@@ -46,7 +46,7 @@ bool HeadlessHost::advanceClock(double seconds) {
     return true;
 }
 
-void HeadlessHost::touchDown(ember::Vec2 p) { natives::touchBegin(finger_, framePixel(p, options_.frameWidth, options_.frameHeight)); }
+void HeadlessHost::touchDown(ember::Vec2 p) { beginTouch(framePixel(p, options_.frameWidth, options_.frameHeight)); }
 void HeadlessHost::touchMove(ember::Vec2 p) { natives::touchMove(finger_, framePixel(p, options_.frameWidth, options_.frameHeight)); }
 void HeadlessHost::altTap(ember::Vec2 p) { natives::altTap(framePixel(p, options_.frameWidth, options_.frameHeight)); }
 void HeadlessHost::touchUp(ember::Vec2 p) { natives::touchEnd(finger_, framePixel(p, options_.frameWidth, options_.frameHeight)); }

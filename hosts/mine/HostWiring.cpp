@@ -20,7 +20,7 @@ bool adCoversTheGame() {
 }
 
 // The placeholder ads cover the game: while one is up, a touch goes to it and to nothing else,
-// and so do the wheel and the back key (the back key closes an ad that a tap closes; the reward
+// and so do the wheel and the keys (the back key closes an ad that a tap closes; the reward
 // video, which the player cannot skip, is not skipped by it).
 // Registered before every screen's handler, so it sees each input first.
 class AdTouchGuard final : public ember::TouchHandler, public ember::KeypadHandler {
@@ -30,6 +30,8 @@ public:
     bool touchWheel(ember::Vec2, ember::Vec2) override { return adCoversTheGame(); }
     ember::Node* touchNode() override { return overlay_; }
     bool keyBack() override { return DesktopHost::shared().back(); }
+    // The other keys reach nothing under an ad, as taps do not.
+    bool keyDown(ember::Key) override { return adCoversTheGame(); }
     ember::Node* keypadNode() override { return overlay_; }
 
 private:

@@ -20,11 +20,13 @@ JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeOnPause(JNIEnv*, jobje
 JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeOnResume(JNIEnv*, jobject);
 JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeOnSurfaceChanged(JNIEnv*, jobject, jint, jint);
 JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeTouchesBegin(JNIEnv*, jobject, jint, jfloat, jfloat);
+JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeTouchesBeginAs(JNIEnv*, jobject, jint, jfloat, jfloat, jint);
 JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeTouchesMove(JNIEnv*, jobject, jint, jfloat, jfloat);
 JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeTouchesEnd(JNIEnv*, jobject, jint, jfloat, jfloat);
 JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeTouchesCancel(JNIEnv*, jobject, jint, jfloat, jfloat);
 JNIEXPORT jint JNICALL Java_jp_vellumo_android_mine_Tolvarin_nativePlayBgm(JNIEnv*, jclass);
 JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeKeyBack(JNIEnv*, jobject);
+JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeKeyDown(JNIEnv*, jobject, jint);
 JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeScrollWheel(JNIEnv*, jobject, jfloat, jfloat, jfloat, jfloat);
 JNIEXPORT void JNICALL Java_ember_lib_EmberRenderer_nativeAltTap(JNIEnv*, jobject, jfloat, jfloat);
 }
@@ -47,11 +49,17 @@ inline void resume() { Java_ember_lib_EmberRenderer_nativeOnResume(nullptr, null
 inline void surfaceChanged(int w, int h) { Java_ember_lib_EmberRenderer_nativeOnSurfaceChanged(nullptr, nullptr, w, h); }
 // Surface pixels, origin at the top left.
 inline void touchBegin(int id, ember::Vec2 px) { Java_ember_lib_EmberRenderer_nativeTouchesBegin(nullptr, nullptr, id, px.x, px.y); }
+// kind: 0 a finger, 1 the right button, 2 the middle button or both (ember::TouchKind).
+inline void touchBeginAs(int id, ember::Vec2 px, int kind) {
+    Java_ember_lib_EmberRenderer_nativeTouchesBeginAs(nullptr, nullptr, id, px.x, px.y, kind);
+}
 inline void touchMove(int id, ember::Vec2 px) { Java_ember_lib_EmberRenderer_nativeTouchesMove(nullptr, nullptr, id, px.x, px.y); }
 inline void touchEnd(int id, ember::Vec2 px) { Java_ember_lib_EmberRenderer_nativeTouchesEnd(nullptr, nullptr, id, px.x, px.y); }
 inline void touchCancel(int id, ember::Vec2 px) { Java_ember_lib_EmberRenderer_nativeTouchesCancel(nullptr, nullptr, id, px.x, px.y); }
 // The back key.
 inline void keyBack() { Java_ember_lib_EmberRenderer_nativeKeyBack(nullptr, nullptr); }
+// Another key by its code (engine/scene/Keys.h).
+inline void keyDown(int code) { Java_ember_lib_EmberRenderer_nativeKeyDown(nullptr, nullptr, code); }
 // The wheel with the pointer at px: the content there moves by delta pixels, as a finger would drag it.
 inline void scrollWheel(ember::Vec2 px, ember::Vec2 delta) {
     Java_ember_lib_EmberRenderer_nativeScrollWheel(nullptr, nullptr, px.x, px.y, delta.x, delta.y);

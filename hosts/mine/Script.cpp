@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "engine/scene/Keys.h"
+
 namespace minehost {
 namespace {
 
@@ -68,6 +70,30 @@ std::string parseLine(const std::vector<std::string>& w, ScriptCommand& cmd) {
             return "finger takes a whole number from 0 to 9";
         cmd.kind = Kind::Finger;
         cmd.finger = static_cast<int>(n);
+    } else if (verb == "button") {
+        if (auto e = want(1, "button left|right|middle"); !e.empty()) return e;
+        static constexpr const char* kButtons[] = {"left", "right", "middle"};  // in TouchKind order
+        cmd.kind = Kind::Button;
+        cmd.button = -1;
+        for (int b = 0; b < 3; ++b)
+            if (w[1] == kButtons[b]) cmd.button = b;
+        if (cmd.button < 0) return "button takes left, right or middle";
+    } else if (verb == "key") {
+        if (auto e = want(1, "key NAME"); !e.empty()) return e;
+        struct Name {
+            const char* name;
+            ember::Key key;
+        };
+        static constexpr Name kKeys[] = {{"up", ember::Key::Up},         {"down", ember::Key::Down},
+                                         {"left", ember::Key::Left},     {"right", ember::Key::Right},
+                                         {"tab", ember::Key::Next},      {"shift-tab", ember::Key::Previous},
+                                         {"enter", ember::Key::Select},  {"space", ember::Key::Select},
+                                         {"f", ember::Key::Flag},        {"d", ember::Key::Chord}};
+        cmd.kind = Kind::Key;
+        cmd.key = 0;
+        for (const Name& k : kKeys)
+            if (w[1] == k.name) cmd.key = static_cast<int>(k.key);
+        if (cmd.key == 0) return "key takes up, down, left, right, tab, shift-tab, enter, space, f or d";
     } else if (verb == "wheel") {
         if (auto e = want(4, "wheel X Y DX DY"); !e.empty()) return e;
         double v[4];

@@ -47,7 +47,9 @@ int runScript(const std::vector<ScriptCommand>& commands, ScriptTarget& target) 
             case Kind::Move: target.touchMove({c.x, c.y}); break;
             case Kind::Up: target.touchUp({c.x, c.y}); break;
             case Kind::Finger: target.chooseFinger(c.finger); break;
+            case Kind::Button: target.chooseButton(c.button); break;
             case Kind::Back: target.keyBack(); break;
+            case Kind::Key: target.keyDown(c.key); break;
             case Kind::Wheel: target.scrollWheel({c.x, c.y}, {c.dx, c.dy}); break;
             case Kind::Dump:
                 if (!writeFile(c.file, dumpRunningScene(target.dumpExtras())))

@@ -19,8 +19,12 @@ public:
     virtual void touchUp(ember::Vec2 designPoint) = 0;
     // The touch id the following touches play (a script's `finger N`).
     virtual void chooseFinger(int /*id*/) {}
+    // The touch kind the following touches begin as (a script's `button NAME`: ember::TouchKind).
+    virtual void chooseButton(int /*kind*/) {}
     // The back key.
     virtual void keyBack() = 0;
+    // Another key by its code (engine/scene/Keys.h).
+    virtual void keyDown(int /*code*/) {}
     // The mouse wheel at a point; the content there moves by delta as a dragging finger would
     // move it (design units, y up).
     virtual void scrollWheel(ember::Vec2 designPoint, ember::Vec2 delta) = 0;

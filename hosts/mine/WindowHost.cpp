@@ -45,10 +45,14 @@ void NativesClient::setBufferAge(int age) { natives::setBufferAge(age); }
 void NativesClient::pause() { natives::pause(); }
 void NativesClient::resume() { natives::resume(); }
 void NativesClient::touchBegin(ember::Vec2 px) { natives::touchBegin(kFingerId, px); }
+void NativesClient::touchBeginAs(ember::Vec2 px, ember::TouchKind kind) {
+    natives::touchBeginAs(kFingerId, px, static_cast<int>(kind));
+}
 void NativesClient::touchMove(ember::Vec2 px) { natives::touchMove(kFingerId, px); }
 void NativesClient::touchEnd(ember::Vec2 px) { natives::touchEnd(kFingerId, px); }
 void NativesClient::touchCancel(ember::Vec2 px) { natives::touchCancel(kFingerId, px); }
 void NativesClient::keyBack() { natives::keyBack(); }
+void NativesClient::keyDown(ember::Key key) { natives::keyDown(static_cast<int>(key)); }
 void NativesClient::scrollWheel(ember::Vec2 px, ember::Vec2 delta) { natives::scrollWheel(px, delta); }
 void NativesClient::altTap(ember::Vec2 px) { natives::altTap(px); }
 
@@ -135,7 +139,7 @@ void WindowHost::writeFrameStats() {
 }
 
 // The script's touches play its chosen finger (0, the mouse's, unless it chose another).
-void WindowHost::touchDown(ember::Vec2 p) { natives::touchBegin(finger_, framePixel(p, window_->frameWidth(), window_->frameHeight())); }
+void WindowHost::touchDown(ember::Vec2 p) { beginTouch(framePixel(p, window_->frameWidth(), window_->frameHeight())); }
 void WindowHost::touchMove(ember::Vec2 p) { natives::touchMove(finger_, framePixel(p, window_->frameWidth(), window_->frameHeight())); }
 void WindowHost::altTap(ember::Vec2 p) { natives_.altTap(framePixel(p, window_->frameWidth(), window_->frameHeight())); }
 void WindowHost::touchUp(ember::Vec2 p) { natives::touchEnd(finger_, framePixel(p, window_->frameWidth(), window_->frameHeight())); }

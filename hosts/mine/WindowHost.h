@@ -25,12 +25,15 @@ public:
     void pause() override;
     void resume() override;
     void touchBegin(ember::Vec2 px) override;
+    void touchBeginAs(ember::Vec2 px, ember::TouchKind kind) override;
     void touchMove(ember::Vec2 px) override;
     void touchEnd(ember::Vec2 px) override;
     void touchCancel(ember::Vec2 px) override;
     void keyBack() override;
+    void keyDown(ember::Key key) override;
     void scrollWheel(ember::Vec2 px, ember::Vec2 delta) override;
-    void altTap(ember::Vec2 px) override;
+    // A script's alternate tap, in one call (nativeAltTap).
+    void altTap(ember::Vec2 px);
 };
 
 class WindowHost : public GameHost {

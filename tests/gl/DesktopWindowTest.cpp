@@ -50,7 +50,12 @@ public:
         return true;
     }
     void onTouchMoved(ember::Touch& t) override { events.push_back({'m', t.getLocation()}); }
-    void onTouchEnded(ember::Touch& t) override { events.push_back({t.isAlternate() ? 'a' : 'e', t.getLocation()}); }
+    // Ended: 'e' a finger's, 'a' the alternate touch's, 'k' a chord's.
+    void onTouchEnded(ember::Touch& t) override {
+        const ember::TouchKind kind = t.kind();
+        events.push_back({kind == ember::TouchKind::Alternate ? 'a' : kind == ember::TouchKind::Chord ? 'k' : 'e',
+                          t.getLocation()});
+    }
     void onTouchCancelled(ember::Touch& t) override { events.push_back({'c', t.getLocation()}); }
     std::string kinds() const {
         std::string out;
@@ -72,14 +77,16 @@ public:
     void pause() override { ember::Director::shared().stopAnimation(); }
     void resume() override { ember::Director::shared().startAnimation(); }
     void touchBegin(Vec2 px) override { ember::GlView::shared().fingerDown(0, px.x, px.y); }
+    void touchBeginAs(Vec2 px, ember::TouchKind kind) override { ember::GlView::shared().fingerDown(0, px.x, px.y, kind); }
     void touchMove(Vec2 px) override { ember::GlView::shared().fingerMove(0, px.x, px.y); }
     void touchEnd(Vec2 px) override { ember::GlView::shared().fingerUp(0, px.x, px.y); }
     void touchCancel(Vec2 px) override { ember::GlView::shared().fingerCancel(0, px.x, px.y); }
     void keyBack() override { ++backs; }
+    void keyDown(ember::Key key) override { keys.push_back(key); }
+    std::vector<ember::Key> keys;
     void scrollWheel(Vec2 px, Vec2 delta) override { wheels.push_back({px, delta}); }
     int backs = 0;
     std::vector<std::pair<Vec2, Vec2>> wheels;
-    void altTap(Vec2 px) override { ember::GlView::shared().alternateTap(px.x, px.y); }
 };
 
 class DesktopWindowOnXvfb : public ::testing::Test {
@@ -181,10 +188,10 @@ protected:
         e.window.event = static_cast<Uint8>(what);
         SDL_PushEvent(&e);
     }
-    static void rightButton(Uint32 type, int x, int y) {
+    static void button(Uint8 which, Uint32 type, int x, int y) {
         SDL_Event e{};
         e.type = type;
-        e.button.button = SDL_BUTTON_RIGHT;
+        e.button.button = which;
         e.button.x = x;
         e.button.y = y;
         SDL_PushEvent(&e);
@@ -221,11 +228,15 @@ TEST_F(DesktopWindowOnXvfb, MouseIsOneFingerInDesignUnits) {
     EXPECT_EQ(touches->events[2].kind, 'e');
 }
 
-// A right click is the alternate tap where the button goes up; while the left button holds a
-// touch it does nothing, so that touch goes on undisturbed.
-TEST_F(DesktopWindowOnXvfb, RightClickIsTheAlternateTap) {
+// The right button holds the alternate touch from its press to its release, the middle one a
+// chord; the left and right pressed together turn the held touch into a chord (the first is
+// cancelled, never a tap), which the first of the two to go up ends. Other buttons pressed
+// during a touch are passed over.
+TEST_F(DesktopWindowOnXvfb, MouseButtonsAreTheAlternateTouchAndChords) {
+    constexpr Uint8 L = SDL_BUTTON_LEFT, R = SDL_BUTTON_RIGHT, M = SDL_BUTTON_MIDDLE;
+    constexpr Uint32 down = SDL_MOUSEBUTTONDOWN, up = SDL_MOUSEBUTTONUP;
     struct Press {
-        bool right;
+        Uint8 button;
         Uint32 type;
     };
     struct Case {
@@ -234,13 +245,16 @@ TEST_F(DesktopWindowOnXvfb, RightClickIsTheAlternateTap) {
         std::string kinds;           // what the screen then gets
     };
     const Case cases[] = {
-        {"right click", {{true, SDL_MOUSEBUTTONDOWN}, {true, SDL_MOUSEBUTTONUP}}, "ba"},
-        {"right click during a left press",
-         {{false, SDL_MOUSEBUTTONDOWN}, {true, SDL_MOUSEBUTTONUP}, {false, SDL_MOUSEBUTTONUP}}, "be"},
+        {"right click", {{R, down}, {R, up}}, "ba"},
+        {"middle click", {{M, down}, {M, up}}, "bk"},
+        {"left then right, right up first", {{L, down}, {R, down}, {R, up}, {L, up}}, "bcbk"},
+        {"right then left, left up first", {{R, down}, {L, down}, {L, up}, {R, up}}, "bcbk"},
+        {"middle during a left press", {{L, down}, {M, down}, {M, up}, {L, up}}, "be"},
+        {"a release with nothing held", {{R, up}, {L, up}}, ""},
     };
     for (const Case& c : cases) {
         touches->events.clear();
-        for (const Press& p : c.presses) p.right ? rightButton(p.type, 202, 359) : mouse(p.type, 202, 359);
+        for (const Press& p : c.presses) button(p.button, p.type, 202, 359);
         frames(1);
         std::string kinds;
         for (const auto& e : touches->events) {
@@ -345,6 +359,9 @@ TEST_F(DesktopWindowOnXvfb, EscapeIsTheBackKeyAndTheWheelScrollsWithoutTouching)
     key(SDLK_ESCAPE, 0);
     key(SDLK_ESCAPE, 1);  // held: repeats are not presses
     key(SDLK_a, 0);
+    key(SDLK_DOWN, 0);
+    key(SDLK_DOWN, 1);    // a held arrow moves on
+    key(SDLK_RETURN, 1);  // a held Enter presses once
     auto wheel = [](int x, int y, float dx, float dy) {
         SDL_Event e{};
         e.type = SDL_MOUSEWHEEL;
@@ -359,6 +376,7 @@ TEST_F(DesktopWindowOnXvfb, EscapeIsTheBackKeyAndTheWheelScrollsWithoutTouching)
     wheel(100, 200, 0.5f, 0);
     frames(1);
     EXPECT_EQ(client.backs, 1);
+    EXPECT_EQ(client.keys, (std::vector<ember::Key>{ember::Key::Down, ember::Key::Down}));
     ASSERT_EQ(client.wheels.size(), 2u);
     const float notch = 719.f / 12;
     EXPECT_EQ(client.wheels[0].first, Vec2(202, 359));

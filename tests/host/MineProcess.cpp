@@ -35,14 +35,45 @@ void writeText(const std::string& path, const std::string& text) {
     out << text;
 }
 
+std::string numberedDumps(const std::string& body, const TempDir& dir, int& count) {
+    std::string script;
+    count = 0;
+    for (size_t at = 0, line = 0; at < body.size(); at = line + 1) {
+        line = body.find('\n', at);
+        if (line == std::string::npos) line = body.size();
+        std::string text = body.substr(at, line - at);
+        if (text == "dump") text = "dump " + dir.file("dump" + std::to_string(count++) + ".json");
+        script += text + "\n";
+    }
+    return script;
+}
+
+std::vector<picojson::object> readNumberedDumps(const TempDir& dir, int count) {
+    std::vector<picojson::object> out;
+    for (int i = 0; i < count; ++i) out.push_back(readDump(dir.file("dump" + std::to_string(i) + ".json")));
+    return out;
+}
+
+std::string easyStageTable(int cols, int rows, int bombs) {
+    std::string table = "{";
+    for (int s = 1; s <= 10; ++s)
+        table += (s > 1 ? "," : "") + std::string("\"") + std::to_string(s) + "\":{\"name\":\"s\",\"banmen_x\":" +
+                 std::to_string(cols) + ",\"banmen_y\":" + std::to_string(rows) + ",\"bomb\":" + std::to_string(bombs) +
+                 ",\"getpoint\":1}";
+    return table + "}";
+}
+
+void linkAssetsButEasyStages(const std::string& folder) {
+    std::filesystem::create_directories(folder);
+    for (const auto& e : std::filesystem::directory_iterator(MINE_ASSET_DIR))
+        if (e.path().filename() != "stage_easy.json")
+            std::filesystem::create_symlink(e.path(), folder + "/" + e.path().filename().string());
+}
+
 std::string largeBoardData(const std::string& folder) {
     if (std::filesystem::exists(folder)) return folder;
     std::filesystem::copy(MINE_ASSET_DIR, folder, std::filesystem::copy_options::recursive);
-    std::string table = "{";
-    for (int s = 1; s <= 10; ++s)
-        table += (s > 1 ? "," : "") + std::string("\"") + std::to_string(s) +
-                 "\":{\"name\":\"s\",\"banmen_x\":16,\"banmen_y\":16,\"bomb\":40,\"getpoint\":1}";
-    writeText(folder + "/stage_easy.json", table + "}");
+    writeText(folder + "/stage_easy.json", easyStageTable(16, 16, 40));
     return folder;
 }
 

@@ -37,6 +37,10 @@ MineRun runMine(const std::vector<std::string>& args, const std::string& scriptF
 
 // Reads a dump; fails the current test when it is not JSON.
 picojson::object readDump(const std::string& path);
+// A script whose bare `dump` lines write dump0.json, dump1.json, ... in `dir`; `count` says how many.
+std::string numberedDumps(const std::string& body, const TempDir& dir, int& count);
+// Those dumps, in order.
+std::vector<picojson::object> readNumberedDumps(const TempDir& dir, int count);
 
 // Every node of a dumped tree, depth first (the node itself first).
 std::vector<const picojson::object*> allNodes(const picojson::object& node);
@@ -46,6 +50,11 @@ std::string str(const picojson::object& node, const char* member);
 double num(const picojson::object& node, const char* member);
 
 void writeText(const std::string& path, const std::string& text);
+
+// An EASY stage table whose ten stages are all one board.
+std::string easyStageTable(int cols, int rows, int bombs);
+// `folder` made of links to the built assets but EASY's stage table (which the test writes).
+void linkAssetsButEasyStages(const std::string& folder);
 
 // A copy of the built assets in `folder` whose EASY stages are all 16 x 16 boards with 40 mines,
 // a board that scrolls; made once, returns `folder` (for --data).

@@ -682,7 +682,7 @@ TEST_F(ScreensFlow, TapsOnTheTitleButtonsUnderThePromptDoNothing) {
     EXPECT_EQ(storedInt(store, "GameOverCnt"), 20);
 }
 
-TEST_F(ScreensFlow, LaterAndNeverStoreTheAnswer) {
+TEST_F(ScreensFlow, LaterAndNeverStoreTheAnswerAndBackLeavesItUnanswered) {
     writeStore(store, {{"GameOverCnt", "20"}});
     const Screen later = fromTitle(kTapLater + kTapRecommend, "later");
     EXPECT_EQ(storedInt(store, "GameOverCnt"), 0);
@@ -696,13 +696,14 @@ TEST_F(ScreensFlow, LaterAndNeverStoreTheAnswer) {
     EXPECT_EQ(storedInt(store, "KEY_OPEN_LV0", 0), 0) << "CRAZY stays locked";
     EXPECT_EQ(fromTitle("", "again").withClass("ReviewLayer"), nullptr) << "never again";
 
-    // The back key leaves the prompt as "later" does (no tap here: the later button lies over
-    // the recommendation button's place), and the menu underneath takes taps again.
+    // The back key closes the prompt without an answer: the counter stays due, so the prompt is
+    // there again at the next visit to the title menu, and the menu underneath takes taps again.
     writeStore(store, {{"GameOverCnt", "20"}});
     const Screen back = fromTitle("back\nframes 1\n", "back");
-    EXPECT_EQ(storedInt(store, "GameOverCnt"), 0);
+    EXPECT_EQ(storedInt(store, "GameOverCnt"), 20);
     EXPECT_EQ(back.withClass("ReviewLayer"), nullptr);
-    EXPECT_EQ(back.sounds(), std::vector<std::string>{"button.mp3"}) << "it sounds as the button does";
+    EXPECT_EQ(back.sounds(), std::vector<std::string>{"button.mp3"}) << "it sounds as the buttons do";
+    EXPECT_NE(fromTitle("", "back-again").withClass("ReviewLayer"), nullptr) << "asked again at the next visit";
     writeStore(store, {{"GameOverCnt", "20"}});
     fromTitle("back\nframes 1\ntap 535 130\nframes 1\n", "back-then-sound");  // the switch's lower edge
     EXPECT_EQ(storedInt(store, "key_sound_onoff"), 0) << "the sound switch under it took the tap";

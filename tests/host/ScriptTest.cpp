@@ -118,3 +118,33 @@ TEST(Script, ReadsTheBackKeyAndTheWheel) {
         EXPECT_TRUE(b.commands.empty());
     }
 }
+
+// `key NAME` carries the game's own code (two names may share one: Enter and Space), `button`
+// the touch kind; anything else is a bad line naming what it takes.
+TEST(Script, ReadsKeysAndButtons) {
+    auto r = parseScript("key up\nkey shift-tab\nkey enter\nkey space\nkey d\nbutton right\nbutton middle\nbutton left\n");
+    ASSERT_EQ(r.error, "");
+    ASSERT_EQ(r.commands.size(), 8u);
+    const int codes[] = {1, 6, 7, 7, 9};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(r.commands[static_cast<size_t>(i)].kind, Kind::Key);
+        EXPECT_EQ(r.commands[static_cast<size_t>(i)].key, codes[i]) << i;
+    }
+    for (int i = 5; i < 8; ++i) EXPECT_EQ(r.commands[static_cast<size_t>(i)].kind, Kind::Button);
+    EXPECT_EQ(r.commands[5].button, 1);
+    EXPECT_EQ(r.commands[6].button, 2);
+    EXPECT_EQ(r.commands[7].button, 0);
+    const std::pair<const char*, const char*> bad[] = {
+        {"key\n", "line 1: expected 'key NAME'"},
+        {"key Up\n", "line 1: key takes up, down"},
+        {"key escape\n", "line 1: key takes up, down"},
+        {"key up down\n", "line 1: expected 'key NAME'"},
+        {"button both\n", "line 1: button takes left, right or middle"},
+        {"button\n", "line 1: expected 'button left|right|middle'"},
+    };
+    for (const auto& [text, error] : bad) {
+        auto b = parseScript(text);
+        EXPECT_EQ(b.error.rfind(error, 0), 0u) << text << " -> " << b.error;
+        EXPECT_TRUE(b.commands.empty());
+    }
+}

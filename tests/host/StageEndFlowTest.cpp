@@ -32,23 +32,14 @@ protected:
         BuiltAssetsTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         // The built assets, with the test's own stage table in place of EASY's.
-        fs::create_directory(data());
-        for (const auto& e : fs::directory_iterator(kAssets))
-            if (e.path().filename() != "stage_easy.json") fs::create_symlink(e.path(), data() + "/" + e.path().filename().string());
+        linkAssetsButEasyStages(data());
         board(8, 8, 6);
     }
 
     std::string data() const { return dir.file("data"); }
     std::string store() const { return dir.file("store/progress.sqlite"); }
 
-    void board(int cols, int rows, int bombs) {
-        std::string table = "{";
-        for (int s = 1; s <= 10; ++s)
-            table += (s > 1 ? "," : "") + std::string("\"") + std::to_string(s) + "\":{\"name\":\"s\",\"banmen_x\":" +
-                     std::to_string(cols) + ",\"banmen_y\":" + std::to_string(rows) + ",\"bomb\":" + std::to_string(bombs) +
-                     ",\"getpoint\":1}";
-        writeText(data() + "/stage_easy.json", table + "}");
-    }
+    void board(int cols, int rows, int bombs) { writeText(data() + "/stage_easy.json", easyStageTable(cols, rows, bombs)); }
 
     // Values the store holds before the game starts (integers, or strings when quoted).
     void preset(const std::string& key, const std::string& value) { presets_[key] = value; }
@@ -66,22 +57,13 @@ protected:
     // Plays the script from the launch (in the store the presets make) and returns each dump it
     // names with `dump @NAME`, in order.
     std::vector<Node> play(const std::string& body, const std::string& storePath) {
-        std::string script = testflow::toPlayScreen(mode);
         int dumps = 0;
-        for (size_t at = 0, line = 0; at < body.size(); at = line + 1) {
-            line = body.find('\n', at);
-            if (line == std::string::npos) line = body.size();
-            std::string text = body.substr(at, line - at);
-            if (text == "dump") text = "dump " + dir.file("dump" + std::to_string(dumps++) + ".json");
-            script += text + "\n";
-        }
+        const std::string script = testflow::toPlayScreen(mode) + numberedDumps(body, dir, dumps);
         writeStore(storePath);
         auto run = runMine(args(storePath), dir.file("script.txt"), script);
         EXPECT_EQ(run.status, 0) << run.errors;
         lastOutput = run.output;
-        std::vector<Node> out;
-        for (int i = 0; i < dumps; ++i) out.push_back(readDump(dir.file("dump" + std::to_string(i) + ".json")));
-        return out;
+        return readNumberedDumps(dir, dumps);
     }
 
     // The board after the first tap at the centre, from a game of its own on a copy of the store.
@@ -514,5 +496,76 @@ TEST_F(HostileStore, AGameEndIsRecordedWhateverTheStoreHeld) {
             for (const char* key : e.countedUp) EXPECT_GE(stored(key), 1) << key;
             expectSaneRecords();
         }
+    }
+}
+
+namespace {
+
+std::string runningScreen(const Node& dump) {
+    const auto& children = sceneOf(dump).at("children").get<picojson::array>();
+    return children.empty() ? "" : str(children.front().get<Node>(), "class");
+}
+
+}  // namespace
+
+// Back once a stage is over never falls dead: on the ended board it opens the first popup as a
+// tap does, it closes each popup, and on the result screen it goes back to the title menu with
+// the same advertisements and prompt as the game-over result screen's button (after a clear too,
+// whose screen offers the next stage). Played against the same flow by taps and that button.
+TEST_F(StageEnd, BackMovesOnFromTheEndedBoardAndLeavesTheResultScreenForTheTitle) {
+    const Board b = probe();
+    const std::string gameOver = "frames 30\ntap 405 719\nframes 30\n" + tapLine(b.mines().front()) + "frames 30\n";
+    std::string backs, taps;
+    constexpr int kSteps = 30;  // more than any of these ends has before its result screen
+    for (int i = 0; i < kSteps; ++i) {
+        backs += "back\nframes 10\ndump\n";
+        taps += "tap 405 719\nframes 10\ndump\n";
+    }
+    struct Case {
+        const char* what;
+        std::string toEnd;
+        const char* gameOverCount;  // before the game
+        bool interstitial;          // on the way to the title (all due but at the review prompt's count)
+        bool prompt;
+    };
+    const Case cases[] = {
+        {"game over", gameOver, "3", true, false},
+        {"twentieth game over", gameOver, "19", false, true},
+        {"clear", clearLines(b), "3", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        preset("GameOverCnt", c.gameOverCount);
+        preset("KEY_AD_INTS_COUNT_UP", "99");  // an interstitial is due at the next return
+        fs::remove(store());
+        auto dumps = play(c.toEnd + backs, store());
+        ASSERT_EQ(dumps.size(), static_cast<size_t>(kSteps));
+        EXPECT_FALSE(popupLines(dumps[0]).empty()) << "the first back opens the first popup, as a tap there does";
+        size_t result = 0;
+        while (result < dumps.size() && !onResultScreen(dumps[result])) ++result;
+        ASSERT_LT(result + 1, dumps.size()) << "the backs reach the result screen and one more follows it";
+        for (size_t i = 0; i < result; ++i) EXPECT_FALSE(popupLines(dumps[i]).empty()) << "step " << i;
+        const Node& title = dumps[result + 1];
+        EXPECT_EQ(runningScreen(title), "Top");
+        const auto calls = title.at("host_calls").get<picojson::array>();
+        const bool interstitial = std::any_of(calls.begin(), calls.end(), [](const picojson::value& v) {
+            return v.get<std::string>() == "imobileInterSMenuAdDisp";
+        });
+        EXPECT_EQ(interstitial, c.interstitial);
+        EXPECT_EQ(findNode(title, [](const Node& n) { return str(n, "class") == "ReviewLayer"; }) != nullptr, c.prompt);
+        if (std::string(c.what) == "clear") continue;
+
+        // The same game through taps and the button: the same title menu, host calls and store.
+        const auto backCalls = title.at("host_calls").serialize();
+        const int backCounter = stored("KEY_AD_INTS_COUNT_UP");
+        fs::remove(store());
+        auto tapped = play(c.toEnd + taps.substr(0, taps.size() / kSteps * (result + 1)) + "frames 30\n" + tapLine({405, 275}) +
+                               "frames 30\ndump\n",
+                           store());
+        ASSERT_EQ(tapped.size(), result + 2);
+        EXPECT_TRUE(onResultScreen(tapped[result]));
+        EXPECT_EQ(runningScreen(tapped.back()), "Top");
+        EXPECT_EQ(tapped.back().at("host_calls").serialize(), backCalls);
+        EXPECT_EQ(stored("KEY_AD_INTS_COUNT_UP"), backCounter);
     }
 }

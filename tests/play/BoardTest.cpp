@@ -175,3 +175,23 @@ TEST(AltTap, BeforeTheFirstOpenTapOnlyFlags) {
     EXPECT_FALSE(b.started());
     EXPECT_EQ(b.openTaps(), 0);
 }
+
+// What a held chord shows pressed: the closed, unflagged neighbours of an opened number, whatever
+// the flags around it say; nothing on a closed panel, a zero or off the board.
+TEST(ChordTargets, TheClosedUnflaggedNeighboursOfAnOpenedNumber) {
+    Board b = wallBoard();
+    ASSERT_TRUE(b.tap(at(0, 1), false, true).flagged);
+    auto sorted = [](std::vector<int> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    // The 3 at (1, 1): its eight neighbours but itself opened, less the flag at (0, 1).
+    EXPECT_EQ(sorted(b.chordTargets(at(1, 1))), sorted({at(0, 0), at(1, 0), at(2, 0), at(2, 1), at(0, 2), at(1, 2), at(2, 2)}));
+    // The 3 at (5, 1): col 4's mines; cols 5 and 6 are open.
+    EXPECT_EQ(sorted(b.chordTargets(at(5, 1))), sorted({at(4, 0), at(4, 1), at(4, 2)}));
+    for (int none : {at(2, 1), at(0, 1), at(6, 1), -1, 21}) EXPECT_TRUE(b.chordTargets(none).empty()) << none;
+    // The chord that acts opens exactly those that are safe, in the same order.
+    for (int f : {at(0, 0), at(0, 2)}) ASSERT_TRUE(b.tap(f, false, true).flagged);
+    const std::vector<int> targets = b.chordTargets(at(1, 1));
+    EXPECT_EQ(b.altTap(at(1, 1)).opened.front(), targets.front());
+}

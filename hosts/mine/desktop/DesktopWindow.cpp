@@ -14,12 +14,25 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/sdl/SdlGlWindow.h"
+#include "hosts/mine/desktop/KeyMap.h"
 
 namespace minehost {
 
 namespace {
 
-enum MouseKind { kPress, kMotion, kRelease, kAltRelease };
+enum MouseKind { kPress, kMotion, kRelease };
+
+// The button of an SDL button event, or 0 for one the game does not use.
+unsigned buttonOf(Uint8 sdlButton) {
+    switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return MouseButtons::kLeft;
+    case SDL_BUTTON_RIGHT: return MouseButtons::kRight;
+    case SDL_BUTTON_MIDDLE: return MouseButtons::kMiddle;
+    default: return 0;
+    }
+}
+
+constexpr Uint32 kButtonMasks = SDL_BUTTON_LMASK | SDL_BUTTON_RMASK | SDL_BUTTON_MMASK;
 
 // The pace of the window's frames: the game's animation interval.
 constexpr double kFrameInterval = 1.0 / 60;
@@ -43,6 +56,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const DesktopOptions& options
     w->window_ = ember::SdlGlWindow::create(settings);
     if (!w->window_) return nullptr;
     w->client_ = &client;
+    w->buttons_ = std::make_unique<MouseButtons>(client);
     w->iconFile_ = options.iconFile;
     w->window_->drawableSize(w->frameW_, w->frameH_);
     w->nextFrameDue_ = nowSeconds();
@@ -77,39 +91,25 @@ void DesktopWindow::updateFrameSize() {
     client_->surfaceChanged(frameW_, frameH_);
 }
 
-void DesktopWindow::handleMouse(ember::Vec2 mouse, int kind) {
+void DesktopWindow::handleMouse(ember::Vec2 mouse, int kind, unsigned button) {
     int ww = 0, wh = 0;
     window_->windowSize(ww, wh);
     const ember::Vec2 px = ember::windowToFramePixels(mouse, ww, wh, frameW_, frameH_);
+    const auto which = static_cast<MouseButtons::Button>(button);
     switch (kind) {
     case kPress:
-        if (buttonDown_) break;
-        buttonDown_ = true;
-        lastMouse_ = px;
-        client_->touchBegin(px);
+        if (button) buttons_->press(which, px);
         break;
     case kMotion:
-        if (!buttonDown_) break;
-        lastMouse_ = px;
-        client_->touchMove(px);
+        buttons_->move(px);
         break;
     case kRelease:
-        if (!buttonDown_) break;
-        buttonDown_ = false;
-        client_->touchEnd(px);
-        break;
-    case kAltRelease:
-        // Not while the left button holds a touch: that finger's drag goes on undisturbed.
-        if (!buttonDown_) client_->altTap(px);
+        if (button) buttons_->release(which, px);
         break;
     }
 }
 
-void DesktopWindow::cancelMouse() {
-    if (!buttonDown_) return;
-    buttonDown_ = false;
-    client_->touchCancel(lastMouse_);
-}
+void DesktopWindow::cancelMouse() { buttons_->cancel(); }
 
 void DesktopWindow::handleWheel(ember::Vec2 mouse, float x, float y) {
     if (x == 0 && y == 0) return;
@@ -126,7 +126,7 @@ bool DesktopWindow::pollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         // Anything but the pointer passing over the window may have reached the game.
-        if (e.type != SDL_MOUSEMOTION || (e.motion.state & SDL_BUTTON_LMASK)) eventSinceFrame_ = true;
+        if (e.type != SDL_MOUSEMOTION || (e.motion.state & kButtonMasks)) eventSinceFrame_ = true;
         switch (e.type) {
         case SDL_QUIT:
             open_ = false;
@@ -150,18 +150,13 @@ bool DesktopWindow::pollEvents() {
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT)
-                handleMouse({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, kPress);
+        case SDL_MOUSEBUTTONUP:
+            handleMouse({static_cast<float>(e.button.x), static_cast<float>(e.button.y)},
+                        e.type == SDL_MOUSEBUTTONDOWN ? kPress : kRelease, buttonOf(e.button.button));
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.state & SDL_BUTTON_LMASK)
-                handleMouse({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, kMotion);
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT)
-                handleMouse({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, kRelease);
-            else if (e.button.button == SDL_BUTTON_RIGHT)
-                handleMouse({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, kAltRelease);
+            if (e.motion.state & kButtonMasks)
+                handleMouse({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, kMotion, 0);
             break;
         case SDL_MOUSEWHEEL: {
             float x = e.wheel.preciseX, y = e.wheel.preciseY;
@@ -181,6 +176,8 @@ bool DesktopWindow::pollEvents() {
             // A held key repeats; the back key is one press.
             if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
                 client_->keyBack();
+            else if (auto key = gameKeyOf(e.key.keysym.sym, e.key.keysym.mod, e.key.repeat != 0))
+                client_->keyDown(*key);
             break;
         default:
             break;

@@ -1,11 +1,11 @@
-// The game in a desktop window: SDL2 with a GLES2 context over EGL, the mouse as one finger,
+// The game in a desktop window: SDL2 with a GLES2 context over EGL, the mouse as touches,
 // and frames paced to 60 a second with sleeps in between. A frame is shown only when the client
 // drew a new picture; the window appears with its first picture in it. The window owns the context and
 // hands everything else to its client, the way a phone's surface view talks to its renderer:
 // the surface's creation (with the context current), its size, each frame, pause and resume,
 // and fingers in frame pixels (a press the pointer takes out of the window, or that the window
 // loses with its focus, is cancelled: never a tap). The `mine` host's client is the library's
-// renderer natives.
+// renderer natives. The mouse's buttons make touches as MouseButtons.h says, keys as KeyMap.h.
 //
 //   auto window = DesktopWindow::open(options, client);  // null: no display; fall back to headless
 //   window->start();
@@ -17,6 +17,9 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/scene/Keys.h"
+#include "engine/scene/Touch.h"
+#include "hosts/mine/desktop/MouseButtons.h"
 #include "rules/DesignSize.h"
 
 struct SDL_Window;
@@ -54,17 +57,22 @@ public:
     virtual void resume() = 0;
     // Frame pixels, origin at the top left.
     virtual void touchBegin(ember::Vec2 px) = 0;
+    // A touch of another mouse button (MouseButtons.h); a client that knows only fingers gets
+    // the left button's.
+    virtual void touchBeginAs(ember::Vec2 px, ember::TouchKind kind) {
+        if (kind == ember::TouchKind::Plain) touchBegin(px);
+    }
     virtual void touchMove(ember::Vec2 px) = 0;
     virtual void touchEnd(ember::Vec2 px) = 0;
     // The finger is gone without a lift where it was (the pointer left the window while held).
     virtual void touchCancel(ember::Vec2 px) = 0;
     // Escape: the back key.
     virtual void keyBack() = 0;
+    // Another key the game uses (KeyMap.h).
+    virtual void keyDown(ember::Key /*key*/) {}
     // The mouse wheel with the pointer at px: the content there moves by delta frame pixels, as a
     // dragging finger would move it.
     virtual void scrollWheel(ember::Vec2 px, ember::Vec2 delta) = 0;
-    // A right click: the alternate tap where the button went up.
-    virtual void altTap(ember::Vec2 /*px*/) {}
 };
 
 class DesktopWindow {
@@ -111,7 +119,8 @@ public:
 private:
     DesktopWindow() = default;
     void updateFrameSize();
-    void handleMouse(ember::Vec2 mouse, int kind);
+    // A mouse event in window units: pressed or released (a button of MouseButtons) or moved.
+    void handleMouse(ember::Vec2 mouse, int kind, unsigned button);
     // The held button's touch ends as cancelled (never a tap) at the last point it moved to.
     void cancelMouse();
     void handleWheel(ember::Vec2 mouse, float x, float y);
@@ -123,8 +132,7 @@ private:
     SurfaceClient* client_ = nullptr;
     int frameW_ = 0, frameH_ = 0;
     bool open_ = true;
-    bool buttonDown_ = false;
-    ember::Vec2 lastMouse_;   // frame pixels of the held button's last press or move
+    std::unique_ptr<MouseButtons> buttons_;  // the touch the buttons hold
     bool shown_ = false;       // made hidden; shown with its first picture
     bool mustDraw_ = false;    // uncovered or resized: the next frame draws whatever changed
     bool eventSinceFrame_ = false;  // an event the client may have been told of: a frame follows

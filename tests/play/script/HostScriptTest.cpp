@@ -225,18 +225,25 @@ struct Chord {
     int safe = -1;
 };
 
+// The neighbours of a panel of the 9 x 9 board.
+std::vector<int> neighbours(int panel) {
+    std::vector<int> out;
+    for (int dr = -1; dr <= 1; ++dr)
+        for (int dc = -1; dc <= 1; ++dc) {
+            const int col = panel % 9 + dc, row = panel / 9 + dr;
+            if ((dr != 0 || dc != 0) && col >= 0 && col <= 8 && row >= 0 && row <= 8) out.push_back(row * 9 + col);
+        }
+    return out;
+}
+
 Chord findChord(const BoardView& v) {
     for (int i = 0; i < 81; ++i) {
         if (v.tags[static_cast<size_t>(i)] != 2) continue;
         Chord c{i, {}, -1};
-        for (int dr = -1; dr <= 1; ++dr)
-            for (int dc = -1; dc <= 1; ++dc) {
-                const int col = i % 9 + dc, row = i / 9 + dr;
-                if ((dr == 0 && dc == 0) || col < 0 || col > 8 || row < 0 || row > 8) continue;
-                const int q = row * 9 + col;
-                if (v.tags[static_cast<size_t>(q)] == 3) c.mines.push_back(q);
-                if (v.tags[static_cast<size_t>(q)] == 1) c.safe = q;
-            }
+        for (int q : neighbours(i)) {
+            if (v.tags[static_cast<size_t>(q)] == 3) c.mines.push_back(q);
+            if (v.tags[static_cast<size_t>(q)] == 1) c.safe = q;
+        }
         if (!c.mines.empty() && c.safe >= 0) return c;
     }
     return {};
@@ -302,4 +309,78 @@ TEST(HostScript, AltTapOnTheTitleMenuIsATap) {
     std::string toBoard = testflow::toPlayScreen(1);
     toBoard.replace(toBoard.find("tap "), 4, "alt-tap ");
     ASSERT_NE(playScreen(run.play("frames 30\n", toBoard)), nullptr);
+}
+
+namespace {
+
+// The panels (indices) drawn pressed, darker than white.
+std::vector<int> pressedPanels(const picojson::value& dump) {
+    std::vector<int> out;
+    const Node* screen = playScreen(dump);
+    if (!screen) return out;
+    for (const auto& child : screen->at("children").get<picojson::array>()) {
+        const Node& n = child.get<Node>();
+        const int i = panelIndex(n);
+        if (num(n, "z") != 2 || i < 0 || i >= 81 || str(n, "image") != "back_panel.png") continue;
+        if (n.at("color").get<picojson::array>()[0].get<double>() < 255) out.push_back(i);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<int> closedAround(const BoardView& v, int panel) {
+    std::vector<int> out;
+    for (int q : neighbours(panel))
+        if (v.tags[static_cast<size_t>(q)] != 2) out.push_back(q);
+    return out;
+}
+
+}  // namespace
+
+// The right button held shows what its release acts on: the closed panel it flags, or on a number
+// the closed unflagged neighbours its chord opens (flags matching or not); the middle button
+// chords a number and does nothing on a closed panel. A drag shows nothing and acts on nothing.
+TEST(HostScript, HeldButtonsShowWhatTheyActOnAndTheMiddleOneChords) {
+    HostRun run;
+    run.stage(9, 9, 50);
+    const std::string start = "frames 30\ntap 405 719\n";
+    const BoardView first = boardView(run.play(start + "frames 10\n"));
+    const Chord c = findChord(first);
+    ASSERT_GE(c.panel, 0) << "no opened number next to a safe closed panel on this board";
+    std::string flags = "button right\n";
+    for (int m : c.mines) flags += at("tap", m);
+    std::vector<int> unflagged;
+    for (int q : closedAround(first, c.panel))
+        if (std::find(c.mines.begin(), c.mines.end(), q) == c.mines.end()) unflagged.push_back(q);
+
+    struct Case {
+        const char* what;
+        std::string hold;                   // the lines up to the held press
+        std::vector<int> pressed;           // shown pressed while held
+        std::string release;
+        int safeTag;                        // the safe neighbour's tag after the release
+        int flags;                          // flags on the board after it
+    };
+    const Case cases[] = {
+        {"right on a closed panel", "button right\n" + at("down", c.safe), {c.safe}, at("up", c.safe), 1, 1},
+        {"right on a number, no flags", "button right\n" + at("down", c.panel), closedAround(first, c.panel),
+         at("up", c.panel), 1, 0},
+        {"right on a number, flagged", flags + at("down", c.panel), unflagged, at("up", c.panel), 2,
+         static_cast<int>(c.mines.size())},
+        {"middle on a number, flagged", flags + "button middle\n" + at("down", c.panel), unflagged, at("up", c.panel),
+         2, static_cast<int>(c.mines.size())},
+        {"middle on a closed panel", "button middle\n" + at("down", c.safe), {}, at("up", c.safe), 1, 0},
+        {"right dragged off", "button right\n" + at("down", c.safe), {c.safe}, "move 405 1300\nup 405 1300\n", 1, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::vector<int> want = k.pressed;
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(pressedPanels(run.play(start + "frames 10\n" + k.hold + "frames 2\n")), want);
+        const auto after = run.play(start + "frames 10\n" + k.hold + "frames 2\n" + k.release + "frames 10\n");
+        EXPECT_TRUE(pressedPanels(after).empty()) << "the press is gone with the release";
+        const BoardView v = boardView(after);
+        EXPECT_EQ(v.tags[static_cast<size_t>(c.safe)], k.safeTag);
+        EXPECT_EQ(v.flags, k.flags);
+    }
 }

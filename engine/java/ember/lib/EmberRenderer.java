@@ -46,12 +46,27 @@ public final class EmberRenderer {
     public native void nativeOnSurfaceChanged(int width, int height);
 
     public native void nativeTouchesBegin(int id, float x, float y);
+    /**
+     * A touch pressed by a mouse button other than the left one, held until its nativeTouchesEnd
+     * (or nativeTouchesCancel) with the same id, moving with nativeTouchesMove: kind 1 the right
+     * button (a flag, or a chord on a number, shown pressed while held), 2 the middle button or
+     * the left and right held together (a chord). 0 is nativeTouchesBegin.
+     */
+    public native void nativeTouchesBeginAs(int id, float x, float y, int kind);
     public native void nativeTouchesMove(int id, float x, float y);
     public native void nativeTouchesEnd(int id, float x, float y);
     public native void nativeTouchesCancel(int id, float x, float y);
 
     /** The back key was pressed: the screen in front answers it (or nothing happens). */
     public native void nativeKeyBack();
+    /**
+     * A key by the game's own code: 1 up, 2 down, 3 left, 4 right (arrows, a d-pad), 5 next
+     * (Tab), 6 previous (Shift+Tab), 7 select (Enter, Space, a d-pad's centre), 8 flag (F),
+     * 9 chord (D). Arrows move the board's cursor or the focus between buttons; select presses
+     * the focused button or opens the panel under the cursor. The first key shows the cursor or
+     * focus; a touch hides it again. Other codes are ignored.
+     */
+    public native void nativeKeyDown(int code);
     /**
      * A mouse wheel or touchpad scroll with the pointer at x, y: the content there moves by dx, dy
      * as a dragging finger would move it. Pixels of the surface, origin at its top left. Never a tap.

@@ -108,6 +108,10 @@ public final class MineJvmTest {
         host.renderer.nativeTouchesMove(0, 400, 719);
         host.renderer.nativeTouchesEnd(0, 400, 719);
         host.renderer.nativeTouchesCancel(0, 400, 719);
+        host.renderer.nativeTouchesBeginAs(1, 405, 719, 1);  // a mouse's other buttons and the keys bind too
+        host.renderer.nativeTouchesEnd(1, 405, 719);
+        host.renderer.nativeKeyDown(7);
+        host.renderer.nativeKeyDown(99);
         host.renderer.nativeOnPause();
         host.renderer.nativeOnResume();
         host.renderer.nativeRender();
