@@ -69,7 +69,7 @@ bool ReviewLayer::onTouchBegan(ember::Touch& /*touch*/) { return true; }
 // The back key closes the prompt without an answer: the counter stays at the due count, so the
 // prompt comes back at the next visit to the title menu, as any unanswered prompt does.
 void ReviewLayer::keyBackClicked() {
-    Init::playSEButton(kButtonSound);
+    Init::playSEButton(Init::kButtonSound);
     removeFromParent(true);
 }
 
