@@ -426,8 +426,9 @@ TEST_F(ScreensFlow, EveryPageHeadingStaysOnTheScreen) {
     EXPECT_EQ(heading(screen("page3")), "NORMALの実績");
 }
 
+// Only a flag of exactly '1' is yellow: another digit reads unlocked in the font's own colour.
 TEST_F(ScreensFlow, AchievementRowsCountFromOneAndUnlockedOnesAreYellow) {
-    writeStore(store, {{"performance_all_data_easy_key", "01" + std::string(31, '0')}});
+    writeStore(store, {{"performance_all_data_easy_key", "012x" + std::string(29, '0')}});
     const Screen page = fromTitle(kTapRecord + kTapRight);
     EXPECT_EQ(heading(page), "EASY ACHIEVEMENTS");
     ASSERT_NE(page.where([](const Node& n) { return str(n, "kind") == "ScrollView"; }).size(), 0u);
@@ -440,6 +441,10 @@ TEST_F(ScreensFlow, AchievementRowsCountFromOneAndUnlockedOnesAreYellow) {
     EXPECT_EQ(str(*rows[3], "text"), "UNLOCKED");
     EXPECT_EQ(rows[3]->at("color").serialize(), "[255,255,0]");
     EXPECT_NE(rows[1]->at("color").serialize(), "[255,255,0]");
+    ASSERT_GE(rows.size(), 8u);
+    EXPECT_EQ(str(*rows[5], "text"), "UNLOCKED");  // '2'
+    EXPECT_EQ(rows[5]->at("color").serialize(), rows[1]->at("color").serialize());
+    EXPECT_EQ(str(*rows[7], "text"), "LOCKED");  // not a digit
 }
 
 // Every achievement's name ends left of its status with a space to spare, locked or unlocked, on
@@ -641,7 +646,8 @@ TEST_F(ScreensFlow, BackFromAGameOverTheTitleSlidesInWithTheReviewPromptAtTheTwe
     for (int i = 0; i < 8; ++i) popups += "tap 405 719\nframes 30\n";  // more than a game over shows
     const std::string toTitle = testflow::toPlayScreen(1) + firstTap + tapLine(mines.front()) + "frames 30\n" + popups +
                                 dumpLine("result") + "tap 405 275\nframes 2\n" + dumpLine("sliding") + "wait 0.3\n";
-    for (const auto& [before, prompted] : {std::pair{19, true}, {5, false}}) {
+    // A stored negative count is no fault: it counts upward like any other.
+    for (const auto& [before, prompted] : {std::pair{19, true}, {5, false}, {-5, false}}) {
         SCOPED_TRACE(before);
         std::filesystem::remove(store);
         writeStore(store, {{"GameOverCnt", std::to_string(before)}});
