@@ -25,6 +25,19 @@ foreach(line "[Desktop Entry]" "Type=Application" "Name=Minesweeper" "Exec=\"${P
   endif()
 endforeach()
 
+# The distribution's own validator, where it is installed (desktop-file-utils), has the last word
+# on the entry: a menu may skip an entry it rejects.
+find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
+if(DESKTOP_FILE_VALIDATE)
+  execute_process(COMMAND "${DESKTOP_FILE_VALIDATE}" "${PREFIX}/share/applications/vellumo-mine.desktop"
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT status EQUAL 0 OR NOT out STREQUAL "")
+    message(FATAL_ERROR "desktop-file-validate finds fault with the desktop entry (${status}):\n${out}")
+  endif()
+else()
+  message(STATUS "desktop-file-validate is not installed; the desktop entry is not validated")
+endif()
+
 set(work "${PREFIX}/run")
 file(MAKE_DIRECTORY "${work}")
 function(run_installed name)
