@@ -7,12 +7,32 @@
 
 namespace ember {
 
+namespace {
+// With no display SDL falls back to drivers that draw where nobody can see; a window there is a
+// game that runs forever and says nothing. Only a driver that was asked for by name is taken.
+bool onAScreen() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    const std::string name = driver;
+    if (name != "offscreen" && name != "dummy" && name != "evdev") return true;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked && *asked;
+}
+}  // namespace
+
 std::unique_ptr<SdlGlWindow> SdlGlWindow::create(const WindowSettings& settings) {
     // SDL's EGL path gives the same GLES2 as the headless runs (and works where GLX would not).
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         logFormat("ember: no window: %s", SDL_GetError());
+        return nullptr;
+    }
+    if (!onAScreen()) {
+        logFormat("ember: no window: no display; SDL fell back to its \"%s\" driver, which shows nothing "
+                  "(SDL_VIDEODRIVER=%s asks for it)",
+                  SDL_GetCurrentVideoDriver(), SDL_GetCurrentVideoDriver());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);

@@ -72,7 +72,10 @@ int runHeadless(const minehost::Options& options, const std::vector<minehost::Sc
 int runWindow(const minehost::Options& options, const std::vector<minehost::ScriptCommand>& commands) {
     minehost::WindowHost host(options);
     if (!host.start()) {
-        std::fprintf(stderr, "mine: no window can be opened here (no display?); run with --headless\n");
+        // Over SSH without X forwarding, or on a machine with no desktop, this is the one line a
+        // newcomer sees (setup.sh's play mode starts the window too).
+        std::fprintf(stderr, "mine: no window can be opened here (no display? over SSH, try ssh -X); "
+                             "run with --headless\n");
         return 1;
     }
     return host.run(commands);

@@ -6,12 +6,38 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "GameDump.h"
 #include "MineProcess.h"
 #include "tests/support/ToPlayScreen.h"
 
 using namespace hosttest;
+
+namespace {
+// Sets (or, with null, unsets) environment variables for the life of the object; the game a test
+// starts inherits them.
+class EnvScope {
+public:
+    EnvScope(std::initializer_list<std::pair<const char*, const char*>> values) {
+        for (const auto& [name, value] : values) {
+            const char* old = std::getenv(name);
+            saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+            if (value) setenv(name, value, 1);
+            else unsetenv(name);
+        }
+    }
+    ~EnvScope() {
+        for (const auto& [name, old] : saved_) {
+            if (old) setenv(name.c_str(), old->c_str(), 1);
+            else unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+}  // namespace
 
 TEST(Window, ScriptedTapReachesThePlayScreen) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display; the suite runs this under a virtual one";
@@ -85,5 +111,34 @@ TEST(Window, MusicStartsWithTheWindowWhateverTheSoundSwitch) {
         ASSERT_EQ(run.status, 0) << run.errors;
         const auto sounds = soundsOf(readDump(dir.file("d.json")));
         EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "seisen.mp3"), 1) << "sound switch " << soundSwitch;
+    }
+}
+
+// With no display SDL would fall back to a driver that shows nothing, and the game would run in no
+// window for ever: the window host says so and exits 1 instead, unless such a driver was asked for
+// by name. (The script quits at once, so a window that does open ends the run with status 0.)
+TEST(Window, NoDisplayIsSaidAndEndsTheRunUnlessAnInvisibleDriverWasAskedFor) {
+    if (!std::filesystem::exists(std::string(MINE_ASSET_DIR) + "/stage_easy.json")) GTEST_SKIP() << "no assets";
+    const struct {
+        const char* driver;  // SDL_VIDEODRIVER; null: unset
+        int status;
+    } cases[] = {{nullptr, 1}, {"offscreen", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.driver ? c.driver : "no SDL_VIDEODRIVER");
+        // SDL's offscreen driver loads its EGL by hand and unloads it again: what that library kept
+        // is reported as a leak of an unknown module, which no suppression can name.
+        const std::string sanitizer = std::string(std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "") +
+                                      (c.driver ? ":detect_leaks=0" : "");
+        EnvScope env{{"DISPLAY", nullptr},
+                     {"WAYLAND_DISPLAY", nullptr},
+                     {"SDL_VIDEODRIVER", c.driver},
+                     {"ASAN_OPTIONS", sanitizer.c_str()}};
+        TempDir dir;
+        writeText(dir.file("s.txt"), "wait 0.2\nquit\n");
+        auto run = runMineArgs({"--data", MINE_ASSET_DIR, "--store", dir.file("store.sqlite"), "--offline", "--script",
+                                dir.file("s.txt")},
+                               dir.file("err.txt"), /*window=*/true);
+        EXPECT_EQ(run.status, c.status) << run.errors;
+        EXPECT_EQ(run.errors.find("mine: no window can be opened here") != std::string::npos, c.status == 1) << run.errors;
     }
 }
