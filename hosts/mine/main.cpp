@@ -1,10 +1,12 @@
 // mine: plays the game in a window, or headless on simulated time under a script.
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Director.h"
+#include "engine/store/KeyValueStore.h"
 #include "hosts/mine/GameSetup.h"
 #include "hosts/mine/HeadlessHost.h"
 #include "hosts/mine/LineScript.h"
@@ -25,6 +27,8 @@ extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr
 namespace {
 
 constexpr int kBadUsage = 2;
+// The run ended with writes the store file still refused: progress of this run is lost.
+constexpr int kProgressNotSaved = 3;
 // Without a script the headless host plays this many frames and stops.
 constexpr long kHeadlessDefaultFrames = 60;
 
@@ -81,6 +85,18 @@ int runWindow(const minehost::Options& options, const std::vector<minehost::Scri
     return host.run(commands);
 }
 
+// The last try of the writes the store file refused; a quit that still leaves some unsaved says
+// which and ends with its own status, so that a script or a player's shell can tell.
+int afterLastSave(int status) {
+    const std::vector<std::string> unsaved = ember::KeyValueStore::shared().saveKeptWritesNow();
+    if (unsaved.empty()) return status;
+    std::string keys;
+    for (const auto& key : unsaved) keys += (keys.empty() ? "" : ", ") + key;
+    std::fprintf(stderr, "mine: the store file refused the last writes; %zu values of this run are not saved: %s\n",
+                 unsaved.size(), keys.c_str());
+    return kProgressNotSaved;
+}
+
 // --script -: each line from standard input is run before the next is read.
 int runLineByLine(const minehost::Options& options) {
     if (!minehost::prepareGame(options)) return 1;
@@ -91,12 +107,16 @@ int runLineByLine(const minehost::Options& options) {
         status = minehost::runScriptLines(stdin, stdout, host);
     }
     ember::HttpClient::shared().shutdown();
-    return status;
+    return afterLastSave(status);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A reader of the host's output that goes away (a driver that closed its end of the pipe, a
+    // `| head`) is no reason to die before saving: writes to it fail, and the run ends as at the
+    // end of its input.
+    std::signal(SIGPIPE, SIG_IGN);
     auto parsed = minehost::parseOptions(argc, argv);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "mine: %s\n\n%s", parsed.error.c_str(), minehost::usageText().c_str());
@@ -124,5 +144,5 @@ int main(int argc, char** argv) {
     else status = runWindow(options, commands);
     // Unanswered requests release their targets now, while the scenes still exist.
     ember::HttpClient::shared().shutdown();
-    return status;
+    return afterLastSave(status);
 }
