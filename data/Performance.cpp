@@ -27,7 +27,7 @@ const char* Performance::flagKey(int mode) { return modes::of(mode).achievementK
 
 Performance::Performance(int mode) {
     const bool japanese = isJapaneseText();
-    if (japanese) ember::logFormat("mode=%d", mode);
+    if (japanese) ember::logInfoFormat("mode=%d", mode);
     const std::string file = fileName(mode, japanese);
     auto root = jsonfile::loadObject(file);
     if (!root) return;

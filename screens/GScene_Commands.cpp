@@ -34,7 +34,7 @@ void GScene::PauseCallback(ember::Node* /*sender*/) {
     Init::playSEButton("button.mp3");
     GScene* manager = sharedGameManager();
     manager->m_paused = true;
-    ember::logLine("0604 androidだけ設定");
+    ember::logInfo("0604 androidだけ設定");
     manager->m_gameOver = m_gameOver;
     manager->m_cleared = m_cleared;
     manager->m_started = m_started;

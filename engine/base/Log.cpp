@@ -9,13 +9,19 @@ namespace {
 std::mutex g_mutex;
 std::vector<std::string> g_lines;
 bool g_echo = true;
-}  // namespace
+LogSink g_sink;
 
-void logLine(const std::string& line) {
+void write(LogLevel level, const std::string& line) {
     std::lock_guard lock(g_mutex);
     g_lines.push_back(line);
-    if (g_echo) std::fprintf(stderr, "%s\n", line.c_str());
+    if (!g_echo) return;
+    if (g_sink) g_sink(level, line);
+    else std::fprintf(stderr, "%s\n", line.c_str());
 }
+}  // namespace
+
+void logLine(const std::string& line) { write(LogLevel::Warning, line); }
+void logInfo(const std::string& line) { write(LogLevel::Info, line); }
 
 void logFormat(const char* fmt, ...) {
     char buf[1024];
@@ -24,6 +30,20 @@ void logFormat(const char* fmt, ...) {
     std::vsnprintf(buf, sizeof buf, fmt, ap);
     va_end(ap);
     logLine(buf);
+}
+
+void logInfoFormat(const char* fmt, ...) {
+    char buf[1024];
+    va_list ap;
+    va_start(ap, fmt);
+    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    va_end(ap);
+    logInfo(buf);
+}
+
+void setLogSink(LogSink sink) {
+    std::lock_guard lock(g_mutex);
+    g_sink = std::move(sink);
 }
 
 std::vector<std::string> capturedLog() {

@@ -1,14 +1,27 @@
-// The platform log: one line per call, written to stderr and kept for scene dumps and tests.
+// The platform log: one line per call, kept for scene dumps and tests, and written to stderr or,
+// once a host installs one, to its sink. A line is a warning (something went wrong: the default)
+// or information (the game's own record of what it does, which a terminal need not show).
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace ember {
 
-// Writes one line (a trailing newline is not needed). Thread-safe.
+enum class LogLevel { Info, Warning };
+
+// Writes one warning line (a trailing newline is not needed). Thread-safe.
 void logLine(const std::string& line);
 // printf-style form of logLine.
 void logFormat(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// The same for a line of information.
+void logInfo(const std::string& line);
+void logInfoFormat(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// Where each line goes besides the captured log; called under the log's lock, in order. Null:
+// every line to stderr (the default).
+using LogSink = std::function<void(LogLevel, const std::string&)>;
+void setLogSink(LogSink sink);
 
 // Every line logged since start (or since clearCapturedLog), in order.
 std::vector<std::string> capturedLog();

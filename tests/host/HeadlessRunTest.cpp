@@ -253,3 +253,36 @@ TEST(HeadlessPicture, KeptPictureFramesMatchWholeRedrawsThroughAPlayedFlow) {
     EXPECT_TRUE(interstitial) << "the flow met no interstitial";
     EXPECT_EQ(storedInt(dir.file("kept.sqlite"), "KEY_PLAY_COUNT_NORMAL"), 1) << "the flow did not reach the NORMAL board";
 }
+
+namespace {
+size_t countOf(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+}  // namespace
+
+// The terminal shows warnings only: an offline launch's eight failed ad-value requests (the server never answers) are one
+// line there, while the log file beside the store has the game's whole log; --verbose shows that
+// on the terminal too.
+TEST_F(HeadlessRun, TheTerminalShowsWarningsAndTheLogFileEverything) {
+    const struct {
+        bool verbose;
+        size_t failedRequestsShown;
+    } cases[] = {{false, 0}, {true, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.verbose ? "--verbose" : "quiet");
+        std::filesystem::remove(dir.file("mine.log"));
+        auto args = base();
+        args.push_back("--offline");
+        if (c.verbose) args.push_back("--verbose");
+        auto run = runMine(args, dir.file("s.txt"), "wait 2\nquit\n");
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(countOf(run.errors, "ads: the ad values cannot be fetched ("), 1u) << run.errors;
+        EXPECT_EQ(countOf(run.errors, "error buffer: "), c.failedRequestsShown) << run.errors;
+        EXPECT_EQ(countOf(run.errors, "net connect res = "), c.failedRequestsShown ? 1u : 0u) << run.errors;
+        const std::string file = readText(dir.file("mine.log"));
+        EXPECT_EQ(countOf(file, "error buffer: "), 8u) << file;
+        EXPECT_EQ(countOf(file, "ads: the ad values cannot be fetched"), 1u) << file;
+    }
+}

@@ -772,7 +772,9 @@ TEST_F(ScreensFlow, WritingAReviewOnTheOtherBuildEndsTheApplication) {
     writeStore(store, {{"GameOverCnt", "20"}});
     auto run = play(testflow::toTitleMenu() + kTapWrite + dumpLine("never-written"), {"--build", "amazon"});
     EXPECT_NE(run.errors.find("mine: the game ended the application"), std::string::npos) << run.errors;
-    EXPECT_NE(run.errors.find("アプリ終了！！"), std::string::npos) << run.errors;
+    // The game's own record of it is information: in the log file beside the store, not on the terminal.
+    EXPECT_NE(readText(dir.file("mine.log")).find("アプリ終了！！"), std::string::npos);
+    EXPECT_EQ(run.errors.find("アプリ終了！！"), std::string::npos) << run.errors;
     EXPECT_NE(run.output.find("host: open the store page amzn://apps/android?p=jp.vellumo.amazon.mine"), std::string::npos)
         << run.output;
     EXPECT_FALSE(std::filesystem::exists(dir.file("never-written.json"))) << "the run stops where the game ended";

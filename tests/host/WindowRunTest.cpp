@@ -109,6 +109,10 @@ TEST(Window, MusicStartsWithTheWindowWhateverTheSoundSwitch) {
         auto run = runMineArgs({"--data", MINE_ASSET_DIR, "--store", store, "--lang", "en", "--script", dir.file("s.txt")},
                                dir.file("err.txt"), /*window=*/true);
         ASSERT_EQ(run.status, 0) << run.errors;
+        // A machine without a sound device says so in one line, without the sound library's own
+        // account of it.
+        EXPECT_LE(std::count(run.errors.begin(), run.errors.end(), '\n'), 2) << run.errors;
+        EXPECT_EQ(run.errors.find("ALSA lib"), std::string::npos) << run.errors;
         const auto sounds = soundsOf(readDump(dir.file("d.json")));
         EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "seisen.mp3"), 1) << "sound switch " << soundSwitch;
     }
@@ -125,14 +129,7 @@ TEST(Window, NoDisplayIsSaidAndEndsTheRunUnlessAnInvisibleDriverWasAskedFor) {
     } cases[] = {{nullptr, 1}, {"offscreen", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.driver ? c.driver : "no SDL_VIDEODRIVER");
-        // SDL's offscreen driver loads its EGL by hand and unloads it again: what that library kept
-        // is reported as a leak of an unknown module, which no suppression can name.
-        const std::string sanitizer = std::string(std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "") +
-                                      (c.driver ? ":detect_leaks=0" : "");
-        EnvScope env{{"DISPLAY", nullptr},
-                     {"WAYLAND_DISPLAY", nullptr},
-                     {"SDL_VIDEODRIVER", c.driver},
-                     {"ASAN_OPTIONS", sanitizer.c_str()}};
+        EnvScope env{{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"SDL_VIDEODRIVER", c.driver}};
         TempDir dir;
         writeText(dir.file("s.txt"), "wait 0.2\nquit\n");
         auto run = runMineArgs({"--data", MINE_ASSET_DIR, "--store", dir.file("store.sqlite"), "--offline", "--script",
