@@ -34,6 +34,7 @@ std::string failure(const ScriptCommand& c) {
         case Kind::Screenshot: return "cannot write the screenshot " + c.file;
         case Kind::Host: return "cannot override the host answer '" + c.name + "'";
         case Kind::Clock: return kClockNeedsSimClock;
+        case Kind::Key: return kKeyNeedsWindow;
         default: return "the line could not be run (see the standard error)";
     }
 }

@@ -34,7 +34,11 @@ std::string usageText() {
         "  --frame-stats FILE  window: append the frames run, drawn and swapped to FILE once a second\n"
         "  --verbose           show the game's whole log on the terminal; without it the terminal shows\n"
         "                      warnings and errors, and every line goes to mine.log beside the store\n"
-        "  --help              show this text\n";
+        "  --help              show this text\n"
+        "\n"
+        "  In the window: Escape is the back key, M switches the music off and on (remembered; the\n"
+        "  title menu's sound switch is for the effects), F11 toggles full screen. The window opens\n"
+        "  where it stood, with its size, when it was last closed.\n";
 }
 
 OptionsResult parseOptions(int argc, const char* const* argv) {

@@ -2,10 +2,11 @@
 //   wait SECONDS | frames N | tap X Y | alt-tap X Y | down X Y | move X Y | up X Y | dump FILE
 //   screenshot FILE
 //   host NAME VALUE | clock SECONDS | background | foreground | surface-lost | quit
-//   finger N | back | wheel X Y DX DY
+//   finger N | back | wheel X Y DX DY | key NAME
 // Coordinates are design units (810 x 1438, origin bottom left). `finger N` chooses the finger
 // (touch id 0 to 9; 0 until a script chooses) that the following tap/down/move/up lines play, so
-// a script can hold one finger down while another taps.
+// a script can hold one finger down while another taps. `key NAME` presses and releases a key of
+// the window's keyboard (SDL's key name: "M", "F11", "Escape"); the headless host has none.
 #pragma once
 #include <optional>
 #include <string>
@@ -14,7 +15,7 @@
 namespace minehost {
 
 struct ScriptCommand {
-    enum class Kind { Wait, Frames, Tap, AltTap, Down, Move, Up, Dump, Screenshot, Host, Clock, Background, Foreground, SurfaceLost, Quit, Finger, Back, Wheel };
+    enum class Kind { Wait, Frames, Tap, AltTap, Down, Move, Up, Dump, Screenshot, Host, Clock, Background, Foreground, SurfaceLost, Quit, Finger, Back, Wheel, Key };
     Kind kind;
     int line = 0;         // 1-based line number in the script
     double seconds = 0;   // wait, clock
@@ -23,7 +24,7 @@ struct ScriptCommand {
     float dx = 0, dy = 0; // wheel: how far a finger dragging there would move
     int finger = 0;       // finger
     std::string file;     // dump/screenshot
-    std::string name;     // host
+    std::string name;     // host; key: the key's name
     std::string value;    // host
 };
 

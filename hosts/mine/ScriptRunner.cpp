@@ -49,6 +49,9 @@ int runScript(const std::vector<ScriptCommand>& commands, ScriptTarget& target) 
             case Kind::Finger: target.chooseFinger(c.finger); break;
             case Kind::Back: target.keyBack(); break;
             case Kind::Wheel: target.scrollWheel({c.x, c.y}, {c.dx, c.dy}); break;
+            case Kind::Key:
+                if (!target.pressKey(c.name)) return fail(c, kKeyNeedsWindow, 2);
+                break;
             case Kind::Dump:
                 if (!writeFile(c.file, dumpRunningScene(target.dumpExtras())))
                     return fail(c, "cannot write " + c.file);

@@ -31,6 +31,7 @@ public:
     void keyBack() override;
     void scrollWheel(ember::Vec2 px, ember::Vec2 delta) override;
     void altTap(ember::Vec2 px) override;
+    void toggleMusic() override;
 };
 
 class WindowHost : public GameHost {
@@ -51,7 +52,9 @@ public:
     void touchUp(ember::Vec2 p) override;
     void scrollWheel(ember::Vec2 p, ember::Vec2 delta) override;
     bool screenshot(const std::string& path) override;
+    bool pressKey(const std::string& name) override;
     void surfaceLost() override;
+    DumpExtras dumpExtras() override;
 
 private:
     Options options_;

@@ -32,7 +32,8 @@ constexpr int kProgressNotSaved = 3;
 // Without a script the headless host plays this many frames and stops.
 constexpr long kHeadlessDefaultFrames = 60;
 
-bool readScript(const std::string& path, bool simClock, std::vector<minehost::ScriptCommand>& commands) {
+bool readScript(const std::string& path, const minehost::Options& options, std::vector<minehost::ScriptCommand>& commands) {
+    const bool simClock = options.simClock;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "mine: cannot read the script %s\n", path.c_str());
@@ -50,6 +51,10 @@ bool readScript(const std::string& path, bool simClock, std::vector<minehost::Sc
         std::string why;
         if (c.kind == minehost::ScriptCommand::Kind::Host && !minehost::DesktopHost::checkOverride(c.name, c.value, &why)) {
             std::fprintf(stderr, "mine: %s: line %d: %s\n", path.c_str(), c.line, why.c_str());
+            return false;
+        }
+        if (c.kind == minehost::ScriptCommand::Kind::Key && options.headless) {
+            std::fprintf(stderr, "mine: %s: line %d: %s\n", path.c_str(), c.line, minehost::kKeyNeedsWindow);
             return false;
         }
         if (c.kind == minehost::ScriptCommand::Kind::Clock && !simClock) {
@@ -135,7 +140,7 @@ int main(int argc, char** argv) {
     if (options.script == "-") return runLineByLine(options);
 
     std::vector<minehost::ScriptCommand> commands;
-    if (!options.script.empty() && !readScript(options.script, options.simClock, commands)) return kBadUsage;
+    if (!options.script.empty() && !readScript(options.script, options, commands)) return kBadUsage;
     // A window opens while the store does; the headless host has no window to wait for.
     if (!minehost::prepareGame(options, !options.headless)) return 1;
 

@@ -108,12 +108,16 @@ TEST_F(HeadlessRun, DamagedStoreIsMovedAsideAndTheGameStarts) {
 }
 
 TEST(HeadlessBadInput, BadScriptLineStopsBeforePlayingWithStatusTwo) {
-    TempDir dir;
-    auto run = runMine({"--data", dir.path()}, dir.file("s.txt"),
-                       "frames 1\ndump " + dir.file("d.json") + "\ntap 1 two\n");
-    EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.errors.find("line 3"), std::string::npos) << run.errors;
-    EXPECT_FALSE(std::filesystem::exists(dir.file("d.json"))) << "nothing may run before the script was read";
+    // A line that cannot be read, and a key, which only the window's keyboard has.
+    for (const char* bad : {"tap 1 two", "key M"}) {
+        SCOPED_TRACE(bad);
+        TempDir dir;
+        auto run = runMine({"--data", dir.path()}, dir.file("s.txt"),
+                           "frames 1\ndump " + dir.file("d.json") + "\n" + bad + "\n");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.errors.find("line 3"), std::string::npos) << run.errors;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("d.json"))) << "nothing may run before the script was read";
+    }
 }
 
 TEST(HeadlessBadInput, UnknownHostAnswerIsABadLineCaughtBeforePlaying) {

@@ -17,7 +17,7 @@ foreach(path bin/mine share/vellumo-mine/stage_easy.json share/vellumo-mine/Loca
   endif()
 endforeach()
 file(READ "${PREFIX}/share/applications/vellumo-mine.desktop" entry)
-foreach(line "[Desktop Entry]" "Type=Application" "Name=Minesweeper" "Exec=\"${PREFIX}/bin/mine\""
+foreach(line "[Desktop Entry]" "Type=Application" "Name=Minesweeper" "Name[ja]=マインスイーパー" "Exec=\"${PREFIX}/bin/mine\""
              "Icon=vellumo-mine" "Categories=Game;")
   string(FIND "${entry}" "${line}" at)
   if(at EQUAL -1)
