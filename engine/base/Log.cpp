@@ -23,22 +23,26 @@ void write(LogLevel level, const std::string& line) {
 void logLine(const std::string& line) { write(LogLevel::Warning, line); }
 void logInfo(const std::string& line) { write(LogLevel::Info, line); }
 
-void logFormat(const char* fmt, ...) {
+namespace {
+void writeFormatted(LogLevel level, const char* fmt, va_list ap) {
     char buf[1024];
+    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    write(level, buf);
+}
+}  // namespace
+
+void logFormat(const char* fmt, ...) {
     va_list ap;
     va_start(ap, fmt);
-    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    writeFormatted(LogLevel::Warning, fmt, ap);
     va_end(ap);
-    logLine(buf);
 }
 
 void logInfoFormat(const char* fmt, ...) {
-    char buf[1024];
     va_list ap;
     va_start(ap, fmt);
-    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    writeFormatted(LogLevel::Info, fmt, ap);
     va_end(ap);
-    logInfo(buf);
 }
 
 void setLogSink(LogSink sink) {
