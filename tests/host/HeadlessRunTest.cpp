@@ -290,3 +290,15 @@ TEST_F(HeadlessRun, TheTerminalShowsWarningsAndTheLogFileEverything) {
         EXPECT_EQ(countOf(file, "ads: the ad values cannot be fetched"), 1u) << file;
     }
 }
+
+// The log file never grows without bound: a full one is kept as mine.log.1 and a new one begins.
+TEST_F(HeadlessRun, AFullLogFileIsSetAsideAndANewOneBegins) {
+    const std::string full(600 * 1024, 'x');
+    writeText(dir.file("mine.log"), full);
+    auto run = runMine(base(), dir.file("s.txt"), "wait 1\nquit\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(readText(dir.file("mine.log.1")), full);
+    const std::string fresh = readText(dir.file("mine.log"));
+    EXPECT_LT(fresh.size(), 64u * 1024);
+    EXPECT_NE(fresh.find("error buffer: "), std::string::npos) << fresh;
+}
