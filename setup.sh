@@ -45,6 +45,13 @@ if [ ${#missing[@]} -gt 0 ]; then
   fi
 fi
 
+# Over SSH without X forwarding (or on a machine with no desktop) the window cannot open: said
+# before the build, so that nobody waits for a window that cannot come.
+if [ "$mode" = play ] && [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${SDL_VIDEODRIVER:-}" ] && [[ " $* " != *" --headless "* ]]; then
+  echo "setup.sh: there is no display here (over SSH, connect with ssh -X); the game will build, then say"
+  echo "          that it cannot open its window. Headless: bash setup.sh --headless --script FILE"
+fi
+
 # 2. Build.
 jobs=$(nproc)
 if [ "$mode" = test ]; then

@@ -27,7 +27,7 @@ const char* Performance::flagKey(int mode) { return modes::of(mode).achievementK
 
 Performance::Performance(int mode) {
     const bool japanese = isJapaneseText();
-    if (japanese) ember::logFormat("mode=%d", mode);
+    if (japanese) ember::logInfoFormat("mode=%d", mode);
     const std::string file = fileName(mode, japanese);
     auto root = jsonfile::loadObject(file);
     if (!root) return;
@@ -92,7 +92,9 @@ int Performance::getPerformanceIdData(int flagMode, int id) const {
     const std::string flags = getPerformanceData(flagMode);
     if (id < 0 || id >= static_cast<int>(flags.size())) return 0;  // a missing place is locked
     const char c = flags[static_cast<size_t>(id)];
-    return (c >= '1' && c <= '9') ? 1 : 0;
+    // The digit read as a number: any digit but '0' is unlocked, and only a '1' is the flag the game
+    // itself writes (the record screen shows only that one in yellow); anything else is locked.
+    return (c >= '0' && c <= '9') ? c - '0' : 0;
 }
 
 void Performance::savePerformance(int flagMode, int id) const {

@@ -25,7 +25,8 @@ public:
     // The flags of flagMode, first created as all '0' when missing. A stored string shorter than
     // the table is returned as stored; its missing places read as locked.
     std::string getPerformanceData(int flagMode) const;
-    // 1 when achievement id is unlocked in flagMode, else 0 (also outside the string).
+    // The digit at position id of flagMode's flags as a number (non-zero: unlocked; the game writes
+    // only '1'); 0 for any other character and outside the string.
     int getPerformanceIdData(int flagMode, int id) const;
     // Unlocks id: the stored string is extended to the table's length if shorter, every stored
     // flag is kept, position id becomes '1'; then flushed.

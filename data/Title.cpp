@@ -73,7 +73,7 @@ int Title::getNextTitleNo(int points) const {
 
 int Title::getNextPoint(int titleNo, int points) const {
     const int n = count();
-    ember::logFormat("称号配列数 = %d", n);
+    ember::logInfoFormat("称号配列数 = %d", n);
     if (titleNo < 0) {
         ember::logFormat("title: title number %d is outside the table", titleNo);
         return 0;
@@ -84,6 +84,6 @@ int Title::getNextPoint(int titleNo, int points) const {
     long long missing = static_cast<long long>(next) - points;
     if (missing > INT_MAX) missing = INT_MAX;
     if (missing < INT_MIN) missing = INT_MIN;
-    ember::logFormat("nextno = %d point = %d nextpoint = %d", titleNo + 1, next, static_cast<int>(missing));
+    ember::logInfoFormat("nextno = %d point = %d nextpoint = %d", titleNo + 1, next, static_cast<int>(missing));
     return static_cast<int>(missing);
 }

@@ -72,7 +72,7 @@ MINE_ENTRY(void, nativePushSERank) { ember::AudioEngine::shared().playEffect(Ini
 MINE_ENTRY(void, nativeCloseWebView) { postNotification("Close"); }
 
 MINE_ENTRY(void, nativeCloseWebViewRank) {
-    ember::logLine("--- CLOSEオブザーバー呼び出し1");
+    ember::logInfo("--- CLOSEオブザーバー呼び出し1");
     postNotification("CloseRank");
-    ember::logLine("--- CLOSEオブザーバー呼び出し2");
+    ember::logInfo("--- CLOSEオブザーバー呼び出し2");
 }

@@ -108,7 +108,7 @@ void rendererInit(int surfaceWidth, int surfaceHeight) {
         relaunch(surfaceWidth, surfaceHeight);
         return;
     }
-    ember::logLine("0610 main call-B1");
+    ember::logInfo("0610 main call-B1");
     // A new context: shaders, cached GL state and every texture are made again on it, and the
     // renderer sets its default GL state again.
     view.surfaceCreated(surfaceWidth, surfaceHeight);

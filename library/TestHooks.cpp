@@ -36,7 +36,7 @@ std::optional<std::string> property(JNIEnv* env, const char* name) {
     }
     if (env->ExceptionCheck()) env->ExceptionClear();
     if (system) env->DeleteLocalRef(system);
-    if (out) ember::logFormat("mine: test hook %s=%s", name, out->c_str());
+    if (out) ember::logInfoFormat("mine: test hook %s=%s", name, out->c_str());
     return out;
 }
 

@@ -1,6 +1,7 @@
 // The how-to screen's five pages in a ring, and their text lines in both languages.
 #pragma once
 #include <array>
+#include <string>
 
 namespace howto {
 
@@ -25,6 +26,12 @@ inline constexpr std::array<Lines, 4> kEnglish = {{
     {"Number is", "the number of 8 squares", "of land mines around."},
     {"When you place the flag", "on the location of the mine,", "It is convenient."},
 }};
+
+// The page's picture: its captions are drawn in the game's language ("mine_howto3.png" in
+// English, "mine_howto3_ja.png" in Japanese).
+inline std::string imageName(int page, bool japanese) {
+    return "mine_howto" + std::to_string(page) + (japanese ? "_ja" : "") + ".png";
+}
 
 // The lines of a page, or null for a page without text.
 inline const Lines* linesOf(int page, bool japanese) {

@@ -1,5 +1,6 @@
 #include "rules/PopupTexts.h"
 
+#include "rules/CountedText.h"
 #include "rules/Modes.h"
 
 namespace popuptext {
@@ -18,7 +19,8 @@ std::vector<std::string> hintLines(int kind, bool japanese, int secondsLeft, con
         case kHintWait: {
             const std::string s = std::to_string(secondsLeft);
             if (japanese) return {s + text("KEYHINTMOVIEMES3_1"), text("KEYHINTMOVIEMES3_2")};
-            return {text("KEYHINTMOVIEMES3_1"), text("KEYHINTMOVIEMES3_2") + s + text("KEYHINTMOVIEMES3_3")};
+            return {text("KEYHINTMOVIEMES3_1"),
+                    text("KEYHINTMOVIEMES3_2") + s + countedtext::unit("KEYHINTMOVIEMES3_3", secondsLeft, text)};
         }
         case kHintNothingLeft: return keys("KEYHINTMOVIEMES4_", 2);
         default: return {};
@@ -31,7 +33,8 @@ std::vector<std::string> achievementLines(int mode, bool japanese, const std::st
     const std::string p = std::to_string(points);
     if (japanese)
         return {m + text("KEYGETPER1"), text("KEYGETPER11"), name, p + "point" + text("KEYGETPER2")};
-    return {m + " " + text("KEYGETPER1"), text("KEYGETPER11"), name, "Get " + p + "Points."};
+    return {m + " " + text("KEYGETPER1"), text("KEYGETPER11"), name,
+            "Get " + countedtext::englishCount(points, "point", "points") + "."};
 }
 
 }  // namespace popuptext

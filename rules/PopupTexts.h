@@ -23,7 +23,7 @@ enum HintKind : int {
 
 // Hint popup lines, top to bottom. Consent, no video and nothing left: the dictionary lines of
 // the kind; wait: two lines around secondsLeft (in front of the first line's text in Japanese,
-// inside the second line in other languages). Any other kind: none.
+// inside the second line in other languages, its unit in the singular for 1). Any other kind: none.
 std::vector<std::string> hintLines(int kind, bool japanese, int secondsLeft, const Lookup& text);
 
 // The four lines of an achievement popup: mode and "unlocked", the heading, the achievement's

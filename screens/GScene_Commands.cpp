@@ -39,7 +39,7 @@ void GScene::PauseCallback(ember::Node* /*sender*/) {
     Init::playSEButton(Init::kButtonSound);
     GScene* manager = sharedGameManager();
     manager->m_paused = true;
-    ember::logLine("0604 androidだけ設定");
+    ember::logInfo("0604 androidだけ設定");
     manager->m_gameOver = m_gameOver;
     manager->m_cleared = m_cleared;
     manager->m_started = m_started;

@@ -64,9 +64,9 @@ void GScene::HintEXE() {
         showPopup(popuptext::kHintWait);
         return;
     }
-    ember::logLine("0605 動作再生 start!!");
+    ember::logInfo("0605 動作再生 start!!");
     InterfaceJNI::showMovieAd();
-    ember::logLine("0605 動作再生 start2!!");
+    ember::logInfo("0605 動作再生 start2!!");
 }
 
 void GScene::showMovieEndProcess(float /*dt*/) {

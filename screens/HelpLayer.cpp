@@ -63,13 +63,11 @@ void HelpLayer::showHowTo() {
     auto panel = screen::picture("record2.png");
     panel->setPosition(cx, cy - 70);
     addPageElement(panel);
-    char illustration[32];
-    std::snprintf(illustration, sizeof illustration, "mine_howto%d.png", m_page);
-    auto picture = screen::picture(illustration);
+    const bool japanese = isJapaneseText();
+    auto picture = screen::picture(howto::imageName(m_page, japanese).c_str());
     picture->setPosition(cx, cy - 70);
     addPageElement(picture);
 
-    const bool japanese = isJapaneseText();
     if (const howto::Lines* lines = howto::linesOf(m_page, japanese)) {
         const char* font = japanese ? "mine_howto.fnt" : "mine_howto_english.fnt";
         std::shared_ptr<ember::Label> labels[howto::kLinesPerPage];

@@ -12,6 +12,7 @@
 #include "screens/ScreenParts.h"
 #include "screens/ScreenScene.h"
 #include "screens/Top.h"
+#include "rules/CountedText.h"
 #include "rules/Modes.h"
 #include "rules/RecordPages.h"
 #include "platform/InterfaceJNI.h"
@@ -89,9 +90,11 @@ void RecordLayer::addTitleLines() {
     addText(name);
     addText(sub);
 
+    // "Next title in 30 points" (the unit's form for 1 in English; "point" glued on in Japanese).
     char next[256];
-    std::snprintf(next, sizeof next, "%s %dpoint", LocalizedText("KEYNEXTTITLEMES").c_str(),
-                  titles.getNextPoint(titleNo, points));
+    const int missing = titles.getNextPoint(titleNo, points);
+    std::snprintf(next, sizeof next, "%s %s", LocalizedText("KEYNEXTTITLEMES").c_str(),
+                  countedtext::withUnit(missing, "KEYNEXTTITLEUNIT", LocalizedText).c_str());
     auto nextLine = ember::Label::createWithBMFont(next, "mine_record_next.fnt");
     nextLine->setPosition(cx, top - 150);
     addText(nextLine);

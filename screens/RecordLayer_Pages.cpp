@@ -9,6 +9,7 @@
 #include "screens/GameManager.h"
 #include "screens/RecordLayer.h"
 #include "screens/ScreenParts.h"
+#include "rules/CountedText.h"
 #include "rules/RecordPages.h"
 #include "platform/LocalizedText.h"
 
@@ -37,8 +38,8 @@ void RecordLayer::showRecord() {
         std::to_string(clears) + times,
         std::to_string(plays - clears) + times,
         record::winRatioText(plays, clears) + LocalizedText("KEYRECORDB2"),
-        std::to_string(GameManager::getVictorySave()) + LocalizedText("KEYRECORDB3"),
-        std::to_string(GameManager::getDefeatSave()) + LocalizedText("KEYRECORDB4"),
+        countedtext::withUnit(GameManager::getVictorySave(), "KEYRECORDB3", LocalizedText),
+        countedtext::withUnit(GameManager::getDefeatSave(), "KEYRECORDB4", LocalizedText),
         record::bestTimeText(GameManager::getBestTime(), LocalizedText("KEYRECORDB5"), LocalizedText("KEYRECORDB6")),
     };
     const float cx = m_visibleOrigin.x + m_visibleSize.width / 2, top = m_visibleOrigin.y + m_visibleSize.height;

@@ -86,7 +86,7 @@ void ReviewLayer::ReviewDispCallback(ember::Node* /*sender*/) {
         // A fresh title menu, so the CRAZY button shows at once.
         ember::Director::shared().replaceScene(ember::TransitionFade::create(1.0f, Top::scene(), {0, 0, 0}));
     } else {
-        ember::logLine("アプリ終了！！");
+        ember::logInfo("アプリ終了！！");
         ember::Director::shared().end();
     }
 }

@@ -1,5 +1,6 @@
 #include "settings/AdRatioService.h"
 
+#include <atomic>
 #include <cstdint>
 #include <limits>
 
@@ -59,7 +60,11 @@ int leadingInteger(std::string_view body) {
 
 void handleResponse(const Row& row, bool succeeded, std::string_view body, const std::string& errorText) {
     if (!succeeded) {
-        ember::logFormat("error buffer: %s", errorText.c_str());
+        ember::logInfoFormat("error buffer: %s", errorText.c_str());
+        // The eight requests of a launch fail alike offline: one warning says so for all of them.
+        static std::atomic<bool> said{false};
+        if (!said.exchange(true))
+            ember::logFormat("ads: the ad values cannot be fetched (%s); the stored ones stay", errorText.c_str());
         return;
     }
     row.store(leadingInteger(body));
@@ -70,6 +75,6 @@ void handleResponse(const Row& row, bool succeeded, std::string_view body, const
 // The rectangle advertisement is hidden even without a network: the one ad call made offline.
 void Init::setAdRectHidden() {
     int net = InterfaceJNI::isNetConnected();
-    ember::logFormat("net connect res = %d", net);
+    ember::logInfoFormat("net connect res = %d", net);
     InterfaceJNI::imobileAdRectHidden();
 }

@@ -92,7 +92,9 @@ void Init::playSEButton(const char* file) {
     if (file && soundswitch::isOn()) ember::AudioEngine::shared().playEffect(file);
 }
 
-int Init::getGameOverCnt() { return std::max(0, readInt("GameOverCnt", 0)); }
+// Read as stored, unlike the other counters: a negative count is no fault here, it simply counts
+// upward to the prompt.
+int Init::getGameOverCnt() { return readInt("GameOverCnt", 0); }
 void Init::setGameOverCnt(int count) { writeInt("GameOverCnt", count); }
 
 void Init::saveGameOverCnt() {

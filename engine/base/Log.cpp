@@ -13,9 +13,10 @@ namespace ember {
 namespace {
 
 // Android's log, looked up in the process at run time: a phone build needs no link to liblog,
-// and a desktop process (which has no such library) logs to stderr alone.
+// and a desktop process (which has no such library) logs to stderr or its sink alone.
 using AndroidLogWrite = int (*)(int priority, const char* tag, const char* text);
 constexpr int kAndroidLogInfo = 4;  // ANDROID_LOG_INFO
+constexpr int kAndroidLogWarn = 5;  // ANDROID_LOG_WARN
 constexpr const char* kAndroidLogTag = "mine";
 
 AndroidLogWrite findAndroidLog() {
@@ -31,15 +32,18 @@ std::mutex g_mutex;
 std::deque<std::string> g_lines;
 size_t g_dropped = 0;
 bool g_echo = true;
+LogSink g_sink;
 
-}  // namespace
-
-void logLine(const std::string& raw) {
+void write(LogLevel level, const std::string& raw) {
     static const AndroidLogWrite androidLog = findAndroidLog();
     std::string line = escapeInvalidUtf8(raw);
     std::lock_guard lock(g_mutex);
-    if (g_echo) std::fprintf(stderr, "%s\n", line.c_str());
-    if (androidLog) androidLog(kAndroidLogInfo, kAndroidLogTag, line.c_str());
+    if (androidLog)
+        androidLog(level == LogLevel::Info ? kAndroidLogInfo : kAndroidLogWarn, kAndroidLogTag, line.c_str());
+    if (g_echo) {
+        if (g_sink) g_sink(level, line);
+        else std::fprintf(stderr, "%s\n", line.c_str());
+    }
     if (g_lines.size() >= kKeptLogLines) {
         g_lines.pop_front();
         ++g_dropped;
@@ -47,13 +51,34 @@ void logLine(const std::string& raw) {
     g_lines.push_back(std::move(line));
 }
 
-void logFormat(const char* fmt, ...) {
+void writeFormatted(LogLevel level, const char* fmt, va_list ap) {
     char buf[1024];
+    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    write(level, buf);
+}
+
+}  // namespace
+
+void logLine(const std::string& line) { write(LogLevel::Warning, line); }
+void logInfo(const std::string& line) { write(LogLevel::Info, line); }
+
+void logFormat(const char* fmt, ...) {
     va_list ap;
     va_start(ap, fmt);
-    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    writeFormatted(LogLevel::Warning, fmt, ap);
     va_end(ap);
-    logLine(buf);
+}
+
+void logInfoFormat(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    writeFormatted(LogLevel::Info, fmt, ap);
+    va_end(ap);
+}
+
+void setLogSink(LogSink sink) {
+    std::lock_guard lock(g_mutex);
+    g_sink = std::move(sink);
 }
 
 std::vector<std::string> capturedLog() {

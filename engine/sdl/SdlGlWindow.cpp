@@ -7,12 +7,45 @@
 
 namespace ember {
 
+namespace {
+// With no display SDL falls back to drivers that draw where nobody can see; a window there is a
+// game that runs forever and says nothing. Only a driver that was asked for by name is taken.
+bool onAScreen() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    const std::string name = driver;
+    if (name != "offscreen" && name != "dummy" && name != "evdev") return true;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked && *asked;
+}
+
+// Whether enough of a window placed there lies on one of the displays for a player to grab it.
+bool showsOnADisplay(Vec2 topLeft, int width, int height) {
+    constexpr int kGrabbable = 48;  // window units of it, both ways
+    const SDL_Rect window{static_cast<int>(topLeft.x), static_cast<int>(topLeft.y), width, height};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect display{}, both{};
+        if (SDL_GetDisplayBounds(i, &display) == 0 && SDL_IntersectRect(&window, &display, &both) &&
+            both.w >= kGrabbable && both.h >= kGrabbable)
+            return true;
+    }
+    return false;
+}
+}  // namespace
+
 std::unique_ptr<SdlGlWindow> SdlGlWindow::create(const WindowSettings& settings) {
     // SDL's EGL path gives the same GLES2 as the headless runs (and works where GLX would not).
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         logFormat("ember: no window: %s", SDL_GetError());
+        return nullptr;
+    }
+    if (!onAScreen()) {
+        logFormat("ember: no window: no display; SDL fell back to its \"%s\" driver, which shows nothing "
+                  "(SDL_VIDEODRIVER=%s asks for it)",
+                  SDL_GetCurrentVideoDriver(), SDL_GetCurrentVideoDriver());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -51,6 +84,23 @@ SdlGlWindow::~SdlGlWindow() {
 void SdlGlWindow::drawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
 
 void SdlGlWindow::windowSize(int& width, int& height) const { SDL_GetWindowSize(window_, &width, &height); }
+
+void SdlGlWindow::windowPosition(int& x, int& y) const { SDL_GetWindowPosition(window_, &x, &y); }
+
+bool SdlGlWindow::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+void SdlGlWindow::setFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        logFormat("ember: the window cannot %s full screen: %s", on ? "go" : "leave", SDL_GetError());
+}
+
+void SdlGlWindow::place(Vec2 topLeft, int width, int height) {
+    SDL_SetWindowSize(window_, width, height);
+    if (showsOnADisplay(topLeft, width, height))
+        SDL_SetWindowPosition(window_, static_cast<int>(topLeft.x), static_cast<int>(topLeft.y));
+    else
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
 
 void SdlGlWindow::swap() { SDL_GL_SwapWindow(window_); }
 

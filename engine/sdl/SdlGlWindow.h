@@ -28,6 +28,14 @@ public:
     void drawableSize(int& width, int& height) const;
     // The window in the units of mouse events.
     void windowSize(int& width, int& height) const;
+    // Its top left on the desktop.
+    void windowPosition(int& x, int& y) const;
+    // Full screen: the whole screen of its display, without a border.
+    bool fullscreen() const;
+    void setFullscreen(bool on);
+    // Resizes the window and puts its top left there; centred instead where it would not show on
+    // any display (one unplugged since, a damaged setting).
+    void place(Vec2 topLeft, int width, int height);
     void swap();
     // The window is made hidden, so that it first appears with a picture in it.
     void show();

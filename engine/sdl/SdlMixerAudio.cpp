@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 
@@ -14,6 +15,21 @@ namespace {
 
 int mixerVolume(float volume) { return static_cast<int>(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME + 0.5f); }
 
+// ALSA's library prints its own account of a missing device to stderr, a dozen lines before SDL
+// reports the one failure we log. Once SDL has loaded it (its audio subsystem started), its
+// handler is replaced by a silent one, through the copy SDL loaded: nothing new is linked or
+// loaded, and nothing is done where SDL plays through another system.
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void silenceAlsaChatter() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
+    if (!alsa) return;
+    auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler) setHandler(quietAlsa);
+    dlclose(alsa);
+}
+
 }  // namespace
 
 std::unique_ptr<AudioBackend> SdlMixerAudio::create() {
@@ -21,6 +37,7 @@ std::unique_ptr<AudioBackend> SdlMixerAudio::create() {
         logFormat("ember: no sound: %s", SDL_GetError());
         return std::make_unique<SilentAudioBackend>();
     }
+    silenceAlsaChatter();
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         logFormat("ember: no sound: %s", Mix_GetError());

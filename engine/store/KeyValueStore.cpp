@@ -101,6 +101,18 @@ void KeyValueStore::close() {
     closeLocked();
 }
 
+std::vector<std::string> KeyValueStore::saveKeptWritesNow() {
+    std::lock_guard lock(mutex_);
+    if (!kept_.empty() && (db_ || waitingToOpen_)) {
+        retryAt_ = {};
+        lockedUntil_ = {};
+        retryKeptLocked(kLongLockWaitMs);
+    }
+    std::vector<std::string> keys;
+    for (const auto& entry : kept_) keys.push_back(entry.first);
+    return keys;
+}
+
 void KeyValueStore::setVfs(const std::string& name) {
     std::lock_guard lock(mutex_);
     vfs_ = name;

@@ -28,6 +28,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -69,6 +70,9 @@ public:
     void retryKeptWrites();
     // Writes waiting for the file to take them.
     size_t keptWriteCount();
+    // Before the process ends: one last try of the kept writes (waiting up to two seconds, as close
+    // does); the keys whose writes the file still refused, in key order (empty: all saved).
+    std::vector<std::string> saveKeptWritesNow();
 
     // While a Batch lives, the sets made on its thread wait in memory and reach the file together,
     // in one transaction, when the outermost Batch of that thread ends: all of them or none,

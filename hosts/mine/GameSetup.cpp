@@ -10,6 +10,7 @@
 #include "engine/platform/Device.h"
 #include "engine/store/FaultVfs.h"
 #include "engine/store/KeyValueStore.h"
+#include "hosts/mine/HostLog.h"
 #include "hosts/mine/RendererNatives.h"
 
 namespace minehost {
@@ -78,12 +79,15 @@ bool prepareGame(const Options& o, bool storeMeanwhile) {
         ember::KeyValueStore::shared().setVfs(ember::faultvfs::install());
     }
     if (store.empty()) {
+        installHostLog("", o.verbose);
         std::fprintf(stderr, "mine: neither XDG_DATA_HOME nor HOME names a folder; progress is kept in memory only\n");
         natives::setWritablePath("");
         ember::KeyValueStore::shared().open("");
         return true;
     }
     const std::filesystem::path storeDir = std::filesystem::absolute(store, ec).parent_path();
+    // The game's log beside its progress (what the terminal is spared).
+    installHostLog(ec ? std::string() : storeDir.string(), o.verbose);
     natives::setWritablePath(ec ? std::string() : storeDir.string());
     // Nothing else touches the store until storeReady(): the game's first step reads it.
     if (storeMeanwhile) g_storeOpening = std::thread([store] { ember::KeyValueStore::shared().open(store); });

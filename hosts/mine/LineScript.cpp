@@ -34,14 +34,23 @@ std::string failure(const ScriptCommand& c) {
         case Kind::Screenshot: return "cannot write the screenshot " + c.file;
         case Kind::Host: return "cannot override the host answer '" + c.name + "'";
         case Kind::Clock: return kClockNeedsSimClock;
+        case Kind::WindowKey: return kKeyNeedsWindow;
         default: return "the line could not be run (see the standard error)";
     }
 }
 
-void answer(std::FILE* out, const std::string& text) {
+// False when the answer cannot be written: the reader has gone (its end of the pipe closed).
+bool answer(std::FILE* out, const std::string& text) {
     std::fputs(text.c_str(), out);
     std::fputc('\n', out);
-    std::fflush(out);
+    return std::fflush(out) == 0 && !std::ferror(out);
+}
+
+// The reader of the answers went away: the run ends as at the end of the input (what the game
+// kept is saved as the host ends), with one line to say so.
+int readerGone(int status) {
+    std::fprintf(stderr, "mine: the reader of the answers has gone; the run ends as at the end of its input\n");
+    return status;
 }
 
 }  // namespace
@@ -52,27 +61,28 @@ int runScriptLines(std::FILE* in, std::FILE* out, ScriptTarget& target) {
     bool tooLong = false;
     for (int number = 1; readLine(in, line, tooLong); ++number) {
         if (tooLong) {
-            answer(out, "error line " + std::to_string(number) + ": longer than " +
-                            std::to_string(kMaxScriptLineBytes) + " bytes");
             status = 1;
+            if (!answer(out, "error line " + std::to_string(number) + ": longer than " +
+                                 std::to_string(kMaxScriptLineBytes) + " bytes"))
+                return readerGone(status);
             continue;
         }
         ScriptCommand command{};
         bool hasCommand = false;
         std::string error;
         if (!parseScriptLine(line, number, command, hasCommand, error)) {
-            answer(out, "error " + error);
             status = 1;
+            if (!answer(out, "error " + error)) return readerGone(status);
             continue;
         }
         if (hasCommand && runScript({command}, target) != 0) {
-            answer(out, "error line " + std::to_string(number) + ": " + failure(command));
             status = 1;
+            if (!answer(out, "error line " + std::to_string(number) + ": " + failure(command))) return readerGone(status);
             continue;
         }
         // runScript says it itself when the host has seen the end by the time the line has run.
         const bool endSaid = hasCommand && target.ended();
-        answer(out, "ok");
+        if (!answer(out, "ok")) return readerGone(status);
         if (hasCommand && command.kind == ScriptCommand::Kind::Quit) break;
         if (target.ended() || ember::Director::shared().isEnded()) {
             if (!endSaid) std::fprintf(stderr, "%s\n", kEndedLine);

@@ -34,7 +34,13 @@ std::string usageText() {
         "  --sim-clock         headless: the game's wall clock (the wait between reward videos) starts at\n"
         "                      the real time and then runs on game time; script lines `clock SECONDS` move it on\n"
         "  --frame-stats FILE  window: append the frames run, drawn and swapped to FILE once a second\n"
-        "  --help              show this text\n";
+        "  --verbose           show the game's whole log on the terminal; without it the terminal shows\n"
+        "                      warnings and errors, and every line goes to mine.log beside the store\n"
+        "  --help              show this text\n"
+        "\n"
+        "  In the window: Escape is the back key, M switches the music off and on (remembered; the\n"
+        "  title menu's sound switch is for the effects), F11 toggles full screen. The window opens\n"
+        "  where it stood, with its size, when it was last closed.\n";
 }
 
 OptionsResult parseOptions(int argc, const char* const* argv) {
@@ -54,6 +60,7 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
         else if (a == "--offline") o.offline = true;
         else if (a == "--no-ads") o.noAds = true;
         else if (a == "--sim-clock") o.simClock = true;
+        else if (a == "--verbose") o.verbose = true;
         else if (a == "--script") { if (!value(o.script)) return fail("--script needs a file"); }
         else if (a == "--store") { if (!value(o.store)) return fail("--store needs a path"); }
         else if (a == "--store-faults") { if (!value(o.storeFaults)) return fail("--store-faults needs a file"); }

@@ -27,6 +27,7 @@ struct Options {
     std::string build = "play";      // --build play|amazon
     bool noAds = false;              // --no-ads
     std::string frameStats;          // --frame-stats FILE (window)
+    bool verbose = false;            // --verbose: every log line on the terminal, not only warnings
     bool simClock = false;           // --sim-clock (headless): the game's wall clock runs on game time
     bool help = false;
 };

@@ -92,6 +92,12 @@ std::string dumpRunningScene(const DumpExtras& extras) {
     for (const auto& [title, text] : extras.messages)
         messages.push_back(value(object{{"title", value(title)}, {"text", value(text)}}));
     root["messages"] = value(std::move(messages));
+    if (const auto& w = extras.window) {
+        auto number = [](int n) { return value(static_cast<double>(n)); };
+        root["window"] = value(object{{"title", value(w->title)}, {"x", number(w->x)}, {"y", number(w->y)},
+                                      {"w", number(w->width)}, {"h", number(w->height)},
+                                      {"fullscreen", value(w->fullscreen)}, {"music", value(w->music)}});
+    }
     return value(std::move(root)).serialize(true);
 }
 

@@ -105,6 +105,10 @@ std::string parseLine(const std::vector<std::string>& w, ScriptCommand& cmd) {
         cmd.y = static_cast<float>(v[1]);
         cmd.dx = static_cast<float>(v[2]);
         cmd.dy = static_cast<float>(v[3]);
+    } else if (verb == "window-key") {
+        if (auto e = want(1, "window-key NAME"); !e.empty()) return e;
+        cmd.kind = Kind::WindowKey;
+        cmd.name = w[1];
     } else if (verb == "back") {
         if (auto e = want(0, "back"); !e.empty()) return e;
         cmd.kind = Kind::Back;

@@ -51,6 +51,9 @@ int runScript(const std::vector<ScriptCommand>& commands, ScriptTarget& target) 
             case Kind::Back: target.keyBack(); break;
             case Kind::Key: target.keyDown(c.key); break;
             case Kind::Wheel: target.scrollWheel({c.x, c.y}, {c.dx, c.dy}); break;
+            case Kind::WindowKey:
+                if (!target.pressKey(c.name)) return fail(c, kKeyNeedsWindow, 2);
+                break;
             case Kind::Dump:
                 if (!writeFile(c.file, dumpRunningScene(target.dumpExtras())))
                     return fail(c, "cannot write " + c.file);

@@ -30,6 +30,9 @@ public:
     virtual void scrollWheel(ember::Vec2 designPoint, ember::Vec2 delta) = 0;
     // The alternate tap (a right click) at the point.
     virtual void altTap(ember::Vec2 designPoint) = 0;
+    // A key of the window's keyboard pressed and released (SDL's key name); false when the
+    // host has no such key (the headless host has no keyboard).
+    virtual bool pressKey(const std::string& /*name*/) { return false; }
     virtual bool screenshot(const std::string& path) = 0;
     virtual void surfaceLost() = 0;
     virtual void background() = 0;
@@ -48,6 +51,8 @@ constexpr double kFramesPerSecond = 60.0;
 constexpr const char* kEndedLine = "mine: the game ended the application";
 // Why a clock line cannot run: the game reads the real clock.
 constexpr const char* kClockNeedsSimClock = "clock needs the simulated clock (--headless --sim-clock)";
+// Why a key line cannot run.
+constexpr const char* kKeyNeedsWindow = "window-key needs the window's keyboard (no --headless), and a key name SDL knows";
 
 // Runs every command in order; returns the exit status: 0; 1 when a dump or screenshot could not
 // be written; 2 when a host answer cannot be overridden or a clock line has no simulated clock

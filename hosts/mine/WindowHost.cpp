@@ -7,7 +7,10 @@
 #include <malloc.h>
 #endif
 
+#include "engine/platform/Device.h"
 #include "engine/sdl/SdlMixerAudio.h"
+#include "engine/store/KeyValueStore.h"
+#include <SDL.h>
 #include "hosts/mine/GameSetup.h"
 #include "hosts/mine/HostWiring.h"
 #include "hosts/mine/RendererNatives.h"
@@ -18,6 +21,12 @@ namespace {
 constexpr int kFingerId = 0;
 // Among the game's data (made by the asset tools, installed for the desktop entry as well).
 constexpr const char* kWindowIcon = "app_icon_256.png";
+// The desktop's own settings, in the store beside the game's (keys of the desktop host, which no
+// phone host and no screen of the game reads): where the window stood, and the music switch.
+constexpr const char* kWindowPlacementKey = "desktop_window_placement";
+constexpr const char* kMusicOnKey = "desktop_music_on";
+
+ember::KeyValueStore& store() { return ember::KeyValueStore::shared(); }
 
 // Decoded images and the driver's copies of them are large and short-lived: a fixed threshold
 // keeps every block this big in a mapping of its own, handed back whole when it is freed, instead
@@ -55,10 +64,17 @@ void NativesClient::keyBack() { natives::keyBack(); }
 void NativesClient::keyDown(ember::Key key) { natives::keyDown(static_cast<int>(key)); }
 void NativesClient::scrollWheel(ember::Vec2 px, ember::Vec2 delta) { natives::scrollWheel(px, delta); }
 void NativesClient::altTap(ember::Vec2 px) { natives::altTap(px); }
+void NativesClient::toggleMusic() {
+    const bool on = !DesktopHost::shared().musicOn();
+    DesktopHost::shared().setMusicOn(on);
+    store().setIntegerForKey(kMusicOnKey, on ? 1 : 0);
+}
 
 WindowHost::WindowHost(const Options& options) : options_(options) {}
 
 WindowHost::~WindowHost() {
+    // The next start opens the window where it stands now.
+    if (window_) store().setStringForKey(kWindowPlacementKey, formatPlacement(window_->placement()));
     if (frameStats_) std::fclose(frameStats_);
     // The mixer closes before the window takes SDL down.
     DesktopHost::shared().setSound(nullptr);
@@ -67,14 +83,22 @@ WindowHost::~WindowHost() {
 bool WindowHost::start() {
     DesktopOptions desktop;
     desktop.iconFile = kWindowIcon;
-    if (options_.frameGiven) {
-        desktop.width = options_.frameWidth;
-        desktop.height = options_.frameHeight;
-    }
+    // The game's name in the language its texts are shown in (--lang, else the locale).
+    desktop.title = ember::Device::language() == "ja" ? MINE_APP_NAME_JA : MINE_APP_NAME;
     window_ = DesktopWindow::open(desktop, natives_);
     // The store was opened meanwhile; the game's start reads it.
     storeReady();
     if (!window_) return false;
+    // Where the window stood when the last run ended (the window is still hidden); --frame keeps
+    // its size.
+    if (auto last = parsePlacement(store().getStringForKey(kWindowPlacementKey))) {
+        if (options_.frameGiven) {
+            last->width = options_.frameWidth;
+            last->height = options_.frameHeight;
+        }
+        window_->place(*last);
+    }
+    DesktopHost::shared().setMusicOn(store().getIntegerForKey(kMusicOnKey, 1) != 0);
     installHost(options_);
     window_->start();
     // The music, started as a phone host starts it with its activity: it plays whatever the
@@ -148,6 +172,30 @@ void WindowHost::scrollWheel(ember::Vec2 p, ember::Vec2 delta) {
                          framePixelDelta(delta, window_->frameWidth(), window_->frameHeight()));
 }
 bool WindowHost::screenshot(const std::string& path) { return window_->screenshot(path); }
+
+bool WindowHost::pressKey(const std::string& name) {
+    const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
+    if (key == SDLK_UNKNOWN) return false;
+    // Through the window's own event queue, as a key the player pressed arrives.
+    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.windowID = SDL_GetWindowID(window_->sdlWindow());
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = key;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+        SDL_PushEvent(&e);
+    }
+    open_ = window_->pollEvents() && open_;
+    return true;
+}
+
+DumpExtras WindowHost::dumpExtras() {
+    DumpExtras extras = GameHost::dumpExtras();
+    const WindowPlacement p = window_->placement();
+    extras.window = WindowFacts{window_->title(), p.x, p.y, p.width, p.height, p.fullscreen, DesktopHost::shared().musicOn()};
+    return extras;
+}
 
 void WindowHost::surfaceLost() { window_->loseSurface(); }
 

@@ -34,6 +34,7 @@ public:
     void scrollWheel(ember::Vec2 px, ember::Vec2 delta) override;
     // A script's alternate tap, in one call (nativeAltTap).
     void altTap(ember::Vec2 px);
+    void toggleMusic() override;
 };
 
 class WindowHost : public GameHost {
@@ -54,7 +55,9 @@ public:
     void touchUp(ember::Vec2 p) override;
     void scrollWheel(ember::Vec2 p, ember::Vec2 delta) override;
     bool screenshot(const std::string& path) override;
+    bool pressKey(const std::string& name) override;
     void surfaceLost() override;
+    DumpExtras dumpExtras() override;
 
 private:
     Options options_;

@@ -108,12 +108,16 @@ TEST_F(HeadlessRun, DamagedStoreIsMovedAsideAndTheGameStarts) {
 }
 
 TEST(HeadlessBadInput, BadScriptLineStopsBeforePlayingWithStatusTwo) {
-    TempDir dir;
-    auto run = runMine({"--data", dir.path()}, dir.file("s.txt"),
-                       "frames 1\ndump " + dir.file("d.json") + "\ntap 1 two\n");
-    EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.errors.find("line 3"), std::string::npos) << run.errors;
-    EXPECT_FALSE(std::filesystem::exists(dir.file("d.json"))) << "nothing may run before the script was read";
+    // A line that cannot be read, and a window key, which only the window's keyboard has.
+    for (const char* bad : {"tap 1 two", "window-key M"}) {
+        SCOPED_TRACE(bad);
+        TempDir dir;
+        auto run = runMine({"--data", dir.path()}, dir.file("s.txt"),
+                           "frames 1\ndump " + dir.file("d.json") + "\n" + bad + "\n");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.errors.find("line 3"), std::string::npos) << run.errors;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("d.json"))) << "nothing may run before the script was read";
+    }
 }
 
 TEST(HeadlessBadInput, UnknownHostAnswerIsABadLineCaughtBeforePlaying) {
@@ -293,4 +297,49 @@ TEST(HeadlessPicture, KeptPictureFramesMatchWholeRedrawsThroughAPlayedFlow) {
         interstitial |= call.get<std::string>() == "imobileInterSMenuAdDisp";
     EXPECT_TRUE(interstitial) << "the flow met no interstitial";
     EXPECT_EQ(storedInt(dir.file("kept.sqlite"), "KEY_PLAY_COUNT_NORMAL"), 1) << "the flow did not reach the NORMAL board";
+}
+
+namespace {
+size_t countOf(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+}  // namespace
+
+// The terminal shows warnings only: an offline launch's eight failed ad-value requests (the server never answers) are one
+// line there, while the log file beside the store has the game's whole log; --verbose shows that
+// on the terminal too.
+TEST_F(HeadlessRun, TheTerminalShowsWarningsAndTheLogFileEverything) {
+    const struct {
+        bool verbose;
+        size_t failedRequestsShown;
+    } cases[] = {{false, 0}, {true, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.verbose ? "--verbose" : "quiet");
+        std::filesystem::remove(dir.file("mine.log"));
+        auto args = base();
+        args.push_back("--offline");
+        if (c.verbose) args.push_back("--verbose");
+        auto run = runMine(args, dir.file("s.txt"), "wait 2\nquit\n");
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(countOf(run.errors, "ads: the ad values cannot be fetched ("), 1u) << run.errors;
+        EXPECT_EQ(countOf(run.errors, "error buffer: "), c.failedRequestsShown) << run.errors;
+        EXPECT_EQ(countOf(run.errors, "net connect res = "), c.failedRequestsShown ? 1u : 0u) << run.errors;
+        const std::string file = readText(dir.file("mine.log"));
+        EXPECT_EQ(countOf(file, "error buffer: "), 8u) << file;
+        EXPECT_EQ(countOf(file, "ads: the ad values cannot be fetched"), 1u) << file;
+    }
+}
+
+// The log file never grows without bound: a full one is kept as mine.log.1 and a new one begins.
+TEST_F(HeadlessRun, AFullLogFileIsSetAsideAndANewOneBegins) {
+    const std::string full(600 * 1024, 'x');
+    writeText(dir.file("mine.log"), full);
+    auto run = runMine(base(), dir.file("s.txt"), "wait 1\nquit\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(readText(dir.file("mine.log.1")), full);
+    const std::string fresh = readText(dir.file("mine.log"));
+    EXPECT_LT(fresh.size(), 64u * 1024);
+    EXPECT_NE(fresh.find("error buffer: "), std::string::npos) << fresh;
 }

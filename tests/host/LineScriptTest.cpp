@@ -129,6 +129,16 @@ public:
         }
         return "(no answer)";
     }
+    // The reader goes away: the host's answers from now on meet a closed pipe.
+    void closeReader() {
+        std::fclose(out_);
+        out_ = nullptr;
+    }
+    // Writes lines without waiting for answers.
+    void write(const std::string& text) {
+        std::fputs(text.c_str(), in_);
+        std::fflush(in_);
+    }
     std::vector<std::string> hostLines;   // the "host:" lines read so far
     std::vector<std::string> strayLines;  // lines that were neither an answer nor a host line
     // Closes the host's input and waits for its exit status.
@@ -338,6 +348,50 @@ TEST_F(LineHostRun, AStoreLockedAtLaunchIsOpenedWhenTheLockClearsAndKeepsTheClea
     const std::string errors = readText(dir.file("errors.txt"));
     EXPECT_NE(errors.find("cannot open " + store + " yet"), std::string::npos) << errors;
     EXPECT_NE(errors.find("is open now"), std::string::npos) << errors;
+}
+
+// The driver closes its end of the answers' pipe: the host is not killed by the broken pipe; the
+// line it was running has run, the run ends as at the end of its input, and what it played is saved.
+TEST_F(LineHostRun, AReaderThatGoesAwayEndsTheRunAsTheEndOfInputDoes) {
+    const std::string store = dir.file("store.sqlite");
+    LineHost host(base("store.sqlite"), dir.file("errors.txt"));
+    ASSERT_GE(host.sendAll(testflow::toPlayScreen(1) + "frames 30"), 0);
+    host.closeReader();
+    host.write("tap 405 719\nframes 30\nframes 30\n");
+    EXPECT_EQ(host.finish(), 0) << "-1: ended by a signal";
+    EXPECT_EQ(storedInt(store, "KEY_PLAY_COUNT_EASY"), 1);
+    EXPECT_NE(readText(dir.file("errors.txt")).find("the reader of the answers has gone"), std::string::npos);
+}
+
+// Writes the store file refused during play: kept, and saved once it takes them again before the
+// end; a quit while it still refuses them ends with status 3 and names each key not saved.
+TEST_F(LineHostRun, AQuitThatLeavesWritesUnsavedSaysWhichAndEndsWithStatusThree) {
+    const struct {
+        const char* name;
+        bool faultLifted;
+        int status, playCount;
+    } cases[] = {{"lifted before the quit", true, 0, 1}, {"still refusing", false, 3, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string store = dir.file(std::string("store-") + (c.faultLifted ? "a" : "b") + ".sqlite");
+        const std::string faults = dir.file("faults.txt");
+        writeText(faults, "none\n");
+        auto args = base(std::filesystem::path(store).filename().string());
+        args.insert(args.end(), {"--store-faults", faults});
+        LineHost host(args, dir.file("errors.txt"));
+        ASSERT_GE(host.sendAll(testflow::toPlayScreen(1) + "frames 30"), 0);
+        writeText(faults, "read-only\n");
+        EXPECT_EQ(host.send("tap 405 719"), "ok");
+        EXPECT_EQ(host.send("frames 30"), "ok");
+        if (c.faultLifted) writeText(faults, "none\n");
+        EXPECT_EQ(host.send("quit"), "ok");
+        EXPECT_EQ(host.finish(), c.status);
+        EXPECT_EQ(storedInt(store, "KEY_PLAY_COUNT_EASY"), c.playCount);
+        const std::string errors = readText(dir.file("errors.txt"));
+        const bool said = errors.find("values of this run are not saved: ") != std::string::npos &&
+                          errors.find("KEY_PLAY_COUNT_EASY", errors.find("values of this run are not saved")) != std::string::npos;
+        EXPECT_EQ(said, !c.faultLifted) << errors;
+    }
 }
 
 TEST_F(LineHostRun, EndOfInputEndsTheRun) {

@@ -375,6 +375,43 @@ TEST_F(ScreensFlow, StatisticsOfPlayedGames) {
     EXPECT_EQ(values[6], "2min 5sec");
 }
 
+// A count of one reads in the singular, any other in the plural; Japanese has one form. The
+// next title's points follow the same rule.
+TEST_F(ScreensFlow, CountsOfOneReadInTheSingular) {
+    const struct {
+        const char* lang;
+        int streak, pointsShort;  // the stored streaks, and the points the next title wants
+        const char* wins;
+        const char* losses;
+        const char* nextTitle;
+    } cases[] = {
+        {"en", 1, 1, "1 win", "1 loss", "Next title in 1 point"},
+        {"en", 2, 30, "2 wins", "2 losses", "Next title in 30 points"},
+        {"en", 0, 0, "0 wins", "0 losses", "Next title in 0 points"},
+        {"ja", 1, 1, "1連勝", "1連敗", "次の称号まであと 1point"},
+    };
+    // Title 1 is held from 0 points and title 2 from the table's next value.
+    const Screen fresh = fromTitle(kTapRecord, "fresh");
+    std::string line;
+    for (const auto& t : fresh.texts())
+        if (t.rfind("Next title in ", 0) == 0) line = t;
+    const int titleTwo = std::atoi(line.c_str() + std::strlen("Next title in "));
+    ASSERT_GT(titleTwo, 1) << line;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.lang) + " " + std::to_string(c.streak));
+        std::filesystem::remove(store);
+        writeStore(store, {{"KEY_VICTIRY_SAVE_EASY", std::to_string(c.streak)},
+                           {"KEY_DEFEAT_SAVE_EASY", std::to_string(c.streak)},
+                           {"KEY_TOTAL_POINT", std::to_string(titleTwo - c.pointsShort)}});
+        const Screen page = fromTitle(kTapRecord, "end", {"--lang", c.lang});
+        const auto values = statisticsValues(page);
+        ASSERT_EQ(values.size(), 7u);
+        EXPECT_EQ(values[4], c.wins);
+        EXPECT_EQ(values[5], c.losses);
+        EXPECT_TRUE(page.hasText(c.nextTitle)) << testing::PrintToString(page.texts());
+    }
+}
+
 TEST_F(ScreensFlow, PagesRunToHardAchievementsAndToCrazyOnceUnlocked) {
     const std::string toHardAchievements = kTapRecord + kTapRight + kTapRight + kTapRight + kTapRight + kTapRight;
     {
@@ -426,8 +463,9 @@ TEST_F(ScreensFlow, EveryPageHeadingStaysOnTheScreen) {
     EXPECT_EQ(heading(screen("page3")), "NORMALの実績");
 }
 
+// Only a flag of exactly '1' is yellow: another digit reads unlocked in the font's own colour.
 TEST_F(ScreensFlow, AchievementRowsCountFromOneAndUnlockedOnesAreYellow) {
-    writeStore(store, {{"performance_all_data_easy_key", "01" + std::string(31, '0')}});
+    writeStore(store, {{"performance_all_data_easy_key", "012x" + std::string(29, '0')}});
     const Screen page = fromTitle(kTapRecord + kTapRight);
     EXPECT_EQ(heading(page), "EASY ACHIEVEMENTS");
     ASSERT_NE(page.where([](const Node& n) { return str(n, "kind") == "ScrollView"; }).size(), 0u);
@@ -440,6 +478,10 @@ TEST_F(ScreensFlow, AchievementRowsCountFromOneAndUnlockedOnesAreYellow) {
     EXPECT_EQ(str(*rows[3], "text"), "UNLOCKED");
     EXPECT_EQ(rows[3]->at("color").serialize(), "[255,255,0]");
     EXPECT_NE(rows[1]->at("color").serialize(), "[255,255,0]");
+    ASSERT_GE(rows.size(), 8u);
+    EXPECT_EQ(str(*rows[5], "text"), "UNLOCKED");  // '2'
+    EXPECT_EQ(rows[5]->at("color").serialize(), rows[1]->at("color").serialize());
+    EXPECT_EQ(str(*rows[7], "text"), "LOCKED");  // not a digit
 }
 
 // Every achievement's name ends left of its status with a space to spare, locked or unlocked, on
@@ -535,7 +577,8 @@ bool clearIn(const std::string& picture, int left, int top, int right, int botto
 }  // namespace
 
 // The three text lines of pages 1 to 4 lie on the dark panel below the picture's light card, in
-// both languages: the picture is clear wherever a line's label lies.
+// both languages: the picture is clear wherever a line's label lies. Each language shows its own
+// pictures, whose captions are drawn in it.
 TEST_F(ScreensFlow, HowToLinesStartBelowThePicturesCard) {
     for (const char* lang : {"en", "ja"}) {
         SCOPED_TRACE(lang);
@@ -544,7 +587,8 @@ TEST_F(ScreensFlow, HowToLinesStartBelowThePicturesCard) {
         play(testflow::toTitleMenu() + pages, {"--lang", lang});
         for (int p = 1; p <= 4; ++p) {
             const Screen page = screen("page" + std::to_string(p));
-            const Node* picture = page.withImage("mine_howto" + std::to_string(p) + ".png");
+            const Node* picture =
+                page.withImage("mine_howto" + std::to_string(p) + (std::string(lang) == "ja" ? "_ja" : "") + ".png");
             ASSERT_NE(picture, nullptr);
             const double left = num(*picture, "wx") - num(*picture, "w") / 2;
             const double top = num(*picture, "wy") + num(*picture, "h") / 2;
@@ -641,7 +685,8 @@ TEST_F(ScreensFlow, BackFromAGameOverTheTitleSlidesInWithTheReviewPromptAtTheTwe
     for (int i = 0; i < 8; ++i) popups += "tap 405 719\nframes 30\n";  // more than a game over shows
     const std::string toTitle = testflow::toPlayScreen(1) + firstTap + tapLine(mines.front()) + "frames 30\n" + popups +
                                 dumpLine("result") + "tap 405 275\nframes 2\n" + dumpLine("sliding") + "wait 0.3\n";
-    for (const auto& [before, prompted] : {std::pair{19, true}, {5, false}}) {
+    // A stored negative count is no fault: it counts upward like any other.
+    for (const auto& [before, prompted] : {std::pair{19, true}, {5, false}, {-5, false}}) {
         SCOPED_TRACE(before);
         std::filesystem::remove(store);
         writeStore(store, {{"GameOverCnt", std::to_string(before)}});
@@ -728,7 +773,9 @@ TEST_F(ScreensFlow, WritingAReviewOnTheOtherBuildEndsTheApplication) {
     writeStore(store, {{"GameOverCnt", "20"}});
     auto run = play(testflow::toTitleMenu() + kTapWrite + dumpLine("never-written"), {"--build", "amazon"});
     EXPECT_NE(run.errors.find("mine: the game ended the application"), std::string::npos) << run.errors;
-    EXPECT_NE(run.errors.find("アプリ終了！！"), std::string::npos) << run.errors;
+    // The game's own record of it is information: in the log file beside the store, not on the terminal.
+    EXPECT_NE(readText(dir.file("mine.log")).find("アプリ終了！！"), std::string::npos);
+    EXPECT_EQ(run.errors.find("アプリ終了！！"), std::string::npos) << run.errors;
     EXPECT_NE(run.output.find("host: open the store page amzn://apps/android?p=jp.vellumo.amazon.mine"), std::string::npos)
         << run.output;
     EXPECT_FALSE(std::filesystem::exists(dir.file("never-written.json"))) << "the run stops where the game ended";

@@ -17,13 +17,26 @@ foreach(path bin/mine share/vellumo-mine/stage_easy.json share/vellumo-mine/Loca
   endif()
 endforeach()
 file(READ "${PREFIX}/share/applications/vellumo-mine.desktop" entry)
-foreach(line "[Desktop Entry]" "Type=Application" "Name=Minesweeper" "Exec=\"${PREFIX}/bin/mine\""
+foreach(line "[Desktop Entry]" "Type=Application" "Name=Minesweeper" "Name[ja]=マインスイーパー" "Exec=\"${PREFIX}/bin/mine\""
              "Icon=vellumo-mine" "Categories=Game;")
   string(FIND "${entry}" "${line}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the desktop entry has no line '${line}':\n${entry}")
   endif()
 endforeach()
+
+# The distribution's own validator, where it is installed (desktop-file-utils), has the last word
+# on the entry: a menu may skip an entry it rejects.
+find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
+if(DESKTOP_FILE_VALIDATE)
+  execute_process(COMMAND "${DESKTOP_FILE_VALIDATE}" "${PREFIX}/share/applications/vellumo-mine.desktop"
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT status EQUAL 0 OR NOT out STREQUAL "")
+    message(FATAL_ERROR "desktop-file-validate finds fault with the desktop entry (${status}):\n${out}")
+  endif()
+else()
+  message(STATUS "desktop-file-validate is not installed; the desktop entry is not validated")
+endif()
 
 set(work "${PREFIX}/run")
 file(MAKE_DIRECTORY "${work}")

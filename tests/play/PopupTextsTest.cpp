@@ -10,6 +10,7 @@ namespace {
 std::string lookup(const char* key) {
     static const std::map<std::string, std::string> texts = {
         {"KEYHINTMOVIEMES3_1", "<3_1>"}, {"KEYHINTMOVIEMES3_2", "<3_2>"}, {"KEYHINTMOVIEMES3_3", "<3_3>"},
+        {"KEYHINTMOVIEMES3_3_ONE", "<3_3 one>"},
         {"KEYGETPER1", "MODE"},          {"KEYGETPER11", "Unlocked!"},    {"KEYGETPER2", "ゲット！"},
     };
     auto it = texts.find(key);
@@ -35,6 +36,8 @@ TEST(PopupTexts, HintLinesByKindAndLanguage) {
         {popuptext::kHintWait, true, 45, {"45<3_1>", "<3_2>"}},
         {popuptext::kHintWait, false, 45, {"<3_1>", "<3_2>45<3_3>"}},
         {popuptext::kHintWait, false, 0, {"<3_1>", "<3_2>0<3_3>"}},
+        {popuptext::kHintWait, false, 1, {"<3_1>", "<3_2>1<3_3 one>"}},  // "1 second."
+        {popuptext::kHintWait, true, 1, {"1<3_1>", "<3_2>"}},
         {popuptext::kHintNothingLeft, false, 0, {"KEYHINTMOVIEMES4_1", "KEYHINTMOVIEMES4_2"}},
         {0, false, 0, {}},  // no kind
         {5, true, 0, {}},   // no kind
@@ -45,7 +48,8 @@ TEST(PopupTexts, HintLinesByKindAndLanguage) {
 
 TEST(PopupTexts, AchievementLinesNameTheModeAndThePoints) {
     EXPECT_EQ(popuptext::achievementLines(2, false, "Ten at once", 30, lookup),
-              (Lines{"NORMAL MODE", "Unlocked!", "Ten at once", "Get 30Points."}));
+              (Lines{"NORMAL MODE", "Unlocked!", "Ten at once", "Get 30 points."}));
+    EXPECT_EQ(popuptext::achievementLines(2, false, "x", 1, lookup)[3], "Get 1 point.");
     EXPECT_EQ(popuptext::achievementLines(1, true, "10マス", 5, lookup),
               (Lines{"EASYMODE", "Unlocked!", "10マス", "5pointゲット！"}));
     EXPECT_EQ(popuptext::achievementLines(3, false, "x", 0, lookup)[0], "HARD MODE");

@@ -24,7 +24,7 @@ TEST_F(Settings, FreshStoreDefaults) {
 TEST_F(Settings, GameOverCounterStopsAtTwenty) {
     const struct {
         int before, after;
-    } cases[] = {{0, 1}, {19, 20}, {20, 20}, {21, 22}, {-5, 1}};  // a damaged negative count reads as 0
+    } cases[] = {{0, 1}, {19, 20}, {20, 20}, {21, 22}, {-5, -4}};  // a stored negative count counts upward
     for (const auto& c : cases) {
         SCOPED_TRACE(c.before);
         Init::setGameOverCnt(c.before);

@@ -1,8 +1,11 @@
-// The five how-to illustrations. Each lies on the record panel (same size, same place); pages 1-4
-// keep the lower part free for their three text lines, page 5 has no text and uses the whole panel.
+// The five how-to illustrations, once with English and once with Japanese captions (the how-to
+// screen picks them by the game's language). Each lies on the record panel (same size, same
+// place); pages 1-4 keep the lower part free for their three text lines, page 5 has no text and
+// uses the whole panel.
 #include <cmath>
 
 #include "images/Art.h"
+#include "rules/HowToPages.h"
 
 using namespace draw;
 
@@ -40,17 +43,37 @@ void tapHand(cairo_t* cr, double x, double y) {
     cairo_restore(cr);
 }
 
-void caption(cairo_t* cr, const std::string& text, double cx, double cy, Rgb color) {
+// The texts drawn into the pictures, per language.
+struct Captions {
+    bool japanese;
+    const char* family;
+    const char* tapToOpen;
+    const char* gameOver;
+    const char* minesAround;
+    const char* flagTheMines;
+    const char* openEverySafePanel;
+    const char* stageClear;
+};
+const Captions kEnglishCaptions{false, kLatinBold, "TAP TO OPEN", "BOOM!  GAME OVER", "2 MINES IN THE 8 AROUND",
+                                "FLAG THE MINES", "OPEN EVERY SAFE PANEL", "STAGE CLEAR!"};
+const Captions kJapaneseCaptions{true, kJapanese, "タップで開く", "ドカン！ゲームオーバー", "まわり8マスに地雷が2個",
+                                 "地雷に旗を立てよう", "安全なパネルをすべて開こう", "ステージクリア！"};
+
+void savePage(Canvas& c, const std::string& dir, int page, const Captions& text) {
+    save(c, dir, howto::imageName(page, text.japanese));
+}
+
+void caption(cairo_t* cr, const std::string& line, double cx, double cy, Rgb color, const Captions& text) {
     TextStyle s;
-    s.family = kLatinBold;
+    s.family = text.family;
     s.size = 40;
     s.color = palette::white;
     s.outline = 5;
     s.outlineColor = color;
-    drawTextCentred(cr, text, s, cx, cy, kW - 120);
+    drawTextCentred(cr, line, s, cx, cy, kW - 120);
 }
 
-void page1(const std::string& dir) {
+void page1(const std::string& dir, const Captions& text) {
     Canvas c(kW, kH);
     cairo_t* cr = c.cr();
     card(cr, 40, kTextCardBottom);
@@ -68,11 +91,11 @@ void page1(const std::string& dir) {
             }
         }
     tapHand(cr, bx + 2.5 * kTile, by + 1.5 * kTile);
-    caption(cr, "TAP TO OPEN", kW / 2.0, 520, palette::blueDark);
-    save(c, dir, "mine_howto1.png");
+    caption(cr, text.tapToOpen, kW / 2.0, 520, palette::blueDark, text);
+    savePage(c, dir, 1, text);
 }
 
-void page2(const std::string& dir) {
+void page2(const std::string& dir, const Captions& text) {
     Canvas c(kW, kH);
     cairo_t* cr = c.cr();
     card(cr, 40, kTextCardBottom);
@@ -88,11 +111,11 @@ void page2(const std::string& dir) {
     mine(cr, cx, cy, 30, false);
     closedTile(cr, cx - 230, cy - 10, 90, false);
     closedTile(cr, cx + 140, cy - 10, 90, false);
-    caption(cr, "BOOM!  GAME OVER", cx, 520, palette::redDark);
-    save(c, dir, "mine_howto2.png");
+    caption(cr, text.gameOver, cx, 520, palette::redDark, text);
+    savePage(c, dir, 2, text);
 }
 
-void page3(const std::string& dir) {
+void page3(const std::string& dir, const Captions& text) {
     Canvas c(kW, kH);
     cairo_t* cr = c.cr();
     card(cr, 40, kTextCardBottom);
@@ -112,11 +135,11 @@ void page3(const std::string& dir) {
     roundedRect(cr, bx - 8, by - 8, 3 * t + 16, 3 * t + 16, 20);
     setColor(cr, palette::red);
     cairo_stroke(cr);
-    caption(cr, "2 MINES IN THE 8 AROUND", kW / 2.0, 520, palette::greenDark);
-    save(c, dir, "mine_howto3.png");
+    caption(cr, text.minesAround, kW / 2.0, 520, palette::greenDark, text);
+    savePage(c, dir, 3, text);
 }
 
-void page4(const std::string& dir) {
+void page4(const std::string& dir, const Captions& text) {
     Canvas c(kW, kH);
     cairo_t* cr = c.cr();
     card(cr, 40, kTextCardBottom);
@@ -152,11 +175,11 @@ void page4(const std::string& dir) {
         closedTile(cr, x, y, kTile, false);
         if (i == 2) flag(cr, x + kTile / 2 + 2, y + kTile / 2, kTile, false);
     }
-    caption(cr, "FLAG THE MINES", kW / 2.0, 520, palette::redDark);
-    save(c, dir, "mine_howto4.png");
+    caption(cr, text.flagTheMines, kW / 2.0, 520, palette::redDark, text);
+    savePage(c, dir, 4, text);
 }
 
-void page5(const std::string& dir) {
+void page5(const std::string& dir, const Captions& text) {
     Canvas c(kW, kH);
     cairo_t* cr = c.cr();
     card(cr, 40, 850);
@@ -176,30 +199,32 @@ void page5(const std::string& dir) {
             }
         }
     TextStyle s;
-    s.family = kLatinBold;
+    s.family = text.family;
     s.size = 64;
     s.color = palette::white;
     s.outline = 7;
     s.outlineColor = palette::orangeDark;
     s.shadowDy = 4;
-    drawTextCentred(cr, "OPEN EVERY SAFE PANEL", s, kW / 2.0, 120, kW - 110);
-    drawTextCentred(cr, "STAGE CLEAR!", s, kW / 2.0, 780, kW - 140);
+    drawTextCentred(cr, text.openEverySafePanel, s, kW / 2.0, 120, kW - 110);
+    drawTextCentred(cr, text.stageClear, s, kW / 2.0, 780, kW - 140);
     for (auto [x, y] : {std::pair{110.0, 190.0}, std::pair{580.0, 200.0}, std::pair{120.0, 720.0}, std::pair{570.0, 710.0}}) {
         star(cr, x, y, 26, 11, 5);
         setColor(cr, palette::gold);
         cairo_fill(cr);
     }
-    save(c, dir, "mine_howto5.png");
+    savePage(c, dir, 5, text);
 }
 
 }  // namespace
 
 void drawHowToArt(const std::string& dir) {
-    page1(dir);
-    page2(dir);
-    page3(dir);
-    page4(dir);
-    page5(dir);
+    for (const Captions* text : {&kEnglishCaptions, &kJapaneseCaptions}) {
+        page1(dir, *text);
+        page2(dir, *text);
+        page3(dir, *text);
+        page4(dir, *text);
+        page5(dir, *text);
+    }
 }
 
 }  // namespace art

@@ -56,6 +56,7 @@ std::vector<std::string> imageNames() {
     for (const modes::Mode& m : modes::kModes) names.emplace_back(m.titleButton);
     append(names, panelImageNames());
     append(names, numbered("mine_howto%d.png", 1, 5));
+    append(names, numbered("mine_howto%d_ja.png", 1, 5));  // the same pictures, captions in Japanese
     return names;
 }
 
@@ -122,7 +123,9 @@ std::vector<std::string> dictionaryKeys() {
         "KEYHINTMOVIEMES3_1", "KEYHINTMOVIEMES3_2", "KEYHINTMOVIEMES3_3",
         "KEYHINTMOVIEMES4_1", "KEYHINTMOVIEMES4_2",
         "KEYGETTITLE", "KEYGETPER1", "KEYGETPER11", "KEYGETPER2",
-        "KEYRECORD", "KEYACHIEVMENT", "KEYLOCKED", "KEYUNLOCKED", "KEYNEXTTITLEMES"};
+        "KEYRECORD", "KEYACHIEVMENT", "KEYLOCKED", "KEYUNLOCKED", "KEYNEXTTITLEMES",
+        // Units in their form for one count ("1 win"), and the next title's unit.
+        "KEYHINTMOVIEMES3_3_ONE", "KEYRECORDB3_ONE", "KEYRECORDB4_ONE", "KEYNEXTTITLEUNIT", "KEYNEXTTITLEUNIT_ONE"};
     append(keys, numbered("KEYHINTMOVIEMES1_%d", 1, 4));
     append(keys, numbered("KEYHINTMOVIEMES2_%d", 1, 4));
     append(keys, numbered("KEYRECORD%d", 1, 7));

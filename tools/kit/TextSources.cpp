@@ -105,8 +105,8 @@ std::map<std::string, std::vector<ShownText>> textsByFont(const std::string& ass
     // Title menu and record screen: the current title in either language.
     addTitles(fonts["mine_title_font_white.fnt"], true, true);
     addTitles(fonts["mine_record_title.fnt"], true, true);
-    bothLanguages(fonts["mine_record_next.fnt"], {"KEYNEXTTITLEMES"});
-    addLiterals(fonts["mine_record_next.fnt"], "record screen", {" point", kDigits});
+    bothLanguages(fonts["mine_record_next.fnt"], {"KEYNEXTTITLEMES", "KEYNEXTTITLEUNIT", "KEYNEXTTITLEUNIT_ONE"});
+    addLiterals(fonts["mine_record_next.fnt"], "record screen", {" -", kDigits});
     bothLanguages(fonts["mine_record_title2.fnt"], {"KEYRECORD", "KEYACHIEVMENT"});
     addLiterals(fonts["mine_record_title2.fnt"], "record screen", kModeNames);
 
@@ -146,7 +146,7 @@ std::map<std::string, std::vector<ShownText>> textsByFont(const std::string& ass
     addAchievements(popupEnglish, false);
     addTitles(popupEnglish, false, true);
     addLiterals(popupEnglish, "result popup", kModeNames);
-    addLiterals(popupEnglish, "result popup", {"Get Points.", kDigits});
+    addLiterals(popupEnglish, "result popup", {"Get point points.", kDigits});
 
     // How-to pages.
     addLiterals(fonts["mine_howto.fnt"], "how-to page", howToLines(true));

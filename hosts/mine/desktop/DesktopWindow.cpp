@@ -60,8 +60,43 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const DesktopOptions& options
     w->iconFile_ = options.iconFile;
     w->window_->drawableSize(w->frameW_, w->frameH_);
     w->nextFrameDue_ = nowSeconds();
+    w->noteWindowed();
     return w;
 }
+
+void DesktopWindow::place(const WindowPlacement& p) {
+    window_->place({static_cast<float>(p.x), static_cast<float>(p.y)}, p.width, p.height);
+    noteWindowed();
+    if (p.fullscreen) window_->setFullscreen(true);
+    window_->drawableSize(frameW_, frameH_);
+}
+
+void DesktopWindow::noteWindowed() {
+    if (window_->fullscreen()) return;
+    window_->windowPosition(windowed_.x, windowed_.y);
+    window_->windowSize(windowed_.width, windowed_.height);
+}
+
+void DesktopWindow::toggleFullscreen() {
+    if (!window_->fullscreen()) {
+        window_->setFullscreen(true);
+        return;
+    }
+    // Back where it stood with the size it had: not every desktop gives a window that leaves full
+    // screen its old size again.
+    const WindowPlacement before = windowed_;
+    window_->setFullscreen(false);
+    window_->place({static_cast<float>(before.x), static_cast<float>(before.y)}, before.width, before.height);
+    windowed_ = before;
+}
+
+WindowPlacement DesktopWindow::placement() const {
+    WindowPlacement p = windowed_;
+    p.fullscreen = window_->fullscreen();
+    return p;
+}
+
+std::string DesktopWindow::title() const { return SDL_GetWindowTitle(window_->sdlWindow()); }
 
 DesktopWindow::~DesktopWindow() { window_.reset(); }
 
@@ -134,7 +169,10 @@ bool DesktopWindow::pollEvents() {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 updateFrameSize();
+                noteWindowed();
                 mustDraw_ = true;
+            } else if (e.window.event == SDL_WINDOWEVENT_MOVED) {
+                noteWindowed();
             } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
                 mustDraw_ = true;  // what the window showed may be gone
             } else if (e.window.event == SDL_WINDOWEVENT_LEAVE || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -176,6 +214,10 @@ bool DesktopWindow::pollEvents() {
             // A held key repeats; the back key is one press.
             if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
                 client_->keyBack();
+            else if (!e.key.repeat && e.key.keysym.sym == SDLK_F11)
+                toggleFullscreen();
+            else if (!e.key.repeat && e.key.keysym.sym == SDLK_m && !(e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)))
+                client_->toggleMusic();
             else if (auto key = gameKeyOf(e.key.keysym.sym, e.key.keysym.mod, e.key.repeat != 0))
                 client_->keyDown(*key);
             break;

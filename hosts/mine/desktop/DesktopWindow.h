@@ -20,6 +20,7 @@
 #include "engine/scene/Keys.h"
 #include "engine/scene/Touch.h"
 #include "hosts/mine/desktop/MouseButtons.h"
+#include "hosts/mine/desktop/WindowPlacement.h"
 #include "rules/DesignSize.h"
 
 struct SDL_Window;
@@ -73,6 +74,8 @@ public:
     // The mouse wheel with the pointer at px: the content there moves by delta frame pixels, as a
     // dragging finger would move it.
     virtual void scrollWheel(ember::Vec2 px, ember::Vec2 delta) = 0;
+    // M: the music on or off (a desktop has no volume keys for the game, as a phone has).
+    virtual void toggleMusic() {}
 };
 
 class DesktopWindow {
@@ -90,7 +93,8 @@ public:
     SDL_Window* sdlWindow() const;
 
     // Handles every waiting event: mouse to fingers, the wheel to scrolling, Escape to the back
-    // key, resizes, minimise/restore as pause/resume. False once the window was closed.
+    // key, M to the music switch, F11 to full screen and back, resizes, minimise/restore as
+    // pause/resume. False once the window was closed.
     bool pollEvents();
     // One frame of the client, shown when it drew a new picture, then a sleep until the next
     // frame is due.
@@ -103,6 +107,12 @@ public:
     // The options' icon file becomes the window's icon (once; later calls do nothing). Left to
     // the host, so that it can come after the first picture, which need not wait for it.
     void showIcon();
+    // Before start: the window goes where a placement says (centred where that would not show),
+    // with that size, and into full screen if it was.
+    void place(const WindowPlacement& placement);
+    // Where the window stands now, with its size out of full screen (what the next start restores).
+    WindowPlacement placement() const;
+    std::string title() const;
     // Frames run, pictures drawn and pictures shown so far.
     unsigned long framesRun() const { return framesRun_; }
     unsigned long framesDrawn() const { return framesDrawn_; }
@@ -126,6 +136,10 @@ private:
     void handleWheel(ember::Vec2 mouse, float x, float y);
     // The frame itself: drawn by the client, shown when it drew; the pace moves on a frame.
     void presentFrame();
+    // F11: into full screen, or out of it to the place and size it had.
+    void toggleFullscreen();
+    // The window moved or was resized: remembered unless in full screen.
+    void noteWindowed();
 
     std::unique_ptr<ember::SdlGlWindow> window_;
     std::string iconFile_;     // made the icon by showIcon; empty once it was
@@ -133,6 +147,7 @@ private:
     int frameW_ = 0, frameH_ = 0;
     bool open_ = true;
     std::unique_ptr<MouseButtons> buttons_;  // the touch the buttons hold
+    WindowPlacement windowed_;  // the last place and size out of full screen
     bool shown_ = false;       // made hidden; shown with its first picture
     bool mustDraw_ = false;    // uncovered or resized: the next frame draws whatever changed
     bool eventSinceFrame_ = false;  // an event the client may have been told of: a frame follows

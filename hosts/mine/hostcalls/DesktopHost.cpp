@@ -88,7 +88,7 @@ void DesktopHost::defineServices() {
         std::lock_guard lock(soundMutex_);
         const bool loop = a.size() > 1 && std::holds_alternative<bool>(a[1]) && std::get<bool>(a[1]);
         loopingMusic_ = loop ? stringArg(a, 0) : std::string();
-        if (sound_) sound_->playMusic(stringArg(a, 0), loop, musicVolume_);
+        if (sound_ && musicOn_) sound_->playMusic(stringArg(a, 0), loop, musicVolume_);
         return std::monostate{};
     });
     define(js::kStopBackgroundMusic, [this](const Args&) -> Answer {
@@ -118,7 +118,21 @@ void DesktopHost::setSound(std::unique_ptr<ember::AudioBackend> sound) {
     sound_->setMusicVolume(musicVolume_);
     sound_->setEffectsVolume(effectsVolume_);
     for (const auto& file : preloaded_) sound_->preloadEffect(file);
-    if (!loopingMusic_.empty()) sound_->playMusic(loopingMusic_, true, musicVolume_);
+    if (!loopingMusic_.empty() && musicOn_) sound_->playMusic(loopingMusic_, true, musicVolume_);
+}
+
+void DesktopHost::setMusicOn(bool on) {
+    std::lock_guard lock(soundMutex_);
+    if (on == musicOn_) return;
+    musicOn_ = on;
+    if (!sound_) return;
+    if (!on) sound_->stopMusic();
+    else if (!loopingMusic_.empty()) sound_->playMusic(loopingMusic_, true, musicVolume_);
+}
+
+bool DesktopHost::musicOn() {
+    std::lock_guard lock(soundMutex_);
+    return musicOn_;
 }
 
 bool DesktopHost::applicationEnded() const {

@@ -101,6 +101,11 @@ public:
     // come after the game has started: it takes over the looping music playing, the effects
     // volume and the effects preloaded so far.
     void setSound(std::unique_ptr<ember::AudioBackend> sound);
+    // The desktop's music switch (a phone has its volume keys): off, the game's music is not
+    // heard, whatever it plays; on again, the looping music it plays now is heard again. The
+    // game's own calls and records are the same either way; effects are not touched.
+    void setMusicOn(bool on);
+    bool musicOn();
     // The library has told the Java side that the application ended.
     bool applicationEnded() const;
 
@@ -139,6 +144,7 @@ private:
     std::mutex soundMutex_;  // the sound calls come on the GL thread, the entries on any
     std::unique_ptr<ember::AudioBackend> sound_;
     float musicVolume_ = 1, effectsVolume_ = 1;
+    bool musicOn_ = true;
     std::string loopingMusic_;              // playing now; empty: none (music played once is not taken over)
     std::vector<std::string> preloaded_;    // once each
 };
