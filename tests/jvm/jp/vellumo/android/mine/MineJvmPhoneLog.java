@@ -32,12 +32,14 @@ public final class MineJvmPhoneLog {
         Map<String, Integer> called = new HashMap<>();
         for (String call : Tolvarin.takeCalls()) called.merge(call.substring(0, call.indexOf('@')), 1, Integer::sum);
         List<String> lines = androidLog.exists() ? Files.readAllLines(androidLog.toPath(), StandardCharsets.UTF_8) : List.of();
-        for (String line : lines) PhoneHost.check(line.startsWith("4 mine: "), "not an info line tagged mine: " + line);
+        // Information at Android's INFO level (4), warnings at WARN (5), every line tagged "mine".
+        for (String line : lines)
+            PhoneHost.check(line.startsWith("4 mine: ") || line.startsWith("5 mine: "), "not an info or warning line tagged mine: " + line);
         PhoneHost.check(lines.contains("4 mine: mine: test hook mine.test.seed=7"), "an ordinary log line is missing: " + lines);
         PhoneHost.check(!called.isEmpty(), "no host method was called");
         boolean calledTwice = false;
         for (Map.Entry<String, Integer> e : called.entrySet()) {
-            String described = "4 mine: ember: the host's jp/vellumo/android/mine/Tolvarin." + e.getKey() +
+            String described = "5 mine: ember: the host's jp/vellumo/android/mine/Tolvarin." + e.getKey() +
                                " threw java.lang.IllegalStateException: host method " + e.getKey() + " failed";
             long times = lines.stream().filter(described::equals).count();
             PhoneHost.check(times == 1, e.getKey() + " threw " + e.getValue() + " times and was described " + times + " times");
