@@ -9,12 +9,14 @@
 
 #include "engine/scene/Actions.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Random.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "screens/ScreenScene.h"
 #include "screens/ScreenServices.h"
+#include "screens/StageStoreRecords.h"
 #include "rules/Layout.h"
 #include "rules/PopupTexts.h"
 #include "settings/Init.h"
@@ -23,7 +25,7 @@ GScene* GScene::m_mySingleton = nullptr;
 
 namespace {
 constexpr const char* kFont = "mine_game.fnt";
-}
+}  // namespace
 
 GScene::GScene() { ember::Director::shared().setClearColor({0.8f, 0.8f, 0.8f, 1.f}); }
 
@@ -61,21 +63,13 @@ std::shared_ptr<ember::Sprite> GScene::makeSprite(const std::string& fileName) {
 }
 
 void GScene::resetBoardState() {
-    m_started = false;
-    m_chain = m_maxChain = 0;
-    m_flagUsed = false;
-    m_openMode = true;
-    m_flagMode = false;
     m_zoomedOut = false;
     m_zoomScale = 1.f;
     m_touching = 0;
     m_fingersDown.clear();
     m_scrolled = false;
-    m_playTime = 0.f;
-    m_playClock = 0.0;
-    m_gameOver = m_cleared = false;
     m_popupScheduled = false;
-    m_popupStep = m_popupCount = 0;
+    m_popupStep = m_titlePopupIndex = 0;
     GScene* manager = sharedGameManager();
     manager->m_paused = false;
     manager->m_hintOpen = false;
@@ -84,16 +78,43 @@ void GScene::resetBoardState() {
 
 void GScene::loadStage() {
     const int mode = sharedGameManager()->m_mode;
-    m_stageNo = getStage();
-    m_stage = std::make_unique<Stage>(m_stageNo, mode);
-    m_cols = std::max(0, m_stage->getBanmenX());
-    m_rows = std::max(0, m_stage->getBanmenY());
-    m_smallBoard = board::isSmallBoard(grid());
-    const int cells = m_cols * m_rows;
+    m_records = std::make_unique<StageStoreRecords>(mode, m_performance.get(), m_startPoint, m_startTitleNo);
+    m_play.setRecords(m_records.get());
+    const int stage = getStage();
+    m_stage = std::make_unique<Stage>(stage, mode);
+    const board::Grid g{std::max(0, m_stage->getBanmenX()), std::max(0, m_stage->getBanmenY())};
     // The stage rule has already held the count to what the board has room for (CRAZY: half of it).
-    m_bombCount = std::clamp(m_stage->getBomb(), 0, cells);
-    m_board.reset(grid(), m_bombCount);
-    m_taggedOverlays.assign(static_cast<size_t>(cells), {});
+    m_play.begin(mode, stage, g, std::clamp(m_stage->getBomb(), 0, g.size()), ember::randomU32);
+    m_smallBoard = board::isSmallBoard(grid());
+    m_taggedOverlays.assign(static_cast<size_t>(m_play.board().size()), {});
+    mirrorStage();
+}
+
+void GScene::mirrorStage() {
+    const board::StagePlay& p = m_play;
+    m_stageNo = p.stage();
+    m_cols = p.board().grid().cols;
+    m_rows = p.board().grid().rows;
+    m_bombCount = p.board().mineCount();
+    m_chain = p.chain();
+    m_maxChain = p.maxChain();
+    m_flagMode = p.flagMode();
+    m_openMode = !p.flagMode();
+    m_flagUsed = p.flagUsed();
+    m_playTime = p.playTime();
+    m_started = p.started();
+    m_cleared = p.cleared();
+    m_gameOver = p.gameOver();
+    const board::EndAward& award = p.award();
+    m_achievementResults.assign(award.achievementResults.begin(), award.achievementResults.end());
+    if (m_achievementResults.empty() && m_performance)
+        m_achievementResults.assign(static_cast<size_t>(std::max(0, m_performance->getAllCount())), 0);
+    m_popupCount = static_cast<int>(p.resultPopups().size());
+    m_pointsEarned = award.pointsEarned;
+    m_titlesGained = award.titlesGained;
+    m_titleChanged = award.titlesGained > 0;
+    m_newAchievements = static_cast<int>(std::count(award.achievementResults.begin(),
+                                                    award.achievementResults.end(), 1));
 }
 
 bool GScene::init() {
@@ -114,14 +135,12 @@ bool GScene::init() {
     resetBoardState();
     m_startTitleNo = getTitleNo();
     m_startPoint = getPoint();
+    const int mode = sharedGameManager()->m_mode;
+    m_performance = std::make_unique<Performance>(mode);
+    m_performance->getPerformanceData();  // the mode's flags exist before any game of it ends
     loadStage();
     // The height the host keeps free at the bottom for the banner advertisement.
     m_adOffsetY = static_cast<float>(ScreenServices::getAdOffsetY());
-
-    const int mode = sharedGameManager()->m_mode;
-    m_performance = std::make_unique<Performance>(mode);
-    m_achievementResults.assign(static_cast<size_t>(std::max(0, m_performance->getAllCount())), 0);
-    m_performance->getPerformanceData();  // the mode's flags exist before any game of it ends
 
     // Heading: mode and stage, sliding in from above.
     char heading[64];
@@ -133,7 +152,7 @@ bool GScene::init() {
     label->runAction(ember::MoveTo::create(0.3f, {ox + vw / 2, oy + vh - lh - 5}));
 
     m_panels.clear();
-    m_panels.reserve(static_cast<size_t>(m_board.size()));
+    m_panels.reserve(static_cast<size_t>(m_play.board().size()));
     if (m_smallBoard) {
         initPanels();
         makePanels();
@@ -156,23 +175,23 @@ bool GScene::init() {
 
 void GScene::update(float dt) {
     const GScene* manager = sharedGameManager();
-    if (m_gameOver || m_cleared || !m_started || manager->m_paused || manager->m_hintOpen) return;
-    // Summed in double: a float sum of 1/60 s steps falls 12 s behind over 100 minutes.
-    m_playClock += dt;
-    m_playTime = static_cast<float>(m_playClock);
+    if (!m_play.clockRunning() || manager->m_paused || manager->m_hintOpen) return;
+    m_play.tick(dt);
+    m_playTime = m_play.playTime();
     showPlayTimeLabel();
 }
 
 float GScene::nextUpdateIn() const {
     const GScene* manager = sharedGameManager();
-    if (m_gameOver || m_cleared || !m_started || manager->m_paused || manager->m_hintOpen) return -1;
+    if (!m_play.clockRunning() || manager->m_paused || manager->m_hintOpen) return -1;
     // The clock shows whole seconds: the next frame that changes it is the next second's.
-    const double left = std::floor(m_playClock) + 1 - m_playClock;
+    const double clock = m_play.playClock();
+    const double left = std::floor(clock) + 1 - clock;
     return static_cast<float>(std::max(left, 0.0));
 }
 
 void GScene::showPlayTimeLabel() {
-    const int t = static_cast<int>(m_playTime);
+    const int t = static_cast<int>(m_play.playTime());
     char text[32];
     std::snprintf(text, sizeof text, "%02d:%02d", t / 60, t % 60);
     if (auto label = getChildByTagAs<ember::Label>(kTagPlayTime)) {
@@ -192,7 +211,7 @@ void GameManager::reDispRectangleOn(ember::Node* top) {
 }
 
 void GScene::reDispRectangle() {
-    if ((m_gameOver || m_cleared) && m_popupStep > m_popupCount) {
+    if (m_play.ended() && m_popupStep > m_popupCount) {
         Init::setAdRectHidden();
         ScreenServices::RectDisp();
     }

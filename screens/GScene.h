@@ -13,17 +13,19 @@
 //   GScene_Buttons.cpp     the four bar buttons (zoom, open/flag, hint, pause)
 //   GScene_Hint.cpp        the hint: consent poll, hint decision, the watched-video poll
 //   GScene_Commands.cpp    pause, the ways back to the title and on to the next stage
-//   GScene_End.cpp         stage clear and game over: banners, records, the reward step
+//   GScene_End.cpp         stage clear and game over: banners, the mines uncovered, share
 //   GScene_Result.cpp      the popups that follow the end of a stage and the result screen
 //   GScene_ResultLabel.cpp the result screen's line: streak and time, or the losing streak
 //   GScene_Fireworks.cpp   the clear fireworks of the effect table
 //   GScene_Share.cpp       sharing a cleared stage: screenshot and post
-//   GScene_Performance.cpp the achievement check of a finished game
+//   StageStoreRecords.cpp  the stage's moves and its end written to the store
 //   GameManager.cpp        per-mode statistics, points and title, read on the manager's mode
 //
-// The board's state and rules live in m_board (rules/Board.h); the screen mirrors its
-// answers. Each panel sprite's tag is the panel's state as the board last answered it:
-// 1 closed, 2 opened, 3 mine (a mine keeps 3 until the stage ends); the dumps read the tags.
+// Everything the stage's rules decide lives in the stage model m_play (rules/StagePlay.h: the
+// board, the toggle, the clock, the chain, the end, the result popups); the screen keeps what it
+// shows and how it is touched, and mirrors the model's answers. Each panel sprite's tag is the
+// panel's state as the board last answered it: 1 closed, 2 opened, 3 mine (a mine keeps 3 until
+// the stage ends); the dumps read the tags.
 #pragma once
 
 #include <array>
@@ -45,6 +47,7 @@
 #include "rules/Board.h"
 #include "rules/Grid.h"
 #include "rules/MinePlacement.h"
+#include "rules/StagePlay.h"
 
 namespace ember {
 class ParticleSystem;
@@ -107,7 +110,6 @@ public:
     // ---- board set-up -------------------------------------------------------------------------
     void initPanels();
     void makePanels();
-    void randPanels();
     void settleMines();  // the mines the first open tap placed get their tag
     bool isBomb(const ember::Sprite* panel) const;
     int searchBomb(const ember::Sprite* panel) const;
@@ -115,6 +117,8 @@ public:
 
     // ---- opening --------------------------------------------------------------------------------
     void tapPanel(ember::Sprite* panel, int index);
+    // The toggle as the player set it: taps flag (true) or open.
+    void setFlagMode(bool flagMode);
     // The alternate tap on a panel (a right click): a flag on a closed panel, the chord on an
     // opened number.
     void altTapPanel(int index);
@@ -173,19 +177,12 @@ public:
     void reDispRectangle();
 
     // ---- end of a stage -----------------------------------------------------------------------
+    // What the screen shows of an end the model decided (its records are already written).
     void makeClear();
     void makeGameOver(ember::Sprite* panel);
-    // The achievement check of the game that just ended (EASY, NORMAL and HARD; nothing in
-    // CRAZY): unlocks the achievements met in the mode's flags and fills m_achievementResults,
-    // 1 for each unlocked by this game, 2 for each met again. Runs after the statistics of the
-    // game are written, so the counts and streaks it reads include this game.
-    void saveGamePerformance();
-    // The reward step of EASY, NORMAL and HARD after the records of a clear or a game over:
-    // the achievement check, then the sequence starts at its first step.
-    void makePopup();
     // One step of the sequence that follows the end of a stage (scheduled by the first touch
-    // after it): waits for the open popup to close, then opens the next one or, after the
-    // last, builds the result screen.
+    // after it): waits for the open popup to close, then opens the model's next result popup
+    // or, after the last, builds the result screen.
     void popupControl(float dt);
     // The result screen's line under the banner (both blocks, each when its flag is set).
     void showResultLabel();
@@ -201,22 +198,34 @@ public:
     ember::Node* overlayParent() const;
     // The overlay (opened face, number or flag) tagged for panel i in its parent, or null.
     ember::Sprite* overlayOf(int index) const;
-    board::Grid grid() const { return {m_cols, m_rows}; }
+    board::Grid grid() const { return m_play.board().grid(); }
+    // The stage model: every rule question about this stage is asked of it.
+    const board::StagePlay& play() const { return m_play; }
+    board::StagePlay& play() { return m_play; }
     // Position of a panel in its parent (screen or container).
     ember::Vec2 panelPosition(int index) const;
 
-    // ==== play screen: stage and board ==========================================================
-    std::unique_ptr<Stage> m_stage;
+    // ==== copies of the stage model's answers, written only by mirrorStage() ====================
+    // (and GameManager's m_started, m_cleared, m_gameOver on this screen)
     int m_stageNo = 0;
     int m_cols = 0, m_rows = 0;
     int m_bombCount = 0;
-    board::Board m_board;           // the board's state and rules
-    std::vector<std::shared_ptr<ember::Sprite>> m_panels;
     int m_chain = 0, m_maxChain = 0;
-    std::shared_ptr<ember::Node> m_container;       // large board: holds panels and overlays
-    std::shared_ptr<ember::ScrollView> m_scrollView;  // large board only
     bool m_openMode = true, m_flagMode = false;
     bool m_flagUsed = false;
+    float m_playTime = 0.f;
+    std::vector<int32_t> m_achievementResults;
+    int m_popupCount = 0;           // result popups of the end
+    int m_pointsEarned = 0;
+    int m_titlesGained = 0;
+    bool m_titleChanged = false;
+    int m_newAchievements = 0;
+
+    // ==== play screen: the board as shown and touched ============================================
+    std::unique_ptr<Stage> m_stage;
+    std::vector<std::shared_ptr<ember::Sprite>> m_panels;
+    std::shared_ptr<ember::Node> m_container;       // large board: holds panels and overlays
+    std::shared_ptr<ember::ScrollView> m_scrollView;  // large board only
     bool m_zoomedOut = false;
     float m_zoomScale = 1.f;
     ember::Vec2 m_savedContainerPos;
@@ -229,11 +238,9 @@ public:
     // ==== play screen: surroundings =============================================================
     ember::Size m_visibleSize;
     ember::Vec2 m_visibleOrigin;
-    float m_playTime = 0.f;
     float m_adOffsetY = 0.f;
     int m_startTitleNo = 0, m_startPoint = 0;
     std::unique_ptr<Performance> m_performance;
-    std::vector<int32_t> m_achievementResults;
     std::shared_ptr<ember::MenuItemToggle> m_zoomToggle, m_flagToggle, m_hintToggle, m_pauseToggle;
 
     // ==== end of a stage and the result sequence ================================================
@@ -242,32 +249,28 @@ public:
     std::array<std::shared_ptr<ember::ParticleSystem>, Magic::kMaxSystems - 1> m_moreFireworks;
     std::unique_ptr<Magic> m_magic;
     bool m_popupScheduled = false;
-    int m_popupStep = 0;
-    int m_popupCount = 0;
-    int m_pointsEarned = 0;
-    int m_titlesGained = 0;
-    bool m_titleChanged = false;
-    int m_newAchievements = 0;
-    int m_titlePopupIndex = 0;
-    std::vector<std::string> m_titleTexts;  // "<title> <sub-line>" of each title gained, rising
+    int m_popupStep = 0;            // result popups handed out, in the model's order
+    int m_titlePopupIndex = 0;      // title popups among them
 
 private:
     static GScene* m_mySingleton;
-    double m_playClock = 0.0;  // the exact sum behind m_playTime
+    board::StagePlay m_play;
+    std::unique_ptr<board::StageRecords> m_records;
+    // Writes the copies above from the model's answers.
+    void mirrorStage();
+    // Opens the pause popup over the board.
+    void openPause();
     // A sprite of the named image; when the image is missing it still has a panel's size,
     // so the board can be laid out and touched.
     static std::shared_ptr<ember::Sprite> makeSprite(const std::string& fileName);
     void resetBoardState();
-    // The sequence after the end of a stage starts at its first step, with nothing earned yet.
-    void resetResultSequence();
-    // EASY, NORMAL and HARD end a game with a reward step; CRAZY does not.
-    static bool hasRewards();
     void addShareMenu();
     // Opens the result popup the game manager's fields describe, popping in from large.
     void showResultPopup();
     void makeResultScreen();
     // The banner of the end shown (clear or game over).
     ember::Sprite* endBanner() const;
+    // The stage of the manager's mode and the mode's stored stage.
     void loadStage();
     void layOutPanels(bool large);
     void addOverlay(const std::shared_ptr<ember::Sprite>& overlay, int index, bool tagged);

@@ -1,6 +1,5 @@
 // Board set-up: laying the panels out, the board's shuffle, the mines' tags once the first open
 // tap placed them, and the panel index of a sprite.
-#include "engine/base/Random.h"
 #include "engine/render/TextureCache.h"
 #include "screens/GScene.h"
 #include "rules/Layout.h"
@@ -22,10 +21,7 @@ void GScene::layOutPanels(bool /*large*/) {
     }
 }
 
-void GScene::initPanels() {
-    layOutPanels(false);
-    randPanels();
-}
+void GScene::initPanels() { layOutPanels(false); }
 
 void GScene::makePanels() {
     if (m_smallBoard)
@@ -33,21 +29,19 @@ void GScene::makePanels() {
     showBombLabel();
 }
 
-void GScene::randPanels() { m_board.shuffle(ember::randomU32); }
-
 void GScene::settleMines() {
     for (size_t i = 0; i < m_panels.size(); ++i)
-        if (m_board.isMine(static_cast<int>(i))) m_panels[i]->setTag(kPanelMine);
+        if (m_play.board().isMine(static_cast<int>(i))) m_panels[i]->setTag(kPanelMine);
 }
 
 bool GScene::isBomb(const ember::Sprite* panel) const {
     const int i = indexOfPanel(panel);
-    return i >= 0 && m_board.isMine(i);
+    return i >= 0 && m_play.board().isMine(i);
 }
 
 int GScene::searchBomb(const ember::Sprite* panel) const {
     const int i = indexOfPanel(panel);
-    return i < 0 ? 0 : board::countMinesAround(m_board.table(), grid(), i);
+    return i < 0 ? 0 : board::countMinesAround(m_play.board().table(), grid(), i);
 }
 
 void GScene::replaceImage(ember::Sprite* sprite, const std::string& fileName) {

@@ -30,14 +30,18 @@ void showAtOnce(std::shared_ptr<ember::Scene> scene) {
 void GScene::keyBackClicked() { PauseCallback(nullptr); }
 
 void GScene::PauseCallback(ember::Node* /*sender*/) {
-    if (!isTouchEnabled() || m_gameOver || m_cleared) return;  // before the first tap is fine
+    if (!isTouchEnabled() || m_play.ended()) return;  // before the first tap is fine
     Init::playSEButton("button.mp3");
+    openPause();
+}
+
+void GScene::openPause() {
     GScene* manager = sharedGameManager();
     manager->m_paused = true;
     ember::logLine("0604 androidだけ設定");
-    manager->m_gameOver = m_gameOver;
-    manager->m_cleared = m_cleared;
-    manager->m_started = m_started;
+    manager->m_gameOver = m_play.gameOver();
+    manager->m_cleared = m_play.cleared();
+    manager->m_started = m_play.started();
     manager->m_smallBoard = m_smallBoard;
     if (auto popup = PopupLayer::create()) addChild(popup, PopupLayer::kSceneZ);
 }
@@ -56,7 +60,7 @@ void GScene::TopCallback(ember::Node* /*sender*/) {
     if (!m_smallBoard) unschedule("scrollControl");
     adsForTheTitle();
     GScene* manager = sharedGameManager();
-    manager->m_gameOver = m_gameOver && !manager->m_paused;  // the title menu greets a game over
+    manager->m_gameOver = m_play.gameOver() && !manager->m_paused;  // the title menu greets a game over
     showAtOnce(Top::scene());
 }
 

@@ -11,7 +11,7 @@ void tint(ember::Sprite* sprite, ember::Color3B color) {
 
 void GScene::pressPanelAt(ember::Vec2 point) {
     releasePanelPress();
-    if (m_gameOver || m_cleared || m_panels.empty()) return;
+    if (m_play.ended() || m_panels.empty()) return;
     // Outside a large board's scroll area a touch taps nothing (see onTouchEnded).
     if (!m_smallBoard && (point.y < kBoardBottom || point.y > kBoardBottom + kViewportHeight)) return;
     const int index = panelIndexAt(point);

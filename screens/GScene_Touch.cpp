@@ -32,7 +32,7 @@ bool GScene::onTouchBegan(ember::Touch& touch) {
         m_scrolled = true;
     else
         pressPanelAt(touch.getLocation());
-    if ((m_cleared || m_gameOver) && !m_popupScheduled) {
+    if (m_play.ended() && !m_popupScheduled) {
         schedule([this](float dt) { popupControl(dt); }, 0.01f, "popupControl");
         m_popupScheduled = true;
     }
@@ -61,7 +61,7 @@ void GScene::onTouchEnded(ember::Touch& touch) {
         // open a panel scrolled out of sight beneath them.
         if (point.y > kBoardBottom + kViewportHeight) return;
     }
-    if (m_gameOver || m_cleared || m_panels.empty()) return;
+    if (m_play.ended() || m_panels.empty()) return;
     const int index = panelIndexAt(point);
     if (index < 0) return;
     if (touch.isAlternate())

@@ -1,0 +1,56 @@
+#include "screens/StageStoreRecords.h"
+
+#include <algorithm>
+
+#include "data/Performance.h"
+#include "engine/store/KeyValueStore.h"
+#include "platform/LocalizedText.h"
+#include "progress/AchievementCheck.h"
+#include "progress/Award.h"
+#include "progress/Statistics.h"
+#include "rules/Modes.h"
+#include "settings/Init.h"
+
+StageStoreRecords::StageStoreRecords(int mode, const Performance* table, int pointsAtStart, int titleAtStart)
+    : mode_(mode), table_(table), pointsAtStart_(pointsAtStart), titleAtStart_(titleAtStart) {}
+
+void StageStoreRecords::keep(const std::string& /*savedStage*/, bool firstOpenTap) {
+    if (firstOpenTap) stats::setPlayCount(mode_);
+}
+
+board::EndAward StageStoreRecords::recordEnd(const board::EndFacts& facts) {
+    // The records, the achievement flags and the award reach the file together: a kill leaves
+    // the whole end or none of it.
+    ember::KeyValueStore::Batch unit;
+    if (facts.firstOpenTap) stats::setPlayCount(mode_);
+    if (facts.cleared) {
+        stats::recordClear(mode_, facts.stage, facts.playTime);
+    } else {
+        Init::saveGameOverCnt();
+        stats::recordGameOver(mode_);
+    }
+    board::EndAward award;
+    if (table_) {
+        const int count = std::max(0, table_->getAllCount());
+        award.achievementResults.assign(static_cast<size_t>(count), kAchievementNotMet);
+        for (int id = 0; id < count; ++id)
+            award.achievements.push_back({table_->getPerformance(id + 1), table_->getPt(id + 1)});
+        if (modes::of(mode_).hasAchievements) {
+            // The check reads the records just written.
+            GameFacts game;
+            game.mode = mode_;
+            game.cleared = facts.cleared;
+            game.gameOver = !facts.cleared;
+            game.playTime = facts.playTime;
+            game.maxChain = facts.maxChain;
+            game.flagUsed = facts.flagUsed;
+            checkAchievements(game, *table_, award.achievementResults);
+            const AwardResult paid = awardGame(award.achievementResults, *table_, pointsAtStart_, titleAtStart_);
+            award.pointsEarned = paid.pointsEarned;
+            award.titlesGained = paid.newTitleNo != titleAtStart_ ? paid.titlesGained : 0;
+            award.titleTexts = paid.titleTexts;
+        }
+    }
+    award.pointsSummaryText = LocalizedText("KEYGETPOINT");
+    return award;
+}
