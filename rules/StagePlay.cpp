@@ -130,7 +130,7 @@ SavedStage StagePlay::saved() const {
     s.mineCount = board_.mineCount();
     s.started = board_.started();
     s.flagMode = flagMode_;
-    s.playMillis = static_cast<int64_t>(std::floor(clock_ * 1000.0));
+    s.playMillis = std::llround(clock_ * 1000.0);
     s.chain = chain_;
     s.maxChain = maxChain_;
     s.flagUsed = flagUsed_;

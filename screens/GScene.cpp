@@ -9,6 +9,7 @@
 
 #include "engine/scene/Actions.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -17,6 +18,7 @@
 #include "screens/ScreenScene.h"
 #include "screens/ScreenServices.h"
 #include "screens/StageStoreRecords.h"
+#include "platform/InterfaceJNI.h"
 #include "rules/Layout.h"
 #include "rules/PopupTexts.h"
 #include "settings/Init.h"
@@ -25,6 +27,8 @@ GScene* GScene::m_mySingleton = nullptr;
 
 namespace {
 constexpr const char* kFont = "mine_game.fnt";
+// The saved stage the next play screen's init resumes, while resumedScene() builds it.
+const board::SavedStage* resuming = nullptr;
 }  // namespace
 
 GScene::GScene() { ember::Director::shared().setClearColor({0.8f, 0.8f, 0.8f, 1.f}); }
@@ -44,6 +48,14 @@ GameManager* GameManager::sharedGameManager() { return GScene::sharedGameManager
 
 std::shared_ptr<GScene> GScene::create() { return screen::createInitialised<GScene>(); }
 std::shared_ptr<ember::Scene> GScene::scene() { return screen::sceneWith<GScene>(); }
+
+std::shared_ptr<ember::Scene> GScene::resumedScene(const board::SavedStage& saved) {
+    sharedGameManager()->m_mode = saved.mode;
+    resuming = &saved;
+    auto scene = screen::sceneWith<GScene>();
+    resuming = nullptr;
+    return scene;
+}
 
 int GScene::gettimeofday_sec() {
     // The settings store's clock: the system's second, or the one a host or test installed.
@@ -76,15 +88,20 @@ void GScene::resetBoardState() {
     manager->m_gameOver = false;
 }
 
-void GScene::loadStage() {
+void GScene::loadStage(const board::SavedStage* resumed) {
     const int mode = sharedGameManager()->m_mode;
     m_records = std::make_unique<StageStoreRecords>(mode, m_performance.get(), m_startPoint, m_startTitleNo);
     m_play.setRecords(m_records.get());
-    const int stage = getStage();
-    m_stage = std::make_unique<Stage>(stage, mode);
-    const board::Grid g{std::max(0, m_stage->getBanmenX()), std::max(0, m_stage->getBanmenY())};
-    // The stage rule has already held the count to what the board has room for (CRAZY: half of it).
-    m_play.begin(mode, stage, g, std::clamp(m_stage->getBomb(), 0, g.size()), ember::randomU32);
+    if (resumed) {
+        m_stage = std::make_unique<Stage>(resumed->stage, mode);
+        m_play.resume(*resumed, ember::randomU32);
+    } else {
+        const int stage = getStage();
+        m_stage = std::make_unique<Stage>(stage, mode);
+        const board::Grid g{std::max(0, m_stage->getBanmenX()), std::max(0, m_stage->getBanmenY())};
+        // The stage rule has already held the count to what the board has room for (CRAZY: half of it).
+        m_play.begin(mode, stage, g, std::clamp(m_stage->getBomb(), 0, g.size()), ember::randomU32);
+    }
     m_smallBoard = board::isSmallBoard(grid());
     m_taggedOverlays.assign(static_cast<size_t>(m_play.board().size()), {});
     mirrorStage();
@@ -138,7 +155,8 @@ bool GScene::init() {
     const int mode = sharedGameManager()->m_mode;
     m_performance = std::make_unique<Performance>(mode);
     m_performance->getPerformanceData();  // the mode's flags exist before any game of it ends
-    loadStage();
+    const board::SavedStage* resumed = resuming;
+    loadStage(resumed);
     // The height the host keeps free at the bottom for the banner advertisement.
     m_adOffsetY = static_cast<float>(ScreenServices::getAdOffsetY());
 
@@ -170,6 +188,15 @@ bool GScene::init() {
     setKeypadEnabled(true);
     scheduleUpdate();
     schedule([this](float dt) { showMovieEndProcess(dt); }, 1.5f, "showMovieEndProcess");
+    if (resumed) {
+        showResumedBoard();
+        // A hint earned by a video the process ended in is not granted to the stage resumed.
+        if (InterfaceJNI::isMovieShow() == 1) {
+            InterfaceJNI::setMovieAdShowOFF();
+            ember::logLine("a hint earned before the game was resumed is not granted");
+        }
+        openPause();
+    }
     return true;
 }
 

@@ -47,6 +47,7 @@
 #include "rules/Board.h"
 #include "rules/Grid.h"
 #include "rules/MinePlacement.h"
+#include "rules/SavedStage.h"
 #include "rules/StagePlay.h"
 
 namespace ember {
@@ -87,6 +88,9 @@ public:
     static std::shared_ptr<GScene> create();
     // A new scene holding a new play screen.
     static std::shared_ptr<ember::Scene> scene();
+    // A scene holding the play screen of a saved stage, as it was and paused (the pause popup
+    // open, the clock stopped at the saved time); sets the manager's mode to the stage's.
+    static std::shared_ptr<ember::Scene> resumedScene(const board::SavedStage& saved);
 
     // Wall-clock time in whole seconds since the epoch.
     static int gettimeofday_sec();
@@ -168,6 +172,8 @@ public:
     // The end of a stage stops both video polls, so no video and no hint popup follow it.
     void stopVideoPolls();
     void PauseCallback(ember::Node* sender);
+    // The application leaves the foreground: the stage in play is written as it stands.
+    void keepStage();
     // Back to the title from the game-over result screen.
     void TopCallback(ember::Node* sender);
     // On to the next stage from the clear result screen.
@@ -258,7 +264,7 @@ private:
     std::unique_ptr<board::StageRecords> m_records;
     // Writes the copies above from the model's answers.
     void mirrorStage();
-    // Opens the pause popup over the board.
+    // Opens the pause popup over the board (the pause button, or a resumed stage).
     void openPause();
     // A sprite of the named image; when the image is missing it still has a panel's size,
     // so the board can be laid out and touched.
@@ -270,8 +276,10 @@ private:
     void makeResultScreen();
     // The banner of the end shown (clear or game over).
     ember::Sprite* endBanner() const;
-    // The stage of the manager's mode and the mode's stored stage.
-    void loadStage();
+    // The stage of the manager's mode: the stored one, or the saved stage being resumed.
+    void loadStage(const board::SavedStage* resumed);
+    // Panels, overlays and flags as a resumed board has them.
+    void showResumedBoard();
     void layOutPanels(bool large);
     void addOverlay(const std::shared_ptr<ember::Sprite>& overlay, int index, bool tagged);
     // The tagged overlay of each panel (the first one added that is still on the board), so

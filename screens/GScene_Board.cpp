@@ -92,3 +92,17 @@ void GScene::addOverlay(const std::shared_ptr<ember::Sprite>& overlay, int index
         m_container->addChild(overlay, 3, kOverlayTagBase + index);
     }
 }
+
+void GScene::showResumedBoard() {
+    const board::Board& b = m_play.board();
+    if (b.started()) settleMines();
+    std::vector<int> opened;
+    for (int i = 0; i < b.size(); ++i)
+        if (b.isOpened(i)) opened.push_back(i);
+    openPanelAuto(opened);
+    for (int i = 0; i < b.size(); ++i)
+        if (b.isFlagged(i)) addOverlay(makeSprite("flag_red.png"), i, true);
+    showBombLabel();
+    if (m_flagToggle) m_flagToggle->setSelectedIndex(m_play.flagMode() ? 0 : 1);
+    if (b.started()) showPlayTimeLabel();
+}

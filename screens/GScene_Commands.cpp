@@ -1,12 +1,15 @@
 // Pause, and the ways off the play screen: back to the title (from the pause popup, or after a
 // game over) and on to the next stage (after a clear). Leaving through the pause popup records
 // nothing: no defeat, no statistics, the same stage next time.
+#include <typeinfo>
+
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Transition.h"
 #include "screens/GScene.h"
 #include "screens/PopupLayer.h"
 #include "screens/Top.h"
+#include "progress/StageSave.h"
 #include "settings/Init.h"
 
 namespace {
@@ -46,8 +49,17 @@ void GScene::openPause() {
     if (auto popup = PopupLayer::create()) addChild(popup, PopupLayer::kSceneZ);
 }
 
+void GScene::keepStage() { m_play.keepNow(); }
+
+void GameManager::keepStageOn(ember::Node* top) {
+    // Exactly the play screen, not a subclass of it, as reDispRectangleOn reads it.
+    if (top && typeid(*top) == typeid(GScene)) static_cast<GScene*>(top)->keepStage();
+}
+
 void GameManager::AndroidTopCallback() {
     GScene::playSe("button.mp3");
+    // The stage left through the pause popup is not resumed at the next launch.
+    stagesave::drop();
     adsForTheTitle();
     GameManager* manager = sharedGameManager();
     manager->m_gameOver = manager->m_gameOver && !manager->m_paused;

@@ -55,6 +55,9 @@ public:
     // After a return to the foreground, for the top layer of the running scene: when it is the
     // play screen (exactly, not a subclass), its reDispRectangle().
     static void reDispRectangleOn(ember::Node* top);
+    // Before the application goes to the background, for the top layer of the running scene:
+    // when it is the play screen, the stage in play is written as it stands.
+    static void keepStageOn(ember::Node* top);
 
     // ==== fields (meaningful on sharedGameManager()) =============================================
     int m_mode = 0;                 // 1 EASY, 2 NORMAL, 3 HARD, 4 CRAZY (others read as CRAZY)

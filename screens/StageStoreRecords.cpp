@@ -7,6 +7,7 @@
 #include "platform/LocalizedText.h"
 #include "progress/AchievementCheck.h"
 #include "progress/Award.h"
+#include "progress/StageSave.h"
 #include "progress/Statistics.h"
 #include "rules/Modes.h"
 #include "settings/Init.h"
@@ -14,13 +15,18 @@
 StageStoreRecords::StageStoreRecords(int mode, const Performance* table, int pointsAtStart, int titleAtStart)
     : mode_(mode), table_(table), pointsAtStart_(pointsAtStart), titleAtStart_(titleAtStart) {}
 
-void StageStoreRecords::keep(const std::string& /*savedStage*/, bool firstOpenTap) {
+void StageStoreRecords::keep(const std::string& savedStage, bool firstOpenTap) {
+    // The play counted and the stage that counts it reach the file together: a stage resumed
+    // after a kill is never counted again, and one that is not resumed was never counted.
+    ember::KeyValueStore::Batch unit;
     if (firstOpenTap) stats::setPlayCount(mode_);
+    stagesave::write(savedStage);
 }
 
 board::EndAward StageStoreRecords::recordEnd(const board::EndFacts& facts) {
-    // The records, the achievement flags and the award reach the file together: a kill leaves
-    // the whole end or none of it.
+    // The records, the achievement flags, the award and the saved stage's removal reach the
+    // file together: a kill leaves the whole end or none of it, and never a stage to resume
+    // whose end is already counted.
     ember::KeyValueStore::Batch unit;
     if (facts.firstOpenTap) stats::setPlayCount(mode_);
     if (facts.cleared) {
@@ -52,5 +58,6 @@ board::EndAward StageStoreRecords::recordEnd(const board::EndFacts& facts) {
         }
     }
     award.pointsSummaryText = LocalizedText("KEYGETPOINT");
+    stagesave::drop();
     return award;
 }

@@ -9,10 +9,10 @@ class StageStoreRecords final : public board::StageRecords {
 public:
     // table: the mode's achievement table; the points and title the screen read when built.
     StageStoreRecords(int mode, const Performance* table, int pointsAtStart, int titleAtStart);
-    // One more play of the mode at the first open tap.
+    // The saved stage, and one more play of the mode at the first open tap.
     void keep(const std::string& savedStage, bool firstOpenTap) override;
     // The clear or the game over's records (in the order each writes them), the achievement
-    // check and the award.
+    // check, the award, and the saved stage dropped.
     board::EndAward recordEnd(const board::EndFacts& facts) override;
 
 private:
