@@ -262,6 +262,8 @@ private:
     static GScene* m_mySingleton;
     board::StagePlay m_play;
     std::unique_ptr<board::StageRecords> m_records;
+    // The closed panel image's size the panels were laid out with (the hit test's cell).
+    ember::Size m_panelSize;
     // Writes the copies above from the model's answers.
     void mirrorStage();
     // Opens the pause popup over the board (the pause button, or a resumed stage).

@@ -13,6 +13,7 @@ void GScene::layOutPanels(bool /*large*/) {
             auto panel = makeSprite("back_panel.png");
             panel->setTag(kPanelClosed);
             const ember::Size size = panel->getContentSize();
+            m_panelSize = size;
             const board::Point p = board::panelPosition(g, col, row, size.width, size.height);
             panel->setPosition(p.x, p.y);
             panel->setIndexInOwner(i);
