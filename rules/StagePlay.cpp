@@ -9,11 +9,12 @@ namespace {
 NoRecords noRecords;
 }  // namespace
 
-void StagePlay::setRecords(StageRecords* records) { records_ = records ? records : &noRecords; }
+void StagePlay::setRecords(StageRecords* records) { records_ = records; }
+
+StageRecords& StagePlay::records() const { return records_ ? *records_ : noRecords; }
 
 void StagePlay::begin(int mode, int stage, const Grid& grid, int mineCount,
                       const std::function<uint32_t()>& nextRandom) {
-    if (!records_) records_ = &noRecords;
     mode_ = mode;
     stage_ = stage;
     board_.reset(grid, mineCount);
@@ -101,11 +102,11 @@ void StagePlay::finish(bool cleared, bool firstOpenTap) {
     facts.maxChain = maxChain_;
     facts.flagUsed = flagUsed_;
     facts.firstOpenTap = firstOpenTap;
-    award_ = records_->recordEnd(facts);
+    award_ = records().recordEnd(facts);
     buildPopups();
 }
 
-void StagePlay::keep(bool firstOpenTap) { records_->keep(encodeSavedStage(saved()), firstOpenTap); }
+void StagePlay::keep(bool firstOpenTap) { records().keep(encodeSavedStage(saved()), firstOpenTap); }
 
 void StagePlay::buildPopups() {
     popups_.clear();

@@ -92,6 +92,7 @@ private:
     void finish(bool cleared, bool firstOpenTap);
     void keep(bool firstOpenTap);
     void buildPopups();
+    StageRecords& records() const;
 
     StageRecords* records_ = nullptr;
     int mode_ = 1;

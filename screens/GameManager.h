@@ -73,8 +73,8 @@ public:
     std::string m_popupText;
     int m_popupPoint = 0;           // kPointsSummaryMark marks the points summary
     int m_popupTotal = 0;
-    // The play screen's own end state; on the manager, the copies the pause popup and the title
-    // read.
+    // On a play screen, copies of its stage model's answers; on the manager, the copies the
+    // pause popup and the title read.
     bool m_gameOver = false, m_cleared = false;
     bool m_started = false;         // the board's first open tap happened
     bool m_smallBoard = false;      // cols <= 9 and rows <= 9: laid straight on the screen
