@@ -114,7 +114,6 @@ public:
     // ---- board set-up -------------------------------------------------------------------------
     void initPanels();
     void makePanels();
-    void settleMines();  // the mines the first open tap placed get their tag
     bool isBomb(const ember::Sprite* panel) const;
     int searchBomb(const ember::Sprite* panel) const;
     static void replaceImage(ember::Sprite* sprite, const std::string& fileName);
@@ -126,8 +125,6 @@ public:
     // The alternate tap on a panel (a right click): a flag on a closed panel, the chord on an
     // opened number.
     void altTapPanel(int index);
-    // What a tap did, mirrored into sprites, tags, sounds and statistics.
-    void mirrorTap(const board::TapResult& result);
     std::shared_ptr<ember::Sprite> openPanel(ember::Sprite* panel);
     // The panels a tap opened, tagged and shown in the order they opened.
     void openPanelAuto(const std::vector<int>& opened);
@@ -155,7 +152,6 @@ public:
     void makeScrollArea();
     void KakudaiCallback(ember::Node* sender);
     void scKakudai(bool overview);
-    void swapPanelImages(bool overview);
 
     // ---- the rest of the screen ---------------------------------------------------------------
     void setButton();
@@ -169,8 +165,6 @@ public:
     void HintEXE();
     // Every 1.5 s until the stage ends: a watched video becomes a flag on a hidden mine.
     void showMovieEndProcess(float dt);
-    // The end of a stage stops both video polls, so no video and no hint popup follow it.
-    void stopVideoPolls();
     void PauseCallback(ember::Node* sender);
     // The application leaves the foreground: the stage in play is written as it stands.
     void keepStage();
@@ -194,14 +188,9 @@ public:
     void showResultLabel();
     // Starts the fireworks of one entry of the effect table (the clear uses table 1, entry 9).
     void dispMagicView(int table, int entry);
-    // "fireworks%02d.plist" for an entry of one system, "fireworks%02d_%d.plist" (s + 1) otherwise.
-    static std::string fireworksFileName(int entry, int systems, int s);
     // The share button and balloon: a screenshot and the post go to the host.
     void twitterClearTapped();
 
-    // Index of a panel sprite in m_panels, or -1.
-    int indexOfPanel(const ember::Sprite* panel) const;
-    ember::Node* overlayParent() const;
     // The overlay (opened face, number or flag) tagged for panel i in its parent, or null.
     ember::Sprite* overlayOf(int index) const;
     board::Grid grid() const { return m_play.board().grid(); }
@@ -260,6 +249,18 @@ public:
 
 private:
     static GScene* m_mySingleton;
+    // ---- what only the screen's own files call ------------------------------------------------
+    void settleMines();  // the mines the first open tap placed get their tag
+    // What a tap did, mirrored into sprites, tags, sounds and statistics.
+    void mirrorTap(const board::TapResult& result);
+    void swapPanelImages(bool overview);
+    // The end of a stage stops both video polls, so no video and no hint popup follow it.
+    void stopVideoPolls();
+    // "fireworks%02d.plist" for an entry of one system, "fireworks%02d_%d.plist" (s + 1) otherwise.
+    static std::string fireworksFileName(int entry, int systems, int s);
+    // Index of a panel sprite in m_panels, or -1.
+    int indexOfPanel(const ember::Sprite* panel) const;
+    ember::Node* overlayParent() const;
     board::StagePlay m_play;
     std::unique_ptr<board::StageRecords> m_records;
     // The closed panel image's size the panels were laid out with (the hit test's cell).
