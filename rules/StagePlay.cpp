@@ -113,7 +113,7 @@ void StagePlay::buildPopups() {
     // The achievements this game unlocked, by rising id; then the points it earned; then each
     // title it rose to.
     for (size_t id = 0; id < award_.achievementResults.size(); ++id) {
-        if (award_.achievementResults[id] != 1) continue;
+        if (award_.achievementResults[id] != kAchievementUnlocked) continue;
         const AchievementLine line = id < award_.achievements.size() ? award_.achievements[id] : AchievementLine{};
         popups_.push_back({ResultPopupKind::Achievement, line.text, line.points, 0});
     }

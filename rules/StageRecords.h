@@ -7,6 +7,13 @@
 
 namespace board {
 
+// What the achievement check says of one achievement (an entry of EndAward's results).
+enum AchievementResult : int {
+    kAchievementNotMet = 0,
+    kAchievementUnlocked = 1,  // met, and unlocked by this game
+    kAchievementMetAgain = 2,  // met, unlocked before
+};
+
 // A finished game as the records, the achievement check and the award read it.
 struct EndFacts {
     int mode = 1;
@@ -26,7 +33,7 @@ struct AchievementLine {
 
 // What the end's records answer: the achievement check and the award.
 struct EndAward {
-    // Per achievement id - 1: 0 not met, 1 met and unlocked by this game, 2 met again.
+    // An AchievementResult per achievement id - 1.
     std::vector<int> achievementResults;
     // Text and points per achievement id - 1 (read for the ones unlocked by this game).
     std::vector<AchievementLine> achievements;

@@ -131,7 +131,8 @@ void GScene::mirrorStage() {
     m_titlesGained = award.titlesGained;
     m_titleChanged = award.titlesGained > 0;
     m_newAchievements = static_cast<int>(std::count(award.achievementResults.begin(),
-                                                    award.achievementResults.end(), 1));
+                                                    award.achievementResults.end(),
+                                                    board::kAchievementUnlocked));
 }
 
 bool GScene::init() {
