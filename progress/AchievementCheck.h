@@ -3,14 +3,16 @@
 #pragma once
 #include <vector>
 
+#include "rules/StageRecords.h"
+
 class Performance;
 
-// What the check says of each achievement (an entry of its results).
-enum AchievementResult : int {
-    kAchievementNotMet = 0,
-    kAchievementUnlocked = 1,  // met, and unlocked by this game
-    kAchievementMetAgain = 2,  // met, unlocked before
-};
+// What the check says of each achievement (an entry of its results): the rules' kinds, which
+// the stage model's result popups read.
+using board::AchievementResult;
+using board::kAchievementMetAgain;
+using board::kAchievementNotMet;
+using board::kAchievementUnlocked;
 
 // What the play screen knows about a finished game.
 struct GameFacts {

@@ -1,6 +1,7 @@
 #include "rules/Board.h"
 
 #include "rules/MinePlacement.h"
+#include "rules/SavedStage.h"
 #include "rules/Shuffle.h"
 
 namespace board {
@@ -23,6 +24,33 @@ void Board::reset(const Grid& grid, int mineCount) {
 }
 
 void Board::shuffle(const std::function<uint32_t()>& nextRandom) { shuffleSwapAny(table_, grid_, nextRandom); }
+
+void Board::restore(const Grid& grid, int mineCount, const std::vector<uint8_t>& cells, int openTaps) {
+    reset(grid, mineCount);
+    if (cells.size() != static_cast<size_t>(grid.size())) return;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (cells[i] & kCellFlagged) {
+            marks_[i] = 1;
+            minesLeft_ -= 1;
+        }
+    }
+    if (openTaps < bombSetTap_) return;  // not started: the shuffle decides the mines later
+    for (size_t i = 0; i < cells.size(); ++i) {
+        table_[i] = (cells[i] & kCellMine) ? kMineCell : 0;
+        if (cells[i] & kCellMine) {
+            numbers_[i] = kMineNumber;
+            closedSafe_ -= 1;
+        }
+        if (cells[i] & kCellOpened) {
+            opened_[i] = 1;
+            closedSafe_ -= 1;
+        }
+    }
+    numberPanels(table_, grid_, numbers_);
+    bombLine_ = mineCount;
+    openTaps_ = openTaps;
+    started_ = true;
+}
 
 bool Board::isMine(int index) const { return numbers_[static_cast<size_t>(index)] == kMineNumber; }
 

@@ -51,6 +51,11 @@ public:
     void reset(const Grid& grid, int mineCount);
     // The shuffle that decides which panels may become mines (before the first open tap).
     void shuffle(const std::function<uint32_t()>& nextRandom);
+    // A board brought back as it was: `cells` holds the CellBits of each panel (SavedStage.h),
+    // `openTaps` the open taps played. After an open tap the mines are on it; before, the
+    // table is the ordered one again (shuffle() comes next) and only flags carry over. The
+    // cells must describe a board that can be (the saved form's reader checks that).
+    void restore(const Grid& grid, int mineCount, const std::vector<uint8_t>& cells, int openTaps);
 
     // A tap on panel `index` in open mode and/or flag mode (the toggle sets exactly one).
     TapResult tap(int index, bool openMode, bool flagMode);

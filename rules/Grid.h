@@ -8,6 +8,7 @@ struct Grid {
     int rows = 0;
 
     constexpr int size() const { return cols * rows; }
+    constexpr bool operator==(const Grid&) const = default;
     constexpr bool contains(int col, int row) const {
         return col >= 0 && col < cols && row >= 0 && row < rows;
     }

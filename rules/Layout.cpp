@@ -35,6 +35,17 @@ HitRect smallBoardHit(Point panel, float cw, float ch) {
     return {panel.x - cw / 2, panel.y - ch / 2, cw, ch};
 }
 
+int panelAt(const Grid& g, Point at, float w, float h, float scale, float ox, float oy) {
+    const bool small = isSmallBoard(g);
+    for (int row = 0; row < g.rows; ++row)
+        for (int col = 0; col < g.cols; ++col) {
+            const Point p = panelPosition(g, col, row, w, h);
+            const HitRect hit = small ? smallBoardHit(p, w, h) : largeBoardHit(p, w, scale, ox, oy);
+            if (hit.contains(at)) return g.index(col, row);
+        }
+    return -1;
+}
+
 HitRect largeBoardHit(Point panel, float cw, float scale, float ox, float oy) {
     const float side = cw * scale;
     return {scale * panel.x - side / 2 + std::trunc(ox),

@@ -49,4 +49,10 @@ HitRect smallBoardHit(Point panel, float cw, float ch);
 // panel as drawn: side cw * scale. (At normal size scale is 1 and this is cw.)
 HitRect largeBoardHit(Point panel, float cw, float scale, float ox, float oy);
 
+// The panel a tap at `at` (a point of the screen) hits, or -1: the first panel in index order
+// whose hit square holds it, each panel where panelPosition lays it out with the closed image's
+// w x h. Large boards take the container's scale and the scroll offset (ox, oy); small ones
+// ignore them.
+int panelAt(const Grid& g, Point at, float w, float h, float scale, float ox, float oy);
+
 }  // namespace board

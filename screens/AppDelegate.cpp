@@ -24,6 +24,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::applicationDidEnterBackground() {
     auto& director = ember::Director::shared();
+    // The process may end any time from now on: the stage in play is in the store as it stands.
+    if (auto scene = director.getRunningScene(); scene && !scene->getChildren().empty())
+        GameManager::keepStageOn(scene->getChildren().back().get());
     director.stopAnimation();
     director.pause();
 }

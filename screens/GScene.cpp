@@ -9,17 +9,26 @@
 
 #include "engine/scene/Actions.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "screens/ScreenScene.h"
 #include "screens/ScreenServices.h"
+#include "screens/StageStoreRecords.h"
+#include "platform/InterfaceJNI.h"
 #include "rules/Layout.h"
 #include "rules/PopupTexts.h"
 #include "settings/Init.h"
 
 GScene* GScene::m_mySingleton = nullptr;
+
+namespace {
+// The saved stage the next play screen's init resumes, while resumedScene() builds it.
+const board::SavedStage* resuming = nullptr;
+}  // namespace
 
 GScene::GScene() { ember::Director::shared().setClearColor({0.8f, 0.8f, 0.8f, 1.f}); }
 
@@ -39,6 +48,14 @@ GameManager* GameManager::sharedGameManager() { return GScene::sharedGameManager
 std::shared_ptr<GScene> GScene::create() { return screen::createInitialised<GScene>(); }
 std::shared_ptr<ember::Scene> GScene::scene() { return screen::sceneWith<GScene>(); }
 
+std::shared_ptr<ember::Scene> GScene::resumedScene(const board::SavedStage& saved) {
+    sharedGameManager()->m_mode = saved.mode;
+    resuming = &saved;
+    auto scene = screen::sceneWith<GScene>();
+    resuming = nullptr;
+    return scene;
+}
+
 int GScene::gettimeofday_sec() {
     // The settings store's clock: the system's second, or the one a host or test installed.
     return static_cast<int>(Init::nowSeconds());
@@ -57,40 +74,65 @@ std::shared_ptr<ember::Sprite> GScene::makeSprite(const std::string& fileName) {
 }
 
 void GScene::resetBoardState() {
-    m_started = false;
-    m_chain = m_maxChain = 0;
-    m_flagUsed = false;
-    m_openMode = true;
-    m_flagMode = false;
     m_zoomedOut = false;
     m_zoomScale = 1.f;
     m_touching = 0;
     m_fingersDown.clear();
     m_scrolled = false;
-    m_playTime = 0.f;
-    m_playClock = 0.0;
-    m_gameOver = m_cleared = false;
     m_popupScheduled = false;
-    m_popupStep = m_popupCount = 0;
+    m_popupStep = m_titlePopupIndex = 0;
     GScene* manager = sharedGameManager();
     manager->m_paused = false;
     manager->m_hintOpen = false;
     manager->m_gameOver = false;
 }
 
-void GScene::loadStage() {
+void GScene::loadStage(const board::SavedStage* resumed) {
     const int mode = sharedGameManager()->m_mode;
-    m_stageNo = getStage();
-    m_stage = std::make_unique<Stage>(m_stageNo, mode);
-    m_cols = std::max(0, m_stage->getBanmenX());
-    m_rows = std::max(0, m_stage->getBanmenY());
+    m_records = std::make_unique<StageStoreRecords>(mode, m_performance.get(), m_startPoint, m_startTitleNo);
+    m_play.setRecords(m_records.get());
+    if (resumed) {
+        m_stage = std::make_unique<Stage>(resumed->stage, mode);
+        m_play.resume(*resumed, ember::randomU32);
+    } else {
+        const int stage = getStage();
+        m_stage = std::make_unique<Stage>(stage, mode);
+        const board::Grid g{std::max(0, m_stage->getBanmenX()), std::max(0, m_stage->getBanmenY())};
+        // The stage rule has already held the count to what the board has room for (CRAZY: half of it).
+        m_play.begin(mode, stage, g, std::clamp(m_stage->getBomb(), 0, g.size()), ember::randomU32);
+    }
     m_smallBoard = board::isSmallBoard(grid());
-    const int cells = m_cols * m_rows;
-    // The stage rule has already held the count to what the board has room for (CRAZY: half of it).
-    m_bombCount = std::clamp(m_stage->getBomb(), 0, cells);
-    m_board.reset(grid(), m_bombCount);
     m_cursor.reset(grid());
-    m_taggedOverlays.assign(static_cast<size_t>(cells), {});
+    m_taggedOverlays.assign(static_cast<size_t>(m_play.board().size()), {});
+    mirrorStage();
+}
+
+void GScene::mirrorStage() {
+    const board::StagePlay& p = m_play;
+    m_stageNo = p.stage();
+    m_cols = p.board().grid().cols;
+    m_rows = p.board().grid().rows;
+    m_bombCount = p.board().mineCount();
+    m_chain = p.chain();
+    m_maxChain = p.maxChain();
+    m_flagMode = p.flagMode();
+    m_openMode = !p.flagMode();
+    m_flagUsed = p.flagUsed();
+    m_playTime = p.playTime();
+    m_started = p.started();
+    m_cleared = p.cleared();
+    m_gameOver = p.gameOver();
+    const board::EndAward& award = p.award();
+    m_achievementResults.assign(award.achievementResults.begin(), award.achievementResults.end());
+    if (m_achievementResults.empty() && m_performance)
+        m_achievementResults.assign(static_cast<size_t>(std::max(0, m_performance->getAllCount())), 0);
+    m_popupCount = static_cast<int>(p.resultPopups().size());
+    m_pointsEarned = award.pointsEarned;
+    m_titlesGained = award.titlesGained;
+    m_titleChanged = award.titlesGained > 0;
+    m_newAchievements = static_cast<int>(std::count(award.achievementResults.begin(),
+                                                    award.achievementResults.end(),
+                                                    board::kAchievementUnlocked));
 }
 
 bool GScene::init() {
@@ -111,14 +153,13 @@ bool GScene::init() {
     resetBoardState();
     m_startTitleNo = getTitleNo();
     m_startPoint = getPoint();
-    loadStage();
-    // The height the host keeps free at the bottom for the banner advertisement.
-    m_adOffsetY = static_cast<float>(ScreenServices::getAdOffsetY());
-
     const int mode = sharedGameManager()->m_mode;
     m_performance = std::make_unique<Performance>(mode);
-    m_achievementResults.assign(static_cast<size_t>(std::max(0, m_performance->getAllCount())), 0);
     m_performance->getPerformanceData();  // the mode's flags exist before any game of it ends
+    const board::SavedStage* resumed = resuming;
+    loadStage(resumed);
+    // The height the host keeps free at the bottom for the banner advertisement.
+    m_adOffsetY = static_cast<float>(ScreenServices::getAdOffsetY());
 
     // Heading: mode and stage, sliding in from above.
     char heading[64];
@@ -130,7 +171,7 @@ bool GScene::init() {
     label->runAction(ember::MoveTo::create(0.3f, {ox + vw / 2, oy + vh - lh - 5}));
 
     m_panels.clear();
-    m_panels.reserve(static_cast<size_t>(m_board.size()));
+    m_panels.reserve(static_cast<size_t>(m_play.board().size()));
     if (m_smallBoard) {
         initPanels();
         makePanels();
@@ -148,28 +189,37 @@ bool GScene::init() {
     setKeypadEnabled(true);
     scheduleUpdate();
     schedule([this](float dt) { showMovieEndProcess(dt); }, 1.5f, "showMovieEndProcess");
+    if (resumed) {
+        showResumedBoard();
+        // A hint earned by a video the process ended in is not granted to the stage resumed.
+        if (InterfaceJNI::isMovieShow() == 1) {
+            InterfaceJNI::setMovieAdShowOFF();
+            ember::logLine("a hint earned before the game was resumed is not granted");
+        }
+        openPause();
+    }
     return true;
 }
 
 void GScene::update(float dt) {
     const GScene* manager = sharedGameManager();
-    if (m_gameOver || m_cleared || !m_started || manager->m_paused || manager->m_hintOpen) return;
-    // Summed in double: a float sum of 1/60 s steps falls 12 s behind over 100 minutes.
-    m_playClock += dt;
-    m_playTime = static_cast<float>(m_playClock);
+    if (!m_play.clockRunning() || manager->m_paused || manager->m_hintOpen) return;
+    m_play.tick(dt);
+    m_playTime = m_play.playTime();
     showPlayTimeLabel();
 }
 
 float GScene::nextUpdateIn() const {
     const GScene* manager = sharedGameManager();
-    if (m_gameOver || m_cleared || !m_started || manager->m_paused || manager->m_hintOpen) return -1;
+    if (!m_play.clockRunning() || manager->m_paused || manager->m_hintOpen) return -1;
     // The clock shows whole seconds: the next frame that changes it is the next second's.
-    const double left = std::floor(m_playClock) + 1 - m_playClock;
+    const double clock = m_play.playClock();
+    const double left = std::floor(clock) + 1 - clock;
     return static_cast<float>(std::max(left, 0.0));
 }
 
 void GScene::showPlayTimeLabel() {
-    const int t = static_cast<int>(m_playTime);
+    const int t = static_cast<int>(m_play.playTime());
     char text[32];
     std::snprintf(text, sizeof text, "%02d:%02d", t / 60, t % 60);
     if (auto label = getChildByTagAs<ember::Label>(kTagPlayTime)) {
@@ -189,7 +239,7 @@ void GameManager::reDispRectangleOn(ember::Node* top) {
 }
 
 void GScene::reDispRectangle() {
-    if ((m_gameOver || m_cleared) && m_popupStep > m_popupCount) {
+    if (m_play.ended() && m_popupStep > m_popupCount) {
         Init::setAdRectHidden();
         ScreenServices::RectDisp();
     }

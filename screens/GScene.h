@@ -15,17 +15,19 @@
 //   GScene_Hint.cpp        the hint: consent poll, hint decision, the watched-video poll
 //   GScene_Commands.cpp    pause, the ways back to the title and on to the next stage
 //   GScene_Back.cpp        the back key once the stage has ended
-//   GScene_End.cpp         stage clear and game over: banners, records, the reward step
+//   GScene_End.cpp         stage clear and game over: banners, the mines uncovered, share
 //   GScene_Result.cpp      the popups that follow the end of a stage and the result screen
 //   GScene_ResultLabel.cpp the result screen's line: streak and time, or the losing streak
 //   GScene_Fireworks.cpp   the clear fireworks of the effect table
 //   GScene_Share.cpp       sharing a cleared stage: screenshot and post
-//   GScene_Performance.cpp the achievement check of a finished game
+//   StageStoreRecords.cpp  the stage's moves and its end written to the store
 //   GameManager.cpp        per-mode statistics, points and title, read on the manager's mode
 //
-// The board's state and rules live in m_board (rules/Board.h); the screen mirrors its
-// answers. Each panel sprite's tag is the panel's state as the board last answered it:
-// 1 closed, 2 opened, 3 mine (a mine keeps 3 until the stage ends); the dumps read the tags.
+// Everything the stage's rules decide lives in the stage model m_play (rules/StagePlay.h: the
+// board, the toggle, the clock, the chain, the end, the result popups); the screen keeps what it
+// shows and how it is touched, and mirrors the model's answers. Each panel sprite's tag is the
+// panel's state as the board last answered it: 1 closed, 2 opened, 3 mine (a mine keeps 3 until
+// the stage ends); the dumps read the tags.
 #pragma once
 
 #include <array>
@@ -50,6 +52,8 @@
 #include "rules/Grid.h"
 #include "rules/Layout.h"
 #include "rules/MinePlacement.h"
+#include "rules/SavedStage.h"
+#include "rules/StagePlay.h"
 
 namespace ember {
 class ParticleSystem;
@@ -91,6 +95,9 @@ public:
     static std::shared_ptr<GScene> create();
     // A new scene holding a new play screen.
     static std::shared_ptr<ember::Scene> scene();
+    // A scene holding the play screen of a saved stage, as it was and paused (the pause popup
+    // open, the clock stopped at the saved time); sets the manager's mode to the stage's.
+    static std::shared_ptr<ember::Scene> resumedScene(const board::SavedStage& saved);
 
     // Wall-clock time in whole seconds since the epoch.
     static int gettimeofday_sec();
@@ -117,22 +124,20 @@ public:
     // ---- board set-up -------------------------------------------------------------------------
     void initPanels();
     void makePanels();
-    void randPanels();
-    void settleMines();  // the mines the first open tap placed get their tag
     bool isBomb(const ember::Sprite* panel) const;
     int searchBomb(const ember::Sprite* panel) const;
     static void replaceImage(ember::Sprite* sprite, const std::string& fileName);
 
     // ---- opening --------------------------------------------------------------------------------
     void tapPanel(ember::Sprite* panel, int index);
+    // The toggle as the player set it: taps flag (true) or open.
+    void setFlagMode(bool flagMode);
     // The alternate tap on a panel (a right click): a flag on a closed panel, the chord on an
     // opened number.
     void altTapPanel(int index);
     // A chord (the middle button, or the left and right together): on an opened number the
     // alternate tap's chord; on any other panel nothing.
     void chordPanel(int index);
-    // What a tap did, mirrored into sprites, tags, sounds and statistics.
-    void mirrorTap(const board::TapResult& result);
     std::shared_ptr<ember::Sprite> openPanel(ember::Sprite* panel);
     // The panels a tap opened, tagged and shown in the order they opened.
     void openPanelAuto(const std::vector<int>& opened);
@@ -165,7 +170,6 @@ public:
     void makeScrollArea();
     void KakudaiCallback(ember::Node* sender);
     void scKakudai(bool overview);
-    void swapPanelImages(bool overview);
 
     // ---- the rest of the screen ---------------------------------------------------------------
     void setButton();
@@ -179,9 +183,9 @@ public:
     void HintEXE();
     // Every 1.5 s until the stage ends: a watched video becomes a flag on a hidden mine.
     void showMovieEndProcess(float dt);
-    // The end of a stage stops both video polls, so no video and no hint popup follow it.
-    void stopVideoPolls();
     void PauseCallback(ember::Node* sender);
+    // The application leaves the foreground: the stage in play is written as it stands.
+    void keepStage();
     // Back to the title from the game-over result screen.
     void TopCallback(ember::Node* sender);
     // On to the next stage from the clear result screen.
@@ -191,19 +195,12 @@ public:
     void reDispRectangle();
 
     // ---- end of a stage -----------------------------------------------------------------------
+    // What the screen shows of an end the model decided (its records are already written).
     void makeClear();
     void makeGameOver(ember::Sprite* panel);
-    // The achievement check of the game that just ended (EASY, NORMAL and HARD; nothing in
-    // CRAZY): unlocks the achievements met in the mode's flags and fills m_achievementResults,
-    // 1 for each unlocked by this game, 2 for each met again. Runs after the statistics of the
-    // game are written, so the counts and streaks it reads include this game.
-    void saveGamePerformance();
-    // The reward step of EASY, NORMAL and HARD after the records of a clear or a game over:
-    // the achievement check, then the sequence starts at its first step.
-    void makePopup();
     // One step of the sequence that follows the end of a stage (scheduled by the first touch
-    // after it): waits for the open popup to close, then opens the next one or, after the
-    // last, builds the result screen.
+    // after it): waits for the open popup to close, then opens the model's next result popup
+    // or, after the last, builds the result screen.
     void popupControl(float dt);
     // Once the stage has ended, the first touch (or the back key) starts that sequence.
     void startResultSequence();
@@ -216,32 +213,39 @@ public:
     void showResultLabel();
     // Starts the fireworks of one entry of the effect table (the clear uses table 1, entry 9).
     void dispMagicView(int table, int entry);
-    // "fireworks%02d.plist" for an entry of one system, "fireworks%02d_%d.plist" (s + 1) otherwise.
-    static std::string fireworksFileName(int entry, int systems, int s);
     // The share button and balloon: a screenshot and the post go to the host.
     void twitterClearTapped();
 
-    // Index of a panel sprite in m_panels, or -1.
-    int indexOfPanel(const ember::Sprite* panel) const;
-    ember::Node* overlayParent() const;
     // The overlay (opened face, number or flag) tagged for panel i in its parent, or null.
     ember::Sprite* overlayOf(int index) const;
-    board::Grid grid() const { return {m_cols, m_rows}; }
+    board::Grid grid() const { return m_play.board().grid(); }
+    // The stage model: every rule question about this stage is asked of it.
+    const board::StagePlay& play() const { return m_play; }
+    board::StagePlay& play() { return m_play; }
     // Position of a panel in its parent (screen or container).
     ember::Vec2 panelPosition(int index) const;
 
-    // ==== play screen: stage and board ==========================================================
-    std::unique_ptr<Stage> m_stage;
+    // ==== copies of the stage model's answers, written only by mirrorStage() ====================
+    // (and GameManager's m_started, m_cleared, m_gameOver on this screen)
     int m_stageNo = 0;
     int m_cols = 0, m_rows = 0;
     int m_bombCount = 0;
-    board::Board m_board;           // the board's state and rules
-    std::vector<std::shared_ptr<ember::Sprite>> m_panels;
     int m_chain = 0, m_maxChain = 0;
-    std::shared_ptr<ember::Node> m_container;       // large board: holds panels and overlays
-    std::shared_ptr<ember::ScrollView> m_scrollView;  // large board only
     bool m_openMode = true, m_flagMode = false;
     bool m_flagUsed = false;
+    float m_playTime = 0.f;
+    std::vector<int32_t> m_achievementResults;
+    int m_popupCount = 0;           // result popups of the end
+    int m_pointsEarned = 0;
+    int m_titlesGained = 0;
+    bool m_titleChanged = false;
+    int m_newAchievements = 0;
+
+    // ==== play screen: the board as shown and touched ============================================
+    std::unique_ptr<Stage> m_stage;
+    std::vector<std::shared_ptr<ember::Sprite>> m_panels;
+    std::shared_ptr<ember::Node> m_container;       // large board: holds panels and overlays
+    std::shared_ptr<ember::ScrollView> m_scrollView;  // large board only
     bool m_zoomedOut = false;
     float m_zoomScale = 1.f;
     ember::Vec2 m_savedContainerPos;
@@ -256,11 +260,9 @@ public:
     // ==== play screen: surroundings =============================================================
     ember::Size m_visibleSize;
     ember::Vec2 m_visibleOrigin;
-    float m_playTime = 0.f;
     float m_adOffsetY = 0.f;
     int m_startTitleNo = 0, m_startPoint = 0;
     std::unique_ptr<Performance> m_performance;
-    std::vector<int32_t> m_achievementResults;
     std::shared_ptr<ember::MenuItemToggle> m_zoomToggle, m_flagToggle, m_hintToggle, m_pauseToggle;
 
     // ==== end of a stage and the result sequence ================================================
@@ -269,33 +271,45 @@ public:
     std::array<std::shared_ptr<ember::ParticleSystem>, Magic::kMaxSystems - 1> m_moreFireworks;
     std::unique_ptr<Magic> m_magic;
     bool m_popupScheduled = false;
-    int m_popupStep = 0;
-    int m_popupCount = 0;
-    int m_pointsEarned = 0;
-    int m_titlesGained = 0;
-    bool m_titleChanged = false;
-    int m_newAchievements = 0;
-    int m_titlePopupIndex = 0;
-    std::vector<std::string> m_titleTexts;  // "<title> <sub-line>" of each title gained, rising
+    int m_popupStep = 0;            // result popups handed out, in the model's order
+    int m_titlePopupIndex = 0;      // title popups among them
 
 private:
     static GScene* m_mySingleton;
-    double m_playClock = 0.0;  // the exact sum behind m_playTime
+    // ---- what only the screen's own files call ------------------------------------------------
+    void settleMines();  // the mines the first open tap placed get their tag
+    // What a tap did, mirrored into sprites, tags, sounds and statistics.
+    void mirrorTap(const board::TapResult& result);
+    void swapPanelImages(bool overview);
+    // The end of a stage stops both video polls, so no video and no hint popup follow it.
+    void stopVideoPolls();
+    // "fireworks%02d.plist" for an entry of one system, "fireworks%02d_%d.plist" (s + 1) otherwise.
+    static std::string fireworksFileName(int entry, int systems, int s);
+    // Index of a panel sprite in m_panels, or -1.
+    int indexOfPanel(const ember::Sprite* panel) const;
+    ember::Node* overlayParent() const;
+    board::StagePlay m_play;
+    std::unique_ptr<board::StageRecords> m_records;
+    // The closed panel image's size the panels were laid out with (the hit test's cell).
+    ember::Size m_panelSize;
+    // Writes the copies above from the model's answers.
+    void mirrorStage();
+    // Opens the pause popup over the board (the pause button, or a resumed stage).
+    void openPause();
     // A sprite of the named image; when the image is missing it still has a panel's size,
     // so the board can be laid out and touched.
     static std::shared_ptr<ember::Sprite> makeSprite(const std::string& fileName);
     void resetBoardState();
-    // The sequence after the end of a stage starts at its first step, with nothing earned yet.
-    void resetResultSequence();
-    // EASY, NORMAL and HARD end a game with a reward step; CRAZY does not.
-    static bool hasRewards();
     void addShareMenu();
     // Opens the result popup the game manager's fields describe, popping in from large.
     void showResultPopup();
     void makeResultScreen();
     // The banner of the end shown (clear or game over).
     ember::Sprite* endBanner() const;
-    void loadStage();
+    // The stage of the manager's mode: the stored one, or the saved stage being resumed.
+    void loadStage(const board::SavedStage* resumed);
+    // Panels, overlays and flags as a resumed board has them.
+    void showResumedBoard();
     void layOutPanels(bool large);
     void addOverlay(const std::shared_ptr<ember::Sprite>& overlay, int index, bool tagged);
     // The tagged overlay of each panel (the first one added that is still on the board), so

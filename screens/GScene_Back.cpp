@@ -6,7 +6,7 @@
 #include "screens/GScene.h"
 
 void GScene::startResultSequence() {
-    if (!(m_cleared || m_gameOver) || m_popupScheduled) return;
+    if (!m_play.ended() || m_popupScheduled) return;
     schedule([this](float dt) { popupControl(dt); }, 0.01f, "popupControl");
     m_popupScheduled = true;
 }

@@ -1,6 +1,5 @@
 // Board set-up: laying the panels out, the board's shuffle, the mines' tags once the first open
 // tap placed them, and the panel index of a sprite.
-#include "engine/base/Random.h"
 #include "engine/render/TextureCache.h"
 #include "screens/GScene.h"
 #include "rules/Layout.h"
@@ -14,6 +13,7 @@ void GScene::layOutPanels(bool /*large*/) {
             auto panel = makeSprite("back_panel.png");
             panel->setTag(kPanelClosed);
             const ember::Size size = panel->getContentSize();
+            m_panelSize = size;
             const board::Point p = board::panelPosition(g, col, row, size.width, size.height);
             panel->setPosition(p.x, p.y);
             panel->setIndexInOwner(i);
@@ -22,10 +22,7 @@ void GScene::layOutPanels(bool /*large*/) {
     }
 }
 
-void GScene::initPanels() {
-    layOutPanels(false);
-    randPanels();
-}
+void GScene::initPanels() { layOutPanels(false); }
 
 void GScene::makePanels() {
     if (m_smallBoard)
@@ -33,21 +30,19 @@ void GScene::makePanels() {
     showBombLabel();
 }
 
-void GScene::randPanels() { m_board.shuffle(ember::randomU32); }
-
 void GScene::settleMines() {
     for (size_t i = 0; i < m_panels.size(); ++i)
-        if (m_board.isMine(static_cast<int>(i))) m_panels[i]->setTag(kPanelMine);
+        if (m_play.board().isMine(static_cast<int>(i))) m_panels[i]->setTag(kPanelMine);
 }
 
 bool GScene::isBomb(const ember::Sprite* panel) const {
     const int i = indexOfPanel(panel);
-    return i >= 0 && m_board.isMine(i);
+    return i >= 0 && m_play.board().isMine(i);
 }
 
 int GScene::searchBomb(const ember::Sprite* panel) const {
     const int i = indexOfPanel(panel);
-    return i < 0 ? 0 : board::countMinesAround(m_board.table(), grid(), i);
+    return i < 0 ? 0 : board::countMinesAround(m_play.board().table(), grid(), i);
 }
 
 void GScene::replaceImage(ember::Sprite* sprite, const std::string& fileName) {
@@ -97,4 +92,18 @@ void GScene::addOverlay(const std::shared_ptr<ember::Sprite>& overlay, int index
     } else {
         m_container->addChild(overlay, 3, kOverlayTagBase + index);
     }
+}
+
+void GScene::showResumedBoard() {
+    const board::Board& b = m_play.board();
+    if (b.started()) settleMines();
+    std::vector<int> opened;
+    for (int i = 0; i < b.size(); ++i)
+        if (b.isOpened(i)) opened.push_back(i);
+    openPanelAuto(opened);
+    for (int i = 0; i < b.size(); ++i)
+        if (b.isFlagged(i)) addOverlay(makeSprite("flag_red.png"), i, true);
+    showBombLabel();
+    if (m_flagToggle) m_flagToggle->setSelectedIndex(m_play.flagMode() ? 0 : 1);
+    if (b.started()) showPlayTimeLabel();
 }

@@ -1,12 +1,8 @@
-// The end of a stage: the clear and the game over, their banners, the records and the reward
-// step that decides the popups to come.
+// The end of a stage as the screen shows it: the clear and the game over, their banners, the
+// mines uncovered and the share button. The model has written the end's records and decided
+// the popups to come before any of this is shown.
 #include "engine/scene/Menu.h"
-#include "engine/store/KeyValueStore.h"
 #include "screens/GScene.h"
-#include "rules/Modes.h"
-#include "progress/Award.h"
-#include "progress/Statistics.h"
-#include "settings/Init.h"
 
 namespace {
 constexpr int kBannerZ = 5;
@@ -16,22 +12,11 @@ constexpr int kMineImageZ = 5;
 void GScene::makeClear() {
     stopVideoPolls();
     dispMagicView(1, 9);
-    m_cleared = true;
     playSe("stageclear.mp3");
     m_clearBanner = makeSprite("sorvik_stageclear.png");
     m_clearBanner->setPosition(m_visibleOrigin.x + m_visibleSize.width / 2,
                                m_visibleOrigin.y + m_visibleSize.height / 2);
     addChild(m_clearBanner, kBannerZ);
-    {
-        // The records, the achievement flags and the award of one game reach the file together:
-        // a kill between two of their writes leaves the whole game or none of it.
-        ember::KeyValueStore::Batch endOfGame;
-        stats::recordClear(sharedGameManager()->m_mode, m_stageNo, m_playTime);
-        if (hasRewards())
-            makePopup();
-        else
-            resetResultSequence();
-    }
     addShareMenu();
 }
 
@@ -61,12 +46,6 @@ void GScene::addShareMenu() {
 
 void GScene::makeGameOver(ember::Sprite* panel) {
     stopVideoPolls();
-    m_gameOver = true;
-    // As after a clear, every write of this game's end (the review counter, the records, the
-    // flags, the award) reaches the file together, when this function returns.
-    ember::KeyValueStore::Batch endOfGame;
-    Init::saveGameOverCnt();
-    stats::recordGameOver(sharedGameManager()->m_mode);
     playSe("bomb.mp3");
     m_gameOverBanner = makeSprite("sorvik_gameover.png");
     m_gameOverBanner->setPosition(m_visibleOrigin.x + m_visibleSize.width / 2,
@@ -82,43 +61,6 @@ void GScene::makeGameOver(ember::Sprite* panel) {
     };
     uncover(panel, m_zoomedOut ? "bomb_red_s.png" : "bomb_red.png");
     for (size_t i = 0; i < m_panels.size(); ++i)
-        if (m_board.isMine(static_cast<int>(i)) && m_panels[i].get() != panel)
+        if (m_play.board().isMine(static_cast<int>(i)) && m_panels[i].get() != panel)
             uncover(m_panels[i].get(), m_zoomedOut ? "bomb_s.png" : "bomb.png");
-
-    if (hasRewards())
-        makePopup();
-    else
-        resetResultSequence();
-}
-
-bool GScene::hasRewards() {
-    const int mode = sharedGameManager()->m_mode;
-    return modes::of(mode).hasAchievements;
-}
-
-void GScene::makePopup() {
-    // The check reads the records the clear or the game over has just written.
-    saveGamePerformance();
-    resetResultSequence();
-    if (!m_performance) return;
-    const AwardResult award = awardGame(m_achievementResults, *m_performance, m_startPoint, m_startTitleNo);
-    m_pointsEarned = award.pointsEarned;
-    m_titlesGained = award.titlesGained;
-    m_titleChanged = award.newTitleNo != m_startTitleNo;
-    m_titleTexts = award.titleTexts;
-    if (m_titlesGained > 0) m_popupCount += m_titlesGained;
-    m_newAchievements = award.newlyUnlocked;
-    m_popupCount += m_newAchievements;
-    m_titlePopupIndex = 0;
-}
-
-void GScene::resetResultSequence() {
-    m_popupStep = 0;
-    m_popupCount = 1;
-    m_pointsEarned = 0;
-    m_titleChanged = false;
-    m_titlesGained = 0;
-    m_newAchievements = 0;
-    m_titlePopupIndex = 0;
-    m_titleTexts.clear();
 }

@@ -12,9 +12,13 @@ void GScene::FlagCallback(ember::Node* sender) {
     if (!isTouchEnabled()) return;
     playSe("panel.mp3");
     auto* toggle = dynamic_cast<ember::MenuItemToggle*>(sender);
-    const unsigned state = toggle ? toggle->getSelectedIndex() : (m_openMode ? 0u : 1u);
-    m_openMode = state == 1;
-    m_flagMode = state == 0;
+    const unsigned state = toggle ? toggle->getSelectedIndex() : (m_play.flagMode() ? 1u : 0u);
+    setFlagMode(state == 0);
+}
+
+void GScene::setFlagMode(bool flagMode) {
+    m_play.setFlagMode(flagMode);
+    mirrorStage();
 }
 
 void GScene::setFlag(int index, bool flagged) {
@@ -25,7 +29,6 @@ void GScene::setFlag(int index, bool flagged) {
         }
     } else {
         playSe("flag.mp3");
-        m_flagUsed = true;
         addOverlay(makeSprite(m_zoomedOut ? "flag_red_s.png" : "flag_red.png"), index, true);
     }
     showBombLabel();
@@ -33,7 +36,7 @@ void GScene::setFlag(int index, bool flagged) {
 
 void GScene::setAnimeFlag(ember::Sprite* panel) {
     const int i = indexOfPanel(panel);
-    if (i < 0 || m_board.isOpened(i) || !m_board.isFlagged(i)) return;
+    if (i < 0 || m_play.board().isOpened(i) || !m_play.board().isFlagged(i)) return;
     ember::Sprite* flag = overlayOf(i);
     if (!flag) return;
     ember::Animation animation;
@@ -46,9 +49,9 @@ void GScene::setAnimeFlag(ember::Sprite* panel) {
     flag->runAction(ember::Animate::create(std::move(animation)));
 }
 
-bool GScene::chkFlag() const { return m_flagUsed; }
+bool GScene::chkFlag() const { return m_play.flagUsed(); }
 
-bool GScene::chkFlagPresent() const { return m_board.hasUnflaggedMine(); }
+bool GScene::chkFlagPresent() const { return m_play.board().hasUnflaggedMine(); }
 
 void GScene::setFlagPresent() {
     // Visible-first while a large board is shown at normal size, except on EASY's short boards.
@@ -56,15 +59,15 @@ void GScene::setFlagPresent() {
         !m_zoomedOut && m_scrollView && !modes::showsWholeBoard(sharedGameManager()->m_mode, m_rows);
     const ember::Vec2 offset = m_scrollView ? m_scrollView->getContentOffset() : ember::Vec2{};
     std::vector<board::HintCandidate> candidates;
-    for (int i : m_board.unflaggedMines()) {
+    for (int i : m_play.board().unflaggedMines()) {
         const ember::Vec2 p = m_panels[static_cast<size_t>(i)]->getPosition();
         const bool visible = p.x > -offset.x && p.x < kViewportWidth - offset.x && p.y > -offset.y &&
                              p.y < kViewportHeight - offset.y;
         candidates.push_back({i, visible});
     }
     const int chosen = board::chooseHintPanel(candidates, visibleFirst, ember::randomU32);
-    if (chosen < 0 || !m_board.flagHint(chosen)) return;
-    m_flagUsed = true;
+    if (chosen < 0 || !m_play.flagHint(chosen)) return;
+    mirrorStage();
     auto flag = makeSprite(m_zoomedOut ? "flag_red_s.png" : "flag_red.png");
     addOverlay(flag, chosen, true);
     showBombLabel();
@@ -73,7 +76,7 @@ void GScene::setFlagPresent() {
 
 void GScene::showBombLabel() {
     char text[16];
-    std::snprintf(text, sizeof text, "%02d", m_board.minesLeft());
+    std::snprintf(text, sizeof text, "%02d", m_play.board().minesLeft());
     if (auto label = getChildByTagAs<ember::Label>(kTagMineCounter)) {
         label->setString(text);
         return;

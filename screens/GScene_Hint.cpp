@@ -14,7 +14,7 @@ constexpr const char* kVideoPoll = "showMovieEndProcess";
 
 void GScene::HintCallback(ember::Node* /*sender*/) {
     // Before the first open tap there is nothing to hint; after the end nothing to win.
-    if (!isTouchEnabled() || !m_started || m_gameOver || m_cleared) return;
+    if (!isTouchEnabled() || !m_play.started() || m_play.ended()) return;
     if (chkFlagPresent() && !Init::getMovieYesFlg()) {
         schedule([this](float dt) { HintOnceEXE(dt); }, 0.3f, kConsentPoll);
         GScene* manager = sharedGameManager();
@@ -43,7 +43,7 @@ void GScene::HintOnceEXE(float /*dt*/) {
 void GScene::HintEXE() {
     // A consent answered just before the last panel must not start a video over the result
     // sequence, nor open a hint popup in place of its first popup.
-    if (m_gameOver || m_cleared) return;
+    if (m_play.ended()) return;
     GScene* manager = sharedGameManager();
     auto showPopup = [&](popuptext::HintKind kind) {
         manager->m_hintOpen = true;

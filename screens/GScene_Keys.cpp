@@ -18,7 +18,7 @@ bool GScene::onKeyDown(ember::Key key) {
     if (!isTouchEnabled() || m_panels.empty()) return false;
     const bool toButtons = key == ember::Key::Next || key == ember::Key::Previous ||
                            (key == ember::Key::Select && m_buttonFocus.hasFocus());
-    if (m_gameOver || m_cleared) {
+    if (m_play.ended()) {
         m_cursor.hide();
         if (resultScreenShown()) return m_buttonFocus.handle(key);
         if (toButtons) return m_buttonFocus.handle(key);
@@ -40,9 +40,9 @@ bool GScene::onKeyDown(ember::Key key) {
     }
     const int index = m_cursor.index();
     switch (key) {
-    case ember::Key::Select: mirrorTap(m_board.tap(index, true, false)); break;
+    case ember::Key::Select: mirrorTap(m_play.open(index)); break;
     case ember::Key::Flag:
-        if (!m_board.isOpened(index)) altTapPanel(index);
+        if (!m_play.board().isOpened(index)) altTapPanel(index);
         break;
     case ember::Key::Chord: chordPanel(index); break;
     default:
@@ -50,13 +50,13 @@ bool GScene::onKeyDown(ember::Key key) {
         m_cursor.move(key);
         break;
     }
-    if (!m_gameOver && !m_cleared) showBoardCursor();
+    if (!m_play.ended()) showBoardCursor();
     return true;
 }
 
 void GScene::showBoardCursor() {
     const int index = m_cursor.index();
-    if (!m_board.contains(index) || static_cast<size_t>(index) >= m_panels.size()) return;
+    if (!m_play.board().contains(index) || static_cast<size_t>(index) >= m_panels.size()) return;
     ember::Node* parent = overlayParent();
     if (!parent) return;
     const ember::Sprite& panel = *m_panels[static_cast<size_t>(index)];

@@ -8,28 +8,22 @@
 
 void GScene::tapPanel(ember::Sprite* panel, int index) {
     if (!panel || index < 0 || static_cast<size_t>(index) >= m_panels.size()) return;
-    mirrorTap(m_board.tap(index, m_openMode, m_flagMode));
+    mirrorTap(m_play.tap(index));
 }
 
 void GScene::altTapPanel(int index) {
     if (index < 0 || static_cast<size_t>(index) >= m_panels.size()) return;
-    mirrorTap(m_board.altTap(index));
+    mirrorTap(m_play.altTap(index));
 }
 
 void GScene::chordPanel(int index) {
-    if (m_board.contains(index) && m_board.isOpened(index)) altTapPanel(index);
+    if (m_play.board().contains(index) && m_play.board().isOpened(index)) altTapPanel(index);
 }
 
 void GScene::mirrorTap(const board::TapResult& result) {
-    if (result.openTap) {
-        m_maxChain = std::max(m_maxChain, m_chain);
-        m_chain = 0;
-    }
-    if (result.minesPlaced) {
-        m_started = true;
-        setPlayCount();
-        settleMines();
-    }
+    // The model has already written the move (or the end's records): what follows only shows it.
+    mirrorStage();
+    if (result.minesPlaced) settleMines();
     if (!result.opened.empty()) {
         playSe("kezuru.mp3");
         openPanelAuto(result.opened);
@@ -45,10 +39,9 @@ std::shared_ptr<ember::Sprite> GScene::openPanel(ember::Sprite* panel) {
     auto face = makeSprite(m_zoomedOut ? "front_panel_s.png" : "front_panel.png");
     if (index < 0) return face;
     face->setPosition(panel->getPosition());
-    m_chain += 1;
     face->setScale(0.2f);
     face->setOpacity(64);
-    const int n = m_board.number(index);
+    const int n = m_play.board().number(index);
     if (n >= 1 && n <= 8) {
         char name[16];
         std::snprintf(name, sizeof name, m_zoomedOut ? "%d_s.png" : "%d.png", n);
@@ -73,9 +66,9 @@ void GScene::openPanelAuto(const std::vector<int>& opened) {
     }
 }
 
-bool GScene::isStageClear() const { return m_board.cleared(); }
+bool GScene::isStageClear() const { return m_play.board().cleared(); }
 
 bool GScene::isFlagOrHatena(const ember::Sprite* panel) const {
     const int i = indexOfPanel(panel);
-    return i < 0 || !m_board.isFlagged(i);
+    return i < 0 || !m_play.board().isFlagged(i);
 }

@@ -13,11 +13,11 @@ void tint(ember::Sprite* sprite, ember::Color3B color) {
 }  // namespace
 
 std::vector<int> GScene::panelsPressedBy(int index, ember::TouchKind kind) const {
-    if (!m_board.contains(index)) return {};
-    if (m_board.isOpened(index)) {
+    if (!m_play.board().contains(index)) return {};
+    if (m_play.board().isOpened(index)) {
         // A plain tap on an opened panel does nothing; the others chord on a number.
         if (kind == ember::TouchKind::Plain) return {};
-        return m_board.chordTargets(index);
+        return m_play.board().chordTargets(index);
     }
     if (kind == ember::TouchKind::Chord) return {};  // a chord on a closed panel does nothing
     return {index};
@@ -25,7 +25,7 @@ std::vector<int> GScene::panelsPressedBy(int index, ember::TouchKind kind) const
 
 void GScene::pressPanelAt(ember::Vec2 point, ember::TouchKind kind) {
     releasePanelPress();
-    if (m_gameOver || m_cleared || m_panels.empty()) return;
+    if (m_play.ended() || m_panels.empty()) return;
     // Outside a large board's scroll area a touch taps nothing (see onTouchEnded).
     if (!m_smallBoard && (point.y < kBoardBottom || point.y > kBoardBottom + kViewportHeight)) return;
     const int index = panelIndexAt(point);

@@ -6,8 +6,6 @@
 #include "screens/GScene.h"
 #include "screens/PopupLayer.h"
 #include "screens/ScreenServices.h"
-#include "platform/LocalizedText.h"
-#include "progress/AchievementCheck.h"
 #include "settings/Init.h"
 
 namespace {
@@ -16,7 +14,7 @@ constexpr int kResultButtonZ = 5;
 }  // namespace
 
 ember::Sprite* GScene::endBanner() const {
-    return m_cleared ? m_clearBanner.get() : m_gameOverBanner.get();
+    return m_play.cleared() ? m_clearBanner.get() : m_gameOverBanner.get();
 }
 
 void GScene::popupControl(float /*dt*/) {
@@ -37,35 +35,15 @@ void GScene::popupControl(float /*dt*/) {
         }
     }
 
-    // The achievements unlocked by this game, in rising id order.
-    int unlocked = 0;
-    for (size_t id = 0; id < m_achievementResults.size(); ++id) {
-        if (m_achievementResults[id] != kAchievementUnlocked || ++unlocked != m_popupStep) continue;
-        const int row = static_cast<int>(id) + 1;
-        manager->m_popupClosed = false;
-        manager->m_popupKind = kPopupAchievement;
-        manager->m_popupText = m_performance->getPerformance(row);
-        manager->m_popupPoint = m_performance->getPt(row);
-        showResultPopup();
-        return;
-    }
-    if (m_popupStep == m_newAchievements + 1) {
-        manager->m_popupClosed = false;
-        manager->m_popupKind = kPopupAchievement;
-        manager->m_popupText = LocalizedText("KEYGETPOINT");
-        manager->m_popupPoint = kPointsSummaryMark;
-        manager->m_popupTotal = m_pointsEarned;
-        showResultPopup();
-        return;
-    }
-    const int k = ++m_titlePopupIndex;
-    if (m_titleChanged && k >= 1 && k <= m_titlesGained && k <= static_cast<int>(m_titleTexts.size())) {
-        manager->m_popupClosed = false;
-        manager->m_popupKind = kPopupTitle;
-        manager->m_popupText = m_titleTexts[static_cast<size_t>(k) - 1];
-        manager->m_popupPoint = 0;
-        showResultPopup();
-    }
+    // The hand-off the popup layer reads, filled from the model's next result popup.
+    const board::ResultPopup& next = m_play.resultPopups()[static_cast<size_t>(m_popupStep) - 1];
+    manager->m_popupClosed = false;
+    manager->m_popupKind = next.kind == board::ResultPopupKind::Title ? kPopupTitle : kPopupAchievement;
+    manager->m_popupText = next.text;
+    manager->m_popupPoint = next.kind == board::ResultPopupKind::PointsSummary ? kPointsSummaryMark : next.points;
+    manager->m_popupTotal = next.total;
+    if (next.kind == board::ResultPopupKind::Title) ++m_titlePopupIndex;
+    showResultPopup();
 }
 
 void GScene::showResultPopup() {
@@ -83,7 +61,7 @@ void GScene::showResultPopup() {
 void GScene::makeResultScreen() {
     const float ox = m_visibleOrigin.x, oy = m_visibleOrigin.y;
     const float vw = m_visibleSize.width, vh = m_visibleSize.height;
-    if (m_cleared) {
+    if (m_play.cleared()) {
         if (m_fireworks) removeChild(m_fireworks, true);
         m_fireworks.reset();
         if (getChildByTag(kTagShareMenu)) removeChildByTag(kTagShareMenu, true);
@@ -108,7 +86,7 @@ void GScene::makeResultScreen() {
     ScreenServices::RectDisp();
 
     std::shared_ptr<ember::MenuItemImage> item;
-    if (m_cleared)
+    if (m_play.cleared())
         item = ember::MenuItemImage::create("nextstage.png", "nextstage.png",
                                             [this](ember::Node* sender) { retryCallback(sender); });
     else

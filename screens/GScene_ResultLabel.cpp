@@ -28,7 +28,7 @@ void GScene::showResultLabel() {
     const float w = m_visibleSize.width, h = m_visibleSize.height;
     char buffer[256];
 
-    if (m_cleared) {
+    if (m_play.cleared()) {
         const int streak = getVictoryCount();
         const int secs = stats::wholeSeconds(m_playTime);
         std::snprintf(buffer, sizeof buffer, "%s ", LocalizedText("KEYCLEAR1").c_str());
@@ -53,7 +53,7 @@ void GScene::showResultLabel() {
         for (const auto& label : {t1, t2, t3, t4}) addChild(label, kLabelZ);
     }
 
-    if (m_gameOver) {
+    if (m_play.gameOver()) {
         const int streak = getDefeatCount();
         auto t5 = makeLabel(LocalizedText("KEYGAMEOVER1"), kBlue);
         std::snprintf(buffer, sizeof buffer, "%d%s", streak, LocalizedText("KEYCLEAR2").c_str());

@@ -58,7 +58,7 @@ void GScene::onTouchEnded(ember::Touch& touch) {
         // open a panel scrolled out of sight beneath them.
         if (point.y > kBoardBottom + kViewportHeight) return;
     }
-    if (m_gameOver || m_cleared || m_panels.empty()) return;
+    if (m_play.ended() || m_panels.empty()) return;
     const int index = panelIndexAt(point);
     if (index < 0) return;
     if (touch.isAlternate())
@@ -74,19 +74,11 @@ void GScene::onTouchMoved(ember::Touch& touch) {
 }
 
 int GScene::panelIndexAt(ember::Vec2 point) const {
-    const board::Point at{point.x, point.y};
+    if (m_panels.empty()) return -1;
     const float scale = m_zoomedOut ? m_zoomScale : 1.f;
     const ember::Vec2 offset = m_scrollView ? m_scrollView->getContentOffset() : ember::Vec2{};
-    for (size_t i = 0; i < m_panels.size(); ++i) {
-        const ember::Sprite& panel = *m_panels[i];
-        const ember::Vec2 p = panel.getPosition();
-        const ember::Size size = panel.getContentSize();
-        const board::HitRect hit =
-            m_smallBoard ? board::smallBoardHit({p.x, p.y}, size.width, size.height)
-                         : board::largeBoardHit({p.x, p.y}, size.width, scale, offset.x, offset.y);
-        if (hit.contains(at)) return static_cast<int>(i);
-    }
-    return -1;
+    return board::panelAt(grid(), {point.x, point.y}, m_panelSize.width, m_panelSize.height, scale, offset.x,
+                          offset.y);
 }
 
 void GScene::scrollViewDidScroll(ember::ScrollView* /*view*/) { m_scrolled = true; }

@@ -7,7 +7,6 @@
 
 void GScene::makeScrollArea() {
     layOutPanels(true);
-    randPanels();
     const board::Grid g = grid();
     const float w = static_cast<float>(board::containerWidth(g));
     const float h = static_cast<float>(board::containerHeight(g));
@@ -40,8 +39,8 @@ void GScene::swapPanelImages(bool overview) {
         const int i = static_cast<int>(k);
         ember::Sprite* panel = m_panels[k].get();
         ember::Sprite* overlay = overlayOf(i);
-        const int number = m_board.number(i);
-        const board::PanelState state = m_board.state(i);
+        const int number = m_play.board().number(i);
+        const board::PanelState state = m_play.board().state(i);
         std::snprintf(name, sizeof name, "back_panel%s.png", s);
         const std::string closed = name;
         if (state == board::PanelState::Closed) {
@@ -56,7 +55,7 @@ void GScene::swapPanelImages(bool overview) {
             std::snprintf(name, sizeof name, "%d%s.png", number, s);
             replaceImage(overlay, name);
         }
-        if (m_board.isFlagged(i) && overlay) {
+        if (m_play.board().isFlagged(i) && overlay) {
             std::snprintf(name, sizeof name, "flag_red%s.png", s);
             replaceImage(overlay, name);
         }
@@ -64,7 +63,7 @@ void GScene::swapPanelImages(bool overview) {
 }
 
 void GScene::KakudaiCallback(ember::Node* sender) {
-    if (!isTouchEnabled() || m_smallBoard || m_gameOver || m_cleared || !m_container) return;
+    if (!isTouchEnabled() || m_smallBoard || m_play.ended() || !m_container) return;
     playSe("panel.mp3");
     m_scrollView->stopGlide();  // a glide still running would carry the board off its place
     auto* toggle = dynamic_cast<ember::MenuItemToggle*>(sender);

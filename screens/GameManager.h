@@ -55,6 +55,9 @@ public:
     // After a return to the foreground, for the top layer of the running scene: when it is the
     // play screen (exactly, not a subclass), its reDispRectangle().
     static void reDispRectangleOn(ember::Node* top);
+    // Before the application goes to the background, for the top layer of the running scene:
+    // when it is the play screen, the stage in play is written as it stands.
+    static void keepStageOn(ember::Node* top);
 
     // ==== fields (meaningful on sharedGameManager()) =============================================
     int m_mode = 0;                 // 1 EASY, 2 NORMAL, 3 HARD, 4 CRAZY (others read as CRAZY)
@@ -70,8 +73,8 @@ public:
     std::string m_popupText;
     int m_popupPoint = 0;           // kPointsSummaryMark marks the points summary
     int m_popupTotal = 0;
-    // The play screen's own end state; on the manager, the copies the pause popup and the title
-    // read.
+    // On a play screen, copies of its stage model's answers; on the manager, the copies the
+    // pause popup and the title read.
     bool m_gameOver = false, m_cleared = false;
     bool m_started = false;         // the board's first open tap happened
     bool m_smallBoard = false;      // cols <= 9 and rows <= 9: laid straight on the screen

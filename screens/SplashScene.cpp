@@ -2,10 +2,12 @@
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Transition.h"
+#include "screens/GScene.h"
 #include "screens/GameManager.h"
 #include "screens/ScreenParts.h"
 #include "screens/ScreenScene.h"
 #include "screens/Top.h"
+#include "progress/StageSave.h"
 #include "settings/AdRatioService.h"
 #include "settings/Init.h"
 
@@ -37,5 +39,8 @@ void SplashScene::scene_top(float /*dt*/) {
     // The title menu shows its picture in place, not sliding in as after a game over.
     GameManager::sharedGameManager()->m_gameOver = false;
     Init::setAdRectHidden();
-    ember::Director::shared().replaceScene(ember::TransitionFade::create(kFadeSeconds, Top::scene(), {204, 204, 204}));
+    // A stage in play when the process last ended comes back, paused; otherwise the title.
+    const auto saved = stagesave::takeResumable();
+    auto next = saved ? GScene::resumedScene(*saved) : Top::scene();
+    ember::Director::shared().replaceScene(ember::TransitionFade::create(kFadeSeconds, next, {204, 204, 204}));
 }

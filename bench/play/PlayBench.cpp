@@ -34,8 +34,9 @@ void BM_ScreenSetUp(benchmark::State& state) {
     for (auto _ : state) {
         auto screen = GScene::create();
         const int centre = (rows / 2) * cols + cols / 2;
-        screen->m_board.placeMines(centre % cols, centre / cols);
-        benchmark::DoNotOptimize(screen->m_board.numbers().data());
+        board::Board placed = screen->play().board();
+        placed.placeMines(centre % cols, centre / cols);
+        benchmark::DoNotOptimize(placed.numbers().data());
     }
 }
 BENCHMARK(BM_ScreenSetUp)->Args({9, 9, 10})->Args({30, 16, 99})->Args({100, 100, 2000})->Unit(benchmark::kMicrosecond);
@@ -45,7 +46,6 @@ void BM_OverviewAndBack(benchmark::State& state) {
     PlayWorld world;
     GScene* screen = world.openScreen(2, 100, 100, 0);
     screen->tapPanel(screen->m_panels[0].get(), 0);
-    screen->m_cleared = false;  // keep the zoom usable on the opened board
     for (auto _ : state) {
         screen->scKakudai(true);
         screen->scKakudai(false);
@@ -63,7 +63,7 @@ void BM_TapOpensWholeBoard(benchmark::State& state) {
         state.ResumeTiming();
         screen->tapPanel(screen->m_panels[0].get(), 0);
         state.PauseTiming();
-        if (!screen->m_cleared) state.SkipWithError("the tap did not open the whole board");
+        if (!screen->play().cleared()) state.SkipWithError("the tap did not open the whole board");
         world.leaveScreen();
         state.ResumeTiming();
     }

@@ -1,9 +1,12 @@
 // How long the work that is done anew on every use takes: a text lookup (the dictionary is read
-// on every call), a stage-table load (read when the play screen is built) and the end-of-game
-// achievement check (table load, statistics and flags in the store).
+// on every call), a stage-table load (read when the play screen is built), the end-of-game
+// achievement check (table load, statistics and flags in the store) and the store write of the
+// stage in play that every move adds.
 #include <benchmark/benchmark.h>
 #include <plist/plist.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +21,8 @@
 #include "engine/store/KeyValueStore.h"
 #include "platform/LocalizedText.h"
 #include "progress/AchievementCheck.h"
+#include "progress/StageSave.h"
+#include "rules/StagePlay.h"
 
 namespace fs = std::filesystem;
 
@@ -128,6 +133,51 @@ void BM_AchievementCheck(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AchievementCheck);
+
+// The saved forms of a played HARD stage (30 x 16, 99 mines): one a move, from the first tap
+// to the last before the clear, every safe panel opened in board order and every mine flagged.
+std::vector<std::string> playedStageForms() {
+    struct Keep final : board::StageRecords {
+        std::vector<std::string> forms;
+        void keep(const std::string& saved, bool) override { forms.push_back(saved); }
+        board::EndAward recordEnd(const board::EndFacts&) override { return {}; }
+    } records;
+    uint32_t next = 12345;
+    board::StagePlay play;
+    play.setRecords(&records);
+    play.begin(3, 1, {30, 16}, 99, [&] { return next = next * 1103515245u + 12345u; });
+    play.tap(240);
+    for (int i = 0; i < play.board().size() && !play.ended(); ++i) {
+        if (play.board().isOpened(i)) continue;
+        play.setFlagMode(play.board().isMine(i));
+        play.tap(i);
+    }
+    return records.forms;
+}
+
+// One move's store write of the stage in play (as the play screen makes it: one store unit),
+// over every move of a played stage; "median_us" is the median write.
+void BM_SavedStageWritePerMove(benchmark::State& state) {
+    world();
+    static const std::vector<std::string> forms = playedStageForms();
+    std::vector<double> micros;
+    size_t k = 0;
+    for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
+        {
+            ember::KeyValueStore::Batch unit;
+            stagesave::write(forms[k++ % forms.size()]);
+        }
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
+        state.SetIterationTime(took.count());
+        micros.push_back(took.count() * 1e6);
+    }
+    std::nth_element(micros.begin(), micros.begin() + static_cast<long>(micros.size() / 2), micros.end());
+    state.counters["median_us"] = micros[micros.size() / 2];
+    state.counters["moves"] = static_cast<double>(forms.size());
+    state.counters["bytes"] = static_cast<double>(forms.back().size());
+}
+BENCHMARK(BM_SavedStageWritePerMove)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -151,7 +151,7 @@ public:
         director.touchesEnded(1, at);
         frames(1);
         // The rest of the safe panels, as a player would open them one by one.
-        for (size_t i = 0; i < screen_->m_panels.size() && !screen_->m_cleared; ++i)
+        for (size_t i = 0; i < screen_->m_panels.size() && !screen_->play().cleared(); ++i)
             if (screen_->m_panels[i]->getTag() == GScene::kPanelClosed)
                 screen_->tapPanel(screen_->m_panels[i].get(), static_cast<int>(i));
         frames(1);
@@ -161,11 +161,11 @@ public:
                 why_ = "a safe panel stayed closed";
                 return;
             }
-            const int number = screen_->m_board.numbers()[i];
+            const int number = screen_->play().board().numbers()[i];
             numbered += number >= 1 && number <= 8;
         }
         numbered_ = numbered;
-        if (!screen_->m_cleared) {
+        if (!screen_->play().cleared()) {
             why_ = "the opened board is not a clear";
             return;
         }
@@ -186,14 +186,14 @@ public:
     }
     // Taps through every popup to the result screen.
     void toResultScreen() {
-        for (int i = 0; i < 200 && screen_->m_popupStep <= screen_->m_popupCount; ++i) {
+        for (int i = 0; i < 200 && screen_->m_popupStep <= static_cast<int>(screen_->play().resultPopups().size()); ++i) {
             tap({405, 719});
             frames(2);
         }
         frames(30);
-        if (screen_->m_popupStep <= screen_->m_popupCount || popupOpen()) why_ = "no result screen";
+        if (screen_->m_popupStep <= static_cast<int>(screen_->play().resultPopups().size()) || popupOpen()) why_ = "no result screen";
     }
-    int popups() const { return screen_->m_popupCount; }
+    int popups() const { return static_cast<int>(screen_->play().resultPopups().size()); }
 
     ~BusiestScreen() {
         Director::shared().replaceScene(Scene::create());

@@ -20,6 +20,7 @@ import tempfile
 import time
 
 import minedrive as md
+import resume_kills
 
 
 def copy_store(store, into):
@@ -166,7 +167,12 @@ def run_kills(args):
 def main():
     p = md.harness_arguments(__doc__, "--runs", 50, "runs, each ended by a kill (default 50)",
                              "keep the store and host output here")
-    return run_kills(p.parse_args())
+    p.add_argument("--resume", action="store_true",
+                   help="the resume round: each kill is followed by a launch that must bring the stage back as it was")
+    args = p.parse_args()
+    if args.resume:
+        return 1 if resume_kills.run(args) else 0
+    return run_kills(args)
 
 
 if __name__ == "__main__":

@@ -13,6 +13,7 @@ import shutil
 import signal
 import sqlite3
 import subprocess
+import tempfile
 import sys
 import threading
 import time
@@ -379,6 +380,10 @@ class Player:
 
 # ---- Saved progress ----
 
+# The stage in play, saved by the game as it changes (empty or absent: none).
+SAVED_STAGE_KEY = "mine.stage_in_play"
+
+
 def read_store(path):
     """The key-value table as a dict (empty when there is no store yet)."""
     if not os.path.exists(path):
@@ -578,6 +583,24 @@ def growth_faults(kv, earlier):
 
 def seeded(seed):
     return random.Random(seed)
+
+
+class Round:
+    """What a round of a harness starts with: its folder and store (emptied unless kept), the
+    seeded choices, a player, and the rules its records are judged by."""
+
+    def __init__(self, args, prefix, keep_store=False):
+        self.work = args.workdir or tempfile.mkdtemp(prefix=prefix)
+        os.makedirs(self.work, exist_ok=True)
+        self.store = os.path.join(self.work, "progress.sqlite")
+        if not keep_store:
+            for suffix in ("", "-wal", "-shm"):
+                if os.path.exists(self.store + suffix):
+                    os.remove(self.store + suffix)
+        self.rng = seeded(args.seed)
+        self.player = Player(self.rng)
+        self.title_rule = TitleRule(args.assets, args.lang)
+        self.paid = clear_points(args.assets, args.lang)
 
 
 def harness_arguments(doc, count_option, count_default, count_help, workdir_help):

@@ -9,9 +9,7 @@ whole (a clear or a game over with every record it writes).
     player_bot.py --mine BUILD/hosts/mine/mine --assets BUILD/assets --games 2000
 
 Exit status 0 when nothing was broken, 1 otherwise (each fault is printed)."""
-import os
 import sys
-import tempfile
 import time
 
 import minedrive as md
@@ -27,17 +25,8 @@ AFTER_GAME_LIMIT = 30
 
 
 def play(args):
-    work = args.workdir or tempfile.mkdtemp(prefix="mine-bot-")
-    os.makedirs(work, exist_ok=True)
-    store = os.path.join(work, "progress.sqlite")
-    if os.path.exists(store) and not args.keep_store:
-        for suffix in ("", "-wal", "-shm"):
-            if os.path.exists(store + suffix):
-                os.remove(store + suffix)
-    rng = md.seeded(args.seed)
-    player = md.Player(rng)
-    title_rule = md.TitleRule(args.assets, args.lang)
-    paid = md.clear_points(args.assets, args.lang)
+    r = md.Round(args, "mine-bot-", keep_store=args.keep_store)
+    work, store, rng, player, title_rule, paid = r.work, r.store, r.rng, r.player, r.title_rule, r.paid
     started = time.monotonic()
     games = launches = actions = 0
     faults = []
@@ -99,6 +88,8 @@ def play(args):
             kv = md.read_store(store)
             clears = sum(md.mode_values(kv, m)["clear"] - md.mode_values(at_launch, m)["clear"] for m in md.MODES)
             plays = md.games_started(kv) - md.games_started(at_launch)
+            # A stage resumed at the launch was counted as played by the launch that began it.
+            plays += 1 if at_launch.get(md.SAVED_STAGE_KEY) else 0
             if clears < ends_seen["clear"] or plays < ends_seen["clear"] + ends_seen["game over"]:
                 lost += 1
                 faults.append("launch %d: lost: the screen showed %d clears and %d game overs; the store gained %d "

@@ -1,6 +1,8 @@
 // Panel positions and hit squares.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 
 #include "rules/Layout.h"
@@ -77,4 +79,27 @@ TEST(Layout, OverviewHitSquareIsThePanelAsDrawn) {
     EXPECT_TRUE(r.contains({r.left, r.bottom}));
     EXPECT_TRUE(r.contains({r.left + 45, r.bottom + 45}));
     EXPECT_FALSE(r.contains({r.left + 45.01f, r.bottom}));
+}
+
+// Every panel's centre hits that panel, on small and large boards, scrolled and in the overview;
+// a point beside the board hits none.
+TEST(Layout, ATapHitsThePanelTheLayoutPutsThere) {
+    struct Case {
+        Grid grid;
+        float scale, ox, oy;
+    };
+    for (const Case c : {Case{{9, 9}, 1, 0, 0}, Case{{8, 8}, 1, 0, 0}, Case{{16, 16}, 1, -300.4f, -250.6f},
+                         Case{{30, 16}, overviewScale({30, 16}), 0, 0}, Case{{9, 24}, 1, 0, -900}}) {
+        const bool small = isSmallBoard(c.grid);
+        for (int row = 0; row < c.grid.rows; ++row)
+            for (int col = 0; col < c.grid.cols; ++col) {
+                const Point p = panelPosition(c.grid, col, row, 90, 90);
+                const Point centre = small ? p
+                                           : Point{c.scale * p.x + std::trunc(c.ox),
+                                                   c.scale * p.y + std::trunc(c.oy + kBoardBottom)};
+                ASSERT_EQ(panelAt(c.grid, centre, 90, 90, c.scale, c.ox, c.oy), c.grid.index(col, row))
+                    << c.grid.cols << "x" << c.grid.rows << " at " << col << "," << row;
+            }
+        EXPECT_EQ(panelAt(c.grid, {-500, -500}, 90, 90, c.scale, c.ox, c.oy), -1);
+    }
 }

@@ -29,8 +29,8 @@ void writeEasyTable(const PlayWorld& world) {
 // The entries that are not 0, by id.
 std::map<int, int> met(const GScene& s) {
     std::map<int, int> out;
-    for (size_t id = 0; id < s.m_achievementResults.size(); ++id)
-        if (s.m_achievementResults[id] != 0) out[static_cast<int>(id)] = s.m_achievementResults[id];
+    for (size_t id = 0; id < s.play().award().achievementResults.size(); ++id)
+        if (s.play().award().achievementResults[id] != 0) out[static_cast<int>(id)] = s.play().award().achievementResults[id];
     return out;
 }
 
@@ -52,23 +52,22 @@ std::string flagsWith(std::initializer_list<int> unlocked) {
 }
 
 void setFlagMode(GScene& s, bool flag) {
-    s.m_flagMode = flag;
-    s.m_openMode = !flag;
+    s.setFlagMode(flag);
 }
 
 void tapPanel(const GScene& s, int i) { PlayWorld::tap(PlayWorld::onScreen(s, i)); }
 
 int firstMine(const GScene& s) {
-    for (size_t i = 0; i < s.m_board.numbers().size(); ++i)
-        if (s.m_board.numbers()[i] == GScene::kMineNumber) return static_cast<int>(i);
+    for (size_t i = 0; i < s.play().board().numbers().size(); ++i)
+        if (s.play().board().numbers()[i] == GScene::kMineNumber) return static_cast<int>(i);
     return -1;
 }
 
 // Opens every closed panel that is no mine, one tap each, after a first tap on the centre.
 void clearByTaps(GScene& s) {
     tapPanel(s, static_cast<int>(s.m_panels.size() / 2));
-    for (size_t i = 0; i < s.m_panels.size() && !s.m_cleared; ++i)
-        if (s.m_panels[i]->getTag() == GScene::kPanelClosed && s.m_board.numbers()[i] != GScene::kMineNumber)
+    for (size_t i = 0; i < s.m_panels.size() && !s.play().cleared(); ++i)
+        if (s.m_panels[i]->getTag() == GScene::kPanelClosed && s.play().board().numbers()[i] != GScene::kMineNumber)
             tapPanel(s, static_cast<int>(i));
 }
 
@@ -81,11 +80,11 @@ TEST(PlayScreenAchievements, FirstClearUnlocksAndTheSecondMeetsThemAgain) {
     ASSERT_NE(s, nullptr);
     // The screen creates the mode's flags when it is built, before any game ends.
     EXPECT_EQ(storedFlags(1), flagsWith({}));
-    ASSERT_EQ(s->m_achievementResults.size(), static_cast<size_t>(kAchievements));
     EXPECT_TRUE(met(*s).empty());
 
     tapPanel(*s, 40);
-    ASSERT_TRUE(s->m_cleared);
+    ASSERT_TRUE(s->play().cleared());
+    ASSERT_EQ(s->play().award().achievementResults.size(), static_cast<size_t>(kAchievements));
     // A clear at once without flags: the first clear, every time limit and no flag used.
     EXPECT_EQ(met(*s), ids({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 1));
     EXPECT_EQ(storedFlags(1), flagsWith({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
@@ -96,7 +95,7 @@ TEST(PlayScreenAchievements, FirstClearUnlocksAndTheSecondMeetsThemAgain) {
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(met(*s).empty());
     tapPanel(*s, 40);
-    ASSERT_TRUE(s->m_cleared);
+    ASSERT_TRUE(s->play().cleared());
     auto expected = ids({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 2);
     expected[27] = 1;
     EXPECT_EQ(met(*s), expected);
@@ -114,15 +113,15 @@ TEST(PlayScreenAchievements, ClearReadsPlayTimeFlagsAndTheLongestChain) {
     for (int i = 10; i < 15; ++i) tapPanel(*s, i);  // flag row 2
     setFlagMode(*s, false);
     tapPanel(*s, 0);  // opens rows 0 and 1: 10 panels
-    ASSERT_EQ(s->m_chain, 10);
+    ASSERT_EQ(s->play().chain(), 10);
     PlayWorld::frames(4 * 60);
     setFlagMode(*s, true);
     for (int i = 10; i < 15; ++i) tapPanel(*s, i);  // the flags go again, but were used
     setFlagMode(*s, false);
     tapPanel(*s, 10);  // opens rows 2 and 3: the stage is cleared
-    ASSERT_TRUE(s->m_cleared);
-    ASSERT_GT(s->m_playTime, 4.f);
-    ASSERT_LT(s->m_playTime, 5.f);
+    ASSERT_TRUE(s->play().cleared());
+    ASSERT_GT(s->play().playTime(), 4.f);
+    ASSERT_LT(s->play().playTime(), 5.f);
     // t = 4: the limits from 90 s down to 5 s are met, 3 s is not; no flag-free clear; the
     // 10-panel first tap meets the chain of 10.
     auto expected = ids({0, 1, 2, 3, 4, 5, 6, 7}, 1);
@@ -144,7 +143,7 @@ TEST(PlayScreenAchievements, ClearCountIncludesThisClear) {
         GScene* s = world.openScreen(1, 9, 9, 0);
         ASSERT_NE(s, nullptr);
         tapPanel(*s, 40);
-        ASSERT_TRUE(s->m_cleared);
+        ASSERT_TRUE(s->play().cleared());
         EXPECT_EQ(stats::getClearCount(1), c.clearsBefore + 1);
         EXPECT_EQ(met(*s).count(10), c.meetsTen ? 1u : 0u) << c.clearsBefore << " clears before";
         EXPECT_EQ(storedFlags(1)[10], c.meetsTen ? '1' : '0') << c.clearsBefore << " clears before";
@@ -166,12 +165,12 @@ TEST(PlayScreenAchievements, GameOverCountsTheGamesNotCleared) {
         GScene* s = world.openScreen(1, 9, 9, 71);
         ASSERT_NE(s, nullptr);
         tapPanel(*s, 40);
-        ASSERT_EQ(s->m_chain, 9);
-        ASSERT_FALSE(s->m_cleared);
+        ASSERT_EQ(s->play().chain(), 9);
+        ASSERT_FALSE(s->play().cleared());
         const int mine = firstMine(*s);
         ASSERT_GE(mine, 0);
         tapPanel(*s, mine);
-        ASSERT_TRUE(s->m_gameOver);
+        ASSERT_TRUE(s->play().gameOver());
         EXPECT_EQ(met(*s), c.expected) << c.playsBefore << " games before";
         EXPECT_EQ(storedFlags(1), c.expected.empty() ? flagsWith({}) : flagsWith({16}))
             << c.playsBefore << " games before";
@@ -186,15 +185,15 @@ TEST(PlayScreenAchievements, CrazyRunsNoCheck) {
         ASSERT_NE(s, nullptr);
         if (clear) {
             clearByTaps(*s);
-            ASSERT_TRUE(s->m_cleared);
+            ASSERT_TRUE(s->play().cleared());
         } else {
             tapPanel(*s, 40);
             const int mine = firstMine(*s);
             ASSERT_GE(mine, 0);
             tapPanel(*s, mine);
-            ASSERT_TRUE(s->m_gameOver);
+            ASSERT_TRUE(s->play().gameOver());
         }
-        EXPECT_EQ(s->m_achievementResults, std::vector<int32_t>(kAchievements, 0)) << (clear ? "clear" : "game over");
+        EXPECT_EQ(s->play().award().achievementResults, std::vector<int32_t>(kAchievements, 0)) << (clear ? "clear" : "game over");
         for (int mode : {1, 2, 3})
             EXPECT_FALSE(ember::KeyValueStore::shared().hasKey(Performance::flagKey(mode)))
                 << (clear ? "clear" : "game over") << ", flags of mode " << mode;

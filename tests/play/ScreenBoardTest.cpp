@@ -10,7 +10,7 @@
 namespace {
 
 int mines(const GScene& s) {
-    return static_cast<int>(std::count(s.m_board.numbers().begin(), s.m_board.numbers().end(), GScene::kMineNumber));
+    return static_cast<int>(std::count(s.play().board().numbers().begin(), s.play().board().numbers().end(), GScene::kMineNumber));
 }
 
 }  // namespace
@@ -32,7 +32,7 @@ TEST(PlayScreenBoard, SmallUpToNineByNineLargeBeyond) {
         EXPECT_EQ(parent, c.small ? static_cast<ember::Node*>(s) : s->m_container.get());
         EXPECT_EQ(s->m_panels[0]->getZOrder(), c.small ? 2 : 3);
         for (const auto& p : s->m_panels) ASSERT_EQ(p->getTag(), GScene::kPanelClosed);
-        EXPECT_EQ(s->m_board.minesLeft(), 10);
+        EXPECT_EQ(s->play().board().minesLeft(), 10);
     }
 }
 
@@ -40,10 +40,10 @@ TEST(PlayScreenBoard, CrazyBoardIsHalfMinesWhateverTheTableSays) {
     PlayWorld world;
     GScene* s = world.openScreen(4, 16, 16, 10);
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->m_bombCount, 128);
+    EXPECT_EQ(s->play().board().mineCount(), 128);
     s->tapPanel(s->m_panels[100].get(), 100);
     EXPECT_EQ(mines(*s), 128);
-    EXPECT_FALSE(s->m_gameOver);
+    EXPECT_FALSE(s->play().gameOver());
 }
 
 TEST(PlayScreenBoard, LargeBoardStartsWithItsTopEdgeAtTheViewportTop) {
@@ -70,14 +70,14 @@ TEST(PlayScreenBoard, FirstOpenTapNeverLoses) {
             GScene* s = world.openScreen(2, 16, 16, 40);
             const int i = c.row * 16 + c.col;
             s->tapPanel(s->m_panels[static_cast<size_t>(i)].get(), i);
-            ASSERT_FALSE(s->m_gameOver) << c.where << " seed " << seed;
+            ASSERT_FALSE(s->play().gameOver()) << c.where << " seed " << seed;
             ASSERT_EQ(mines(*s), 40) << c.where << " seed " << seed;
-            ASSERT_EQ(s->m_board.numbers()[static_cast<size_t>(i)], 0);
+            ASSERT_EQ(s->play().board().numbers()[static_cast<size_t>(i)], 0);
             ASSERT_EQ(s->m_panels[static_cast<size_t>(i)]->getTag(), GScene::kPanelOpened);
-            ASSERT_TRUE(s->m_started);
+            ASSERT_TRUE(s->play().started());
             ASSERT_EQ(stats::getPlayCount(2), 1);
             PlayWorld::frames(30);
-            EXPECT_NEAR(s->m_playTime, 0.5f, 0.02f);
+            EXPECT_NEAR(s->play().playTime(), 0.5f, 0.02f);
         }
     }
 }
@@ -90,14 +90,14 @@ TEST(PlayScreenBoard, PlacementIsTheRulesPlacement) {
         PlayWorld world;
         ember::seedRandom(seed);
         GScene* s = world.openScreen(2, 16, 16, 40);
-        std::vector<int> table = s->m_board.table();
+        std::vector<int> table = s->play().board().table();
         std::vector<int> numbers(table.size(), 0);
         const int i = 3 * 16 + 5;
-        const int line = board::placeMines(table, numbers, s->grid(), 5, 3, s->m_bombCount);
+        const int line = board::placeMines(table, numbers, s->grid(), 5, 3, s->play().board().mineCount());
         s->tapPanel(s->m_panels[static_cast<size_t>(i)].get(), i);
-        EXPECT_EQ(s->m_board.table(), table) << "seed " << seed;
-        EXPECT_EQ(s->m_board.numbers(), numbers) << "seed " << seed;
-        EXPECT_EQ(s->m_board.bombLine(), line) << "seed " << seed;
+        EXPECT_EQ(s->play().board().table(), table) << "seed " << seed;
+        EXPECT_EQ(s->play().board().numbers(), numbers) << "seed " << seed;
+        EXPECT_EQ(s->play().board().bombLine(), line) << "seed " << seed;
         for (size_t k = 0; k < numbers.size(); ++k)
             ASSERT_EQ(s->m_panels[k]->getTag() == GScene::kPanelMine, numbers[k] == board::kMineNumber) << k;
     }
@@ -106,16 +106,14 @@ TEST(PlayScreenBoard, PlacementIsTheRulesPlacement) {
 TEST(PlayScreenBoard, FlagsBeforeTheFirstTapDoNotStopThePlacement) {
     PlayWorld world;
     GScene* s = world.openScreen(3, 9, 9, 10);
-    s->m_openMode = false;
-    s->m_flagMode = true;
+    s->setFlagMode(true);
     s->tapPanel(s->m_panels[80].get(), 80);
-    EXPECT_EQ(s->m_board.openTaps(), 0);
-    s->m_openMode = true;
-    s->m_flagMode = false;
+    EXPECT_EQ(s->play().board().openTaps(), 0);
+    s->setFlagMode(false);
     s->tapPanel(s->m_panels[40].get(), 40);
     EXPECT_EQ(mines(*s), 10);
-    EXPECT_EQ(s->m_board.marks()[80], 1);
-    EXPECT_TRUE(s->m_started);
+    EXPECT_EQ(s->play().board().marks()[80], 1);
+    EXPECT_TRUE(s->play().started());
 }
 
 // Tables asking for impossible boards still give a board that plays: never more mines than
@@ -128,11 +126,11 @@ TEST(PlayScreenBoard, ImpossibleMineCountsStillPlay) {
         PlayWorld world;
         GScene* s = world.openScreen(2, c.cols, c.rows, c.bombs);
         ASSERT_NE(s, nullptr);
-        EXPECT_GE(s->m_bombCount, 0);
-        EXPECT_LE(s->m_bombCount, s->m_cols * s->m_rows);  // the table may also be refused whole
+        EXPECT_GE(s->play().board().mineCount(), 0);
+        EXPECT_LE(s->play().board().mineCount(), s->grid().cols * s->grid().rows);  // the table may also be refused whole
         const int i = static_cast<int>(s->m_panels.size()) / 2;
         s->tapPanel(s->m_panels[static_cast<size_t>(i)].get(), i);
-        EXPECT_FALSE(s->m_gameOver) << c.cols << "x" << c.rows << " with " << c.bombs;
-        EXPECT_LE(mines(*s), s->m_bombCount);
+        EXPECT_FALSE(s->play().gameOver()) << c.cols << "x" << c.rows << " with " << c.bombs;
+        EXPECT_LE(mines(*s), s->play().board().mineCount());
     }
 }

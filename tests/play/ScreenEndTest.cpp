@@ -37,14 +37,14 @@ protected:
 
     // Opens every safe panel still closed, as taps.
     static void clearBoard(GScene& s) {
-        for (size_t i = 0; i < s.m_panels.size() && !s.m_cleared; ++i)
-            if (s.m_board.numbers()[i] != GScene::kMineNumber && s.m_panels[i]->getTag() == GScene::kPanelClosed)
+        for (size_t i = 0; i < s.m_panels.size() && !s.play().cleared(); ++i)
+            if (s.play().board().numbers()[i] != GScene::kMineNumber && s.m_panels[i]->getTag() == GScene::kPanelClosed)
                 PlayWorld::tap(PlayWorld::onScreen(s, static_cast<int>(i)));
     }
 
     static void hitMine(GScene& s) {
         for (size_t i = 0; i < s.m_panels.size(); ++i)
-            if (s.m_board.numbers()[i] == GScene::kMineNumber) {
+            if (s.play().board().numbers()[i] == GScene::kMineNumber) {
                 PlayWorld::tap(PlayWorld::onScreen(s, static_cast<int>(i)));
                 return;
             }
@@ -59,7 +59,7 @@ protected:
     // Taps through every popup to the result screen; the number of popups seen.
     static int tapToResultScreen(GScene& s) {
         int popups = 0;
-        for (int i = 0; i < 60 && s.m_popupStep <= s.m_popupCount; ++i) {
+        for (int i = 0; i < 60 && s.m_popupStep <= static_cast<int>(s.play().resultPopups().size()); ++i) {
             PlayWorld::tap({405, 719});
             PlayWorld::frames(3);
             popups += openPopup(s) != nullptr;
@@ -116,9 +116,9 @@ TEST_F(ScreenEnd, ResultLineOfALongClearInEnglishAndJapanese) {
         language(c.lang);
         GScene* s = world.openScreen(1, 3, 3, 0);
         ASSERT_NE(s, nullptr);
-        s->m_playTime = 725.4f;
+        s->play().setPlayTime(725.4f);
         PlayWorld::tap({405, 719});  // no mines: the first tap clears
-        ASSERT_TRUE(s->m_cleared);
+        ASSERT_TRUE(s->play().cleared());
         tapToResultScreen(*s);
         const auto line = resultLine(*s);
         ASSERT_EQ(line.size(), 4u);
@@ -151,9 +151,9 @@ TEST_F(ScreenEnd, CrazyShowsOnlyAZeroPointSummary) {
             clearBoard(*s);
         else
             hitMine(*s);
-        ASSERT_TRUE(clear ? s->m_cleared : s->m_gameOver);
-        EXPECT_EQ(s->m_popupCount, 1);
-        EXPECT_EQ(s->m_pointsEarned, 0);
+        ASSERT_TRUE(clear ? s->play().cleared() : s->play().gameOver());
+        EXPECT_EQ(static_cast<int>(s->play().resultPopups().size()), 1);
+        EXPECT_EQ(s->play().award().pointsEarned, 0);
 
         PlayWorld::tap({405, 719});
         PlayWorld::frames(3);
@@ -167,7 +167,7 @@ TEST_F(ScreenEnd, CrazyShowsOnlyAZeroPointSummary) {
         PlayWorld::tap({405, 719});
         PlayWorld::frames(30);
         EXPECT_EQ(openPopup(*s), nullptr);
-        EXPECT_GT(s->m_popupStep, s->m_popupCount);
+        EXPECT_GT(s->m_popupStep, static_cast<int>(s->play().resultPopups().size()));
         bool nextStage = false, backTitle = false;
         for (const auto& child : s->getChildren())
             if (auto* menu = dynamic_cast<ember::Menu*>(child.get()))
@@ -209,7 +209,7 @@ TEST_F(ScreenEnd, FireworksFlyFromTheTablesStartToItsEndAndRepeat) {
     GScene* s = world.openScreen(1, 3, 3, 0);
     ASSERT_NE(s, nullptr);
     PlayWorld::tap({405, 719});
-    ASSERT_TRUE(s->m_cleared);
+    ASSERT_TRUE(s->play().cleared());
     auto systems = fireworks(*s);
     ASSERT_EQ(systems.size(), 2u);
     EXPECT_EQ(systems[0], s->m_fireworks.get());
@@ -276,7 +276,7 @@ TEST_F(ScreenEnd, DamagedEffectTableDoesNotStopTheClear) {
         GScene* s = world.openScreen(1, 3, 3, 0);
         ASSERT_NE(s, nullptr);
         PlayWorld::tap({405, 719});
-        ASSERT_TRUE(s->m_cleared);
+        ASSERT_TRUE(s->play().cleared());
         const auto systems = fireworks(*s);
         ASSERT_GE(systems.size(), 1u);
         EXPECT_LE(systems.size(), 6u);
@@ -285,7 +285,7 @@ TEST_F(ScreenEnd, DamagedEffectTableDoesNotStopTheClear) {
         }
         PlayWorld::frames(120);
         EXPECT_GE(tapToResultScreen(*s), 1);
-        EXPECT_GT(s->m_popupStep, s->m_popupCount);
+        EXPECT_GT(s->m_popupStep, static_cast<int>(s->play().resultPopups().size()));
         world.leaveScreen();
     }
 }

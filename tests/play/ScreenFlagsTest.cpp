@@ -8,8 +8,7 @@
 namespace {
 
 void setFlagMode(GScene& s, bool flag) {
-    s.m_flagMode = flag;
-    s.m_openMode = !flag;
+    s.setFlagMode(flag);
 }
 
 std::string counterText(const GScene& s) {
@@ -19,7 +18,7 @@ std::string counterText(const GScene& s) {
 
 int flagsOnBoard(const GScene& s) {
     int n = 0;
-    for (int m : s.m_board.marks()) n += m;
+    for (int m : s.play().board().marks()) n += m;
     return n;
 }
 
@@ -50,7 +49,7 @@ TEST(PlayScreenFlags, FlagThenUnflagRestoresTheCounter) {
     s->tapPanel(s->m_panels[3].get(), 3);
     EXPECT_EQ(counterText(*s), "10");
     EXPECT_EQ(s->getChildByTag(GScene::kOverlayTagBase + 3), nullptr);
-    EXPECT_EQ(s->m_board.marks()[3], 0);
+    EXPECT_EQ(s->play().board().marks()[3], 0);
     EXPECT_TRUE(s->chkFlag());  // a flag was used in this stage, even if removed
     const auto played = ember::AudioEngine::shared().played();
     EXPECT_EQ(std::count(played.begin(), played.end(), "flag.mp3"), 2);
@@ -63,8 +62,8 @@ TEST(PlayScreenFlags, OpenModeTapOnAFlagPlaysItsAnimationOnly) {
     s->tapPanel(s->m_panels[20].get(), 20);
     setFlagMode(*s, false);
     s->tapPanel(s->m_panels[20].get(), 20);
-    EXPECT_EQ(s->m_board.openTaps(), 0);
-    EXPECT_FALSE(s->m_started);
+    EXPECT_EQ(s->play().board().openTaps(), 0);
+    EXPECT_FALSE(s->play().started());
     EXPECT_EQ(s->m_panels[20]->getTag(), GScene::kPanelClosed);
     auto flag = std::dynamic_pointer_cast<ember::Sprite>(s->m_container->getChildByTag(GScene::kOverlayTagBase + 20));
     ASSERT_NE(flag, nullptr);
@@ -83,8 +82,8 @@ TEST(PlayScreenFlags, FlagModeTapOnAnOpenedPanelChangesNothing) {
     setFlagMode(*s, true);
     s->tapPanel(s->m_panels[40].get(), 40);
     EXPECT_EQ(counterText(*s), before);
-    EXPECT_EQ(s->m_board.marks()[40], 0);
-    EXPECT_FALSE(s->m_flagUsed);
+    EXPECT_EQ(s->play().board().marks()[40], 0);
+    EXPECT_FALSE(s->play().flagUsed());
     EXPECT_EQ(ember::AudioEngine::shared().played().size(), sounds);
 }
 
@@ -94,12 +93,12 @@ TEST(PlayScreenFlags, ToggleSwitchesBetweenOpenAndFlagMode) {
     PlayWorld::frames(30);  // buttons slide in
     const ember::Vec2 at = s->m_flagToggle->getParent()->convertToWorldSpace(s->m_flagToggle->getPosition());
     PlayWorld::tap(at);
-    EXPECT_TRUE(s->m_flagMode);
-    EXPECT_FALSE(s->m_openMode);
+    EXPECT_TRUE(s->play().flagMode());
+    EXPECT_FALSE(!s->play().flagMode());
     EXPECT_EQ(s->m_flagToggle->getSelectedIndex(), 0u);
     PlayWorld::tap(at);
-    EXPECT_TRUE(s->m_openMode);
-    EXPECT_EQ(s->m_board.openTaps(), 0);  // the menu took the touches, not the board
+    EXPECT_TRUE(!s->play().flagMode());
+    EXPECT_EQ(s->play().board().openTaps(), 0);  // the menu took the touches, not the board
 }
 
 // The hint plants flags only on hidden, unflagged mines, until none is left.
@@ -112,35 +111,35 @@ TEST(PlayScreenHint, PlantsFlagsOnHiddenMinesUntilNoneIsLeft) {
         setFlagMode(*s, true);
         int flagged = 0;
         for (size_t i = 0; i < s->m_panels.size() && flagged < 3; ++i)
-            if (s->m_board.numbers()[i] == GScene::kMineNumber) {
+            if (s->play().board().numbers()[i] == GScene::kMineNumber) {
                 s->tapPanel(s->m_panels[i].get(), static_cast<int>(i));
                 ++flagged;
             }
         for (size_t i = 0; i < s->m_panels.size(); ++i)
-            if (s->m_board.numbers()[i] != GScene::kMineNumber && s->m_panels[i]->getTag() == GScene::kPanelClosed) {
+            if (s->play().board().numbers()[i] != GScene::kMineNumber && s->m_panels[i]->getTag() == GScene::kPanelClosed) {
                 s->tapPanel(s->m_panels[i].get(), static_cast<int>(i));
                 break;
             }
         for (int round = 0; s->chkFlagPresent(); ++round) {
             ASSERT_LT(round, 20);
-            const auto marks = s->m_board.marks();
+            const auto marks = s->play().board().marks();
             s->setFlagPresent();
             int planted = -1;
             for (size_t i = 0; i < marks.size(); ++i)
-                if (marks[i] != s->m_board.marks()[i]) {
+                if (marks[i] != s->play().board().marks()[i]) {
                     ASSERT_EQ(planted, -1) << "one flag per hint";
                     planted = static_cast<int>(i);
                 }
             ASSERT_GE(planted, 0);
-            EXPECT_EQ(s->m_board.numbers()[static_cast<size_t>(planted)], GScene::kMineNumber);
+            EXPECT_EQ(s->play().board().numbers()[static_cast<size_t>(planted)], GScene::kMineNumber);
             EXPECT_NE(s->overlayOf(planted), nullptr);
         }
         EXPECT_EQ(flagsOnBoard(*s), 21);
         EXPECT_EQ(counterText(*s), "-1");
         // Nothing is left to flag: the hint changes nothing.
-        const auto marks = s->m_board.marks();
+        const auto marks = s->play().board().marks();
         s->setFlagPresent();
-        EXPECT_EQ(s->m_board.marks(), marks);
+        EXPECT_EQ(s->play().board().marks(), marks);
         EXPECT_EQ(counterText(*s), "-1");
     }
 }
@@ -159,12 +158,12 @@ TEST(PlayScreenHint, VisibleFirstPicksAMineInsideTheViewport) {
         };
         bool anyVisible = false;
         for (size_t i = 0; i < s->m_panels.size(); ++i)
-            anyVisible |= s->m_board.numbers()[i] == GScene::kMineNumber && inside(i);
+            anyVisible |= s->play().board().numbers()[i] == GScene::kMineNumber && inside(i);
         ASSERT_TRUE(anyVisible);
-        const auto marks = s->m_board.marks();
+        const auto marks = s->play().board().marks();
         s->setFlagPresent();
         for (size_t i = 0; i < marks.size(); ++i)
-            if (marks[i] != s->m_board.marks()[i]) {
+            if (marks[i] != s->play().board().marks()[i]) {
                 EXPECT_TRUE(inside(i)) << "seed " << seed << " panel " << i;
             }
     }

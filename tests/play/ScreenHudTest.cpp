@@ -31,8 +31,8 @@ void writePopupButtons(PlayWorld& world) {
 }
 
 int firstMine(const GScene& s) {
-    for (size_t i = 0; i < s.m_board.numbers().size(); ++i)
-        if (s.m_board.numbers()[i] == GScene::kMineNumber) return static_cast<int>(i);
+    for (size_t i = 0; i < s.play().board().numbers().size(); ++i)
+        if (s.play().board().numbers()[i] == GScene::kMineNumber) return static_cast<int>(i);
     return -1;
 }
 
@@ -50,7 +50,7 @@ TEST(PlayScreenTimer, StartsAtTheFirstOpenTapAndReadsWholeMinutesAndSeconds) {
     EXPECT_EQ(playTime(*s), "01:00");
     // Minutes are not cut to two digits.
     for (auto [seconds, text] : {std::pair{599.99f, "09:59"}, {3600.f, "60:00"}, {6000.f, "100:00"}}) {
-        s->m_playTime = seconds;
+        s->play().setPlayTime(seconds);
         s->showPlayTimeLabel();
         EXPECT_EQ(playTime(*s), text) << seconds;
     }
@@ -74,7 +74,7 @@ TEST(PlayScreenTimer, StandsStillWhilePausedOrWhileAHintPopupIsOpen) {
     ASSERT_TRUE(hasPopup(*s));
     PlayWorld::frames(1800);  // 30 s paused
     EXPECT_EQ(playTime(*s), "00:12");
-    EXPECT_NEAR(s->m_playTime, 12.4f, 0.02f);
+    EXPECT_NEAR(s->play().playTime(), 12.4f, 0.02f);
     PlayWorld::tap({405, 809});  // back to the game
     EXPECT_FALSE(hasPopup(*s));
     EXPECT_FALSE(GScene::sharedGameManager()->m_paused);
@@ -83,9 +83,9 @@ TEST(PlayScreenTimer, StandsStillWhilePausedOrWhileAHintPopupIsOpen) {
 
     PlayWorld::tap(PlayWorld::centreOf(*s->m_hintToggle));  // a new player: the consent popup
     ASSERT_TRUE(hasPopup(*s));
-    const float before = s->m_playTime;
+    const float before = s->play().playTime();
     PlayWorld::frames(600);
-    EXPECT_EQ(s->m_playTime, before);
+    EXPECT_EQ(s->play().playTime(), before);
 }
 
 // The hint decision after the end of a stage, in both orders: the end unschedules the consent
@@ -104,7 +104,7 @@ TEST(PlayScreenHint, NothingFollowsTheEndOfAStage) {
     const int mine = firstMine(*s);
     ASSERT_GE(mine, 0);
     s->tapPanel(s->m_panels[static_cast<size_t>(mine)].get(), mine);  // before the poll's next run
-    ASSERT_TRUE(s->m_gameOver);
+    ASSERT_TRUE(s->play().gameOver());
     EXPECT_FALSE(s->isScheduled("HintOnceEXE"));
     EXPECT_FALSE(s->isScheduled("showMovieEndProcess"));
     PlayWorld::frames(60);
@@ -122,13 +122,13 @@ TEST(PlayScreenTouch, ADragTowardTheShownCornerOpensNothing) {
         PlayWorld::drag({400, 700}, to);
         EXPECT_EQ(s->m_scrollView->getContentOffset(), corner) << "nothing could scroll";
     }
-    EXPECT_EQ(s->m_board.openTaps(), 0);
-    EXPECT_FALSE(s->m_started);
+    EXPECT_EQ(s->play().board().openTaps(), 0);
+    EXPECT_FALSE(s->play().started());
     // A small board has nothing to scroll at all; a slide over it is no tap either.
     PlayWorld small;
     GScene* b = small.openScreen(2, 9, 9, 10);
     PlayWorld::drag({300, 700}, {500, 700});
-    EXPECT_EQ(b->m_board.openTaps(), 0);
+    EXPECT_EQ(b->play().board().openTaps(), 0);
 }
 
 TEST(PlayScreenTouch, AShortTapWithJitterIsStillATap) {
@@ -142,7 +142,7 @@ TEST(PlayScreenTouch, AShortTapWithJitterIsStillATap) {
     d.touchesEnded(1, {407, 694});
     PlayWorld::frames(1);
     EXPECT_EQ(s->m_scrollView->getContentOffset(), offset);
-    EXPECT_EQ(s->m_board.openTaps(), 1);
+    EXPECT_EQ(s->play().board().openTaps(), 1);
 }
 
 TEST(PlayScreenTouch, AStillLiftDoesNotDrift) {
@@ -159,7 +159,7 @@ TEST(PlayScreenTouch, AStillLiftDoesNotDrift) {
     const ember::Vec2 lifted = s->m_scrollView->getContentOffset();
     PlayWorld::frames(60);
     EXPECT_EQ(s->m_scrollView->getContentOffset(), lifted);
-    EXPECT_EQ(s->m_board.openTaps(), 0);
+    EXPECT_EQ(s->play().board().openTaps(), 0);
 }
 
 TEST(PlayScreenTouch, TheOverviewStopsARunningGlide) {

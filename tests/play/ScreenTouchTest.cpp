@@ -9,17 +9,16 @@
 namespace {
 
 void setFlagMode(GScene& s, bool flag) {
-    s.m_flagMode = flag;
-    s.m_openMode = !flag;
+    s.setFlagMode(flag);
 }
 
 // Flag mode makes a tap visible without opening anything: which panel did it mark?
 int flaggedBy(GScene& s, ember::Vec2 point) {
-    const auto before = s.m_board.marks();
+    const auto before = s.play().board().marks();
     PlayWorld::tap(point);
     int hit = -1;
     for (size_t i = 0; i < before.size(); ++i)
-        if (before[i] != s.m_board.marks()[i]) hit = static_cast<int>(i);
+        if (before[i] != s.play().board().marks()[i]) hit = static_cast<int>(i);
     if (hit >= 0) s.tapPanel(s.m_panels[static_cast<size_t>(hit)].get(), hit);  // take it back
     return hit;
 }
@@ -39,11 +38,11 @@ TEST(PlayScreenTouch, DragThatScrollsOpensNothing) {
     const ember::Vec2 before = s->m_scrollView->getContentOffset();
     PlayWorld::drag({400, 700}, {250, 600});
     EXPECT_NE(s->m_scrollView->getContentOffset(), before);
-    EXPECT_EQ(s->m_board.openTaps(), 0);
-    EXPECT_FALSE(s->m_started);
+    EXPECT_EQ(s->play().board().openTaps(), 0);
+    EXPECT_FALSE(s->play().started());
     PlayWorld::frames(120);  // glide ends, the scroll flag clears
     PlayWorld::tap(PlayWorld::onScreen(*s, 10 * 30 + 5));  // a panel still on screen
-    EXPECT_EQ(s->m_board.openTaps(), 1);
+    EXPECT_EQ(s->play().board().openTaps(), 1);
 }
 
 TEST(PlayScreenTouch, LargeBoardIgnoresTapsBelowTheBoardArea) {
@@ -131,7 +130,7 @@ TEST(PlayScreenTouch, OverviewAndBackRestoreTheScrollPositionAndImages) {
         ember::Sprite* o = s->overlayOf(i);
         return o ? o->imageName() : std::string("<none>");
     };
-    const int n = s->m_board.numbers()[120];
+    const int n = s->play().board().numbers()[120];
     ASSERT_EQ(n, 0);
     EXPECT_EQ(overlayName(120), "front_panel_s.png");
 
@@ -142,7 +141,7 @@ TEST(PlayScreenTouch, OverviewAndBackRestoreTheScrollPositionAndImages) {
     EXPECT_EQ(overlayName(120), "front_panel.png");
     // Closed panels and mines show the closed image again; opened ones their overlay.
     for (size_t i = 0; i < s->m_panels.size(); ++i) {
-        const int number = s->m_board.numbers()[i];
+        const int number = s->play().board().numbers()[i];
         if (s->m_panels[i]->getTag() != GScene::kPanelOpened)
             EXPECT_EQ(s->m_panels[i]->imageName(), "back_panel.png") << i;
         else if (number >= 1 && number <= 8)

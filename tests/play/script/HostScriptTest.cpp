@@ -47,7 +47,9 @@ public:
     }
 
     // Runs the script and reads the dump it ends with.
+    // Every run starts on a fresh store: a stage left in play by the last run would be resumed.
     picojson::value play(const std::string& script, const std::string& toBoard = testflow::toPlayScreen(1)) {
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(dir_ + "/store.db" + suffix);
         std::ofstream(dir_ + "/script.txt") << toBoard << script << "dump " << dir_ << "/dump.json\nquit\n";
         const std::string cmd = std::string("timeout 120 ") + MINE_HOST_EXE + " --headless --seed 7 --ad-server http://127.0.0.1:9/ --script " +
                                 dir_ + "/script.txt --data " + dir_ + " --store " + dir_ + "/store.db > " + dir_ +
