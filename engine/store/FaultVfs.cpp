@@ -38,7 +38,8 @@ int writeFault() {
     switch (current()) {
     case Fault::Full: return SQLITE_FULL;
     case Fault::ReadOnly: return SQLITE_READONLY;
-    case Fault::IoError: return SQLITE_IOERR_WRITE;
+    case Fault::IoError:
+    case Fault::ReadError: return SQLITE_IOERR_WRITE;
     case Fault::Locked: return SQLITE_BUSY;
     default: return SQLITE_OK;
     }
@@ -52,7 +53,10 @@ struct File {
 sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
 
 int xClose(sqlite3_file* f) { return real(f)->pMethods ? real(f)->pMethods->xClose(real(f)) : SQLITE_OK; }
-int xRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 at) { return real(f)->pMethods->xRead(real(f), buf, n, at); }
+int xRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 at) {
+    if (current() == Fault::ReadError) return SQLITE_IOERR_READ;
+    return real(f)->pMethods->xRead(real(f), buf, n, at);
+}
 int xWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 at) {
     if (int rc = writeFault(); rc != SQLITE_OK && rc != SQLITE_BUSY) return rc;
     return real(f)->pMethods->xWrite(real(f), buf, n, at);
@@ -130,6 +134,7 @@ bool parse(const std::string& word, Fault& fault) {
     if (word == "full") fault = Fault::Full;
     else if (word == "read-only") fault = Fault::ReadOnly;
     else if (word == "io-error") fault = Fault::IoError;
+    else if (word == "read-error") fault = Fault::ReadError;
     else if (word == "locked") fault = Fault::Locked;
     else if (word == "none") fault = Fault::None;
     else return false;

@@ -6,14 +6,15 @@
 
 namespace ember::faultvfs {
 
-enum class Fault { None, Full, ReadOnly, IoError, Locked };
+// IoError fails writes and syncs; ReadError fails reads too (a dying device).
+enum class Fault { None, Full, ReadOnly, IoError, ReadError, Locked };
 
 // Registers the VFS (once; never the default) and answers its name.
 const char* install();
 // The fault from now on, for every file opened through the VFS.
 void set(Fault fault);
 // The fault is read from this file instead (its first word: "full", "read-only", "io-error",
-// "locked"; anything else or no file is none), so another process can switch it during a run.
+// "read-error", "locked"; anything else or no file is none), so another process can switch it during a run.
 void setControlFile(const std::string& path);
 // "full" → Fault::Full and so on; false for a word that names no fault.
 bool parse(const std::string& word, Fault& fault);

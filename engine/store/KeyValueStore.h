@@ -15,8 +15,16 @@
 // frame and by every later set and flush; close waits up to two seconds for a last try and names
 // each key it could not save). One line is logged when writing first fails and one when the kept
 // writes are saved. A read blocked by a lock answers the last value this store read or wrote.
-// A file locked or unopenable at open is opened as soon as it can be; until then reads answer the
-// defaults, and what the file then holds wins over the writes made without knowing it.
+// A file that cannot be opened for writing at open (read-only, on a full or read-only disk, in a
+// folder the game cannot write in) is still read, so the game starts from the player's values,
+// and its writes are kept until it takes them. A file that cannot even be read (another process
+// holds it whole) is opened as soon as it can be: valuesRead() says so, the game waits for it
+// before it shows anything computed from the values, and what the file then holds wins over the
+// writes made without knowing it. A read that fails on a failing disk answers the value known.
+// One game per store: a second game process on the same file finds it held
+// (heldByAnotherGame()) and its store waits as for a file that cannot be read.
+// A value the file refuses for good (a table of another shape or with triggers of its own) never
+// blocks the others: such a file is set aside like a damaged one and a fresh file takes every value.
 #pragma once
 #include <atomic>
 #include <chrono>
@@ -28,6 +36,9 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include "engine/store/GameLock.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -41,8 +52,10 @@ public:
     // Opens (or creates) the store file. A damaged file or one that is not a database is moved
     // aside to "<path>.damaged-<n>" (never deleted), one line is logged and a fresh store is made.
     // When the file cannot be opened now (locked, unreachable) the store logs why, runs from memory
-    // and opens the file once it can. Returns false then. An empty path runs in memory for good.
-    // A missing directory is created. A store used before open() opens defaultPath().
+    // and opens the file once it can. Returns whether the file's values were read (false while
+    // they cannot be, and when there is no file to read). An empty path, or one naming a device or a folder, runs in memory for good.
+    // A missing directory is created. A store used before open() opens defaultPath(); used
+    // before the host named a writable folder, it keeps its writes for the file opened later.
     bool open(const std::string& path);
     // The SQLite VFS the file is opened through from the next open on (empty: SQLite's default);
     // tests and fault runs give one that fails writes on demand.
@@ -51,6 +64,10 @@ public:
     const std::string& path() const { return path_; }
     // False while the store runs in memory (nothing would survive the process now).
     bool isPersistent();
+    // Whether reads answer the player's values: false only while the file could not be read yet.
+    bool valuesRead();
+    // Another game process holds this store (its store waits until that one ends).
+    bool heldByAnotherGame();
     // The writable directory's "progress.sqlite"; empty while the host named no writable folder.
     static std::string defaultPath();
 
@@ -69,6 +86,10 @@ public:
     void retryKeptWrites();
     // Writes waiting for the file to take them.
     size_t keptWriteCount();
+    // Their keys (a batch still open among them), sorted: what a quit now would leave unsaved.
+    std::vector<std::string> unsavedKeys();
+    // Kept writes or a file still to open: retryKeptWrites has work.
+    bool retryPending() const { return anyKept_.load(std::memory_order_relaxed); }
 
     // While a Batch lives, the sets made on its thread wait in memory and reach the file together,
     // in one transaction, when the outermost Batch of that thread ends: all of them or none,
@@ -114,8 +135,11 @@ private:
     void joinKept(std::map<std::string, Value>& writes);
     bool writeAll(const std::map<std::string, Value>& values, int& rc);  // in one transaction
 
-    enum class OpenResult { Ok, Damaged, Unopenable };
-    OpenResult tryOpen(const std::string& path, int waitMs, std::string& why, int& rc);
+    // Foreign: sound, but its kv table could refuse the game's values. ReadOnly: read, not writable.
+    enum class OpenResult { Ok, ReadOnly, Damaged, Foreign, Unopenable };
+    OpenResult tryOpen(const std::string& path, int waitMs, bool snapshot, std::string& why, int& rc);
+    bool replaceRefusingFile();
+    std::map<std::string, Value> allRows();
     bool openFile(int waitMs, bool firstTime);
     void openInMemory();
     void closeDb();
@@ -146,7 +170,13 @@ private:
     std::atomic<bool> anyKept_{false};  // kept writes or a file still to open
     std::string vfs_;
     bool waitingToOpen_ = false;  // a file path whose file could not be opened yet
-    bool fileRead_ = false;       // the file's values were read once since open()
+    bool fileRead_ = false;       // the file's values were read once since open() (or there were none)
+    bool checked_ = false;        // the file passed its check since open(): a reopen checks nothing
+    bool early_ = false;          // used before a writable folder was named (in memory until open())
+    bool refused_ = false;        // the file refused a value for good: set aside at the next try
+    bool readFailing_ = false;    // reads fail (a failing disk): answered from known_, logged once
+    bool anotherGame_ = false;    // another game process holds the store
+    GameLock gameLock_;
     bool failing_ = false;        // writing failed and no kept write was saved since
     int failure_ = 0;             // SQLite's code of the last failed write
     // Until when the file counts as locked (answers from memory); zero when no lock was met.

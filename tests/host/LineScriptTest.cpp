@@ -315,7 +315,17 @@ TEST_F(LineHostRun, AStoreLockedAtLaunchIsOpenedWhenTheLockClearsAndKeepsTheClea
     ASSERT_EQ(fcntl(fd, F_SETLK, &lk), 0);
 
     LineHost host(base("store.sqlite"), dir.file("errors.txt"));
-    EXPECT_EQ(host.send("frames 30"), "ok");
+    // Nothing is shown from values that are not the player's: the logo stays, and says why.
+    EXPECT_EQ(host.send("frames 90"), "ok");
+    EXPECT_EQ(host.send("dump " + dir.file("waiting.json")), "ok");
+    auto waiting = readDump(dir.file("waiting.json"));
+    int notices = 0, titles = 0;
+    for (auto* n : allNodes(waiting.at("scene").get<picojson::object>())) {
+        notices += str(*n, "text") == "Waiting for the saved progress...";
+        titles += str(*n, "class") == "Top";
+    }
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(titles, 0);
     ::close(fd);  // the lock is gone
     usleep(300000);
     ASSERT_GE(host.sendAll(testflow::toPlayScreen(1) + "frames 30\ntap 405 719\nframes 30"), 0);
