@@ -157,8 +157,11 @@ def run_kills(args):
         md.games_started(kv), sum(md.mode_values(kv, m)["clear"] for m in md.MODES), len(md.unlocked(kv))))
     print("  kills at a game's end after its records were written: %d, before: %d; lost or torn: %d" % (
         ends_written, kills["at a game's end"] - ends_written, len(faults)))
+    faults += refusing.broken
     if refusing.kinds:
         print("  store faults injected: %s; the store logged: %s" % (refusing.summary(), refusing.log_summary()))
+    print("  records moved backwards: %d; second games that wrote or stayed: %d" % (
+        md.backwards_count(faults), len(refusing.broken)))
     md.report_faults(faults, work, args)
     return 1 if faults else 0
 

@@ -123,10 +123,10 @@ class LineHost:
 
 # ---- A store that refuses writes for stretches of a run ----
 
-STORE_FAULTS = ("locked", "full", "read-only", "io-error")
+STORE_FAULTS = ("locked", "full", "read-only", "io-error", "read-error", "second-game")
 # The store's log lines, by what they tell.
 STORE_LOG = {
-    "refusals met": ("cannot open", "is read-only", "failed (", "is locked by another process"),
+    "refusals met": ("cannot open", "is read-only", "cannot take writes", "failed (", "is locked by another process"),
     "saved again": ("kept writes saved", "is open now"),
     "not saved by the end": ("could not be saved",),
 }
@@ -147,12 +147,20 @@ time.sleep(seconds)
 """
 
 
+# What a second game on the same store must say before it ends (with status 1, writing nothing).
+SECOND_GAME_LINE = "another game is running on"
+
+
 class StoreFaults:
     """Makes the store refuse writes for stretches: "locked" is a real lock held by another process;
-    "full", "read-only" and "io-error" are shown by the host's fault VFS (--store-faults FILE)."""
+    "full", "read-only", "io-error" and "read-error" are shown by the host's fault VFS
+    (--store-faults FILE); "second-game" starts a second game on the same store, which must end at
+    once, saying so, and leave the first one's records alone."""
 
-    def __init__(self, kinds, work, rng):
+    def __init__(self, kinds, work, rng, second_game=None):
         self.kinds = [k for k in kinds if k]
+        self.second_game = second_game  # (mine, assets, lang) for "second-game"
+        self.broken = []  # what a second game did wrong
         self.control = os.path.join(work, "store-faults")
         self.rng = rng
         self.injected = {k: 0 for k in self.kinds}
@@ -178,9 +186,24 @@ class StoreFaults:
         return self.control if self.kinds else None
 
     def _write(self, word):
-        with open(self.control + ".new", "w") as f:
-            f.write(word + "\n")
-        os.replace(self.control + ".new", self.control)
+        # A stretch's timer ends it on its own thread while the next one may begin: one writer at
+        # a time, each through a file of its own.
+        with self.mutex:
+            fresh = "%s.%d.new" % (self.control, threading.get_ident())
+            with open(fresh, "w") as f:
+                f.write(word + "\n")
+            os.replace(fresh, self.control)
+
+    def _second_game(self, store):
+        """A second game on the store while the first plays: it must end with status 1 and say so."""
+        mine, assets, lang = self.second_game
+        second = subprocess.run([mine, "--headless", "--script", "-", "--store", store, "--data", assets, "--lang", lang,
+                                 "--no-draw", "--ad-server", NO_AD_SERVER], input=b"frames 30\nquit\n",
+                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=60)
+        said = second.stderr.decode("utf-8", errors="replace")
+        if second.returncode != 1 or SECOND_GAME_LINE not in said:
+            self.broken.append("a second game on the store ended with status %d, saying: %s" % (
+                second.returncode, said.strip()[-300:]))
 
     def begin(self, store, seconds, at_launch, generation=None):
         """Starts a stretch of a fault chosen at random; returns its name (None when none could be)."""
@@ -192,7 +215,11 @@ class StoreFaults:
             self._end_locked(cancel_timer=generation is None)
             kind = self.rng.choice(self.kinds)
             self._quiet_after(seconds)
-            if kind == "locked":
+            if kind == "second-game":
+                if not self.second_game or at_launch:
+                    return None
+                self._second_game(store)
+            elif kind == "locked":
                 if not os.path.exists(store):
                     return None
                 holder = subprocess.Popen([sys.executable, "-c", LOCK_HOLDER, store, "file" if at_launch else "write",
@@ -563,6 +590,12 @@ def record_faults(kv, earlier, title_rule=None, paid_by_a_clear=None, game_by_ga
     return faults
 
 
+def backwards_count(faults):
+    """How many of the faults are a record that moved backwards (a counter, a best time, a flag)."""
+    marks = ("went back", "best time went", "achievement flags cleared")
+    return sum(any(m in f for m in marks) for f in faults)
+
+
 def growth_faults(kv, earlier):
     """Counters that went backwards and achievement flags that were cleared."""
     faults = []
@@ -602,7 +635,7 @@ def store_faults(args, work, rng):
     for k in kinds:
         if k not in STORE_FAULTS:
             raise SystemExit("--store-faults: unknown fault %r (known: %s)" % (k, ", ".join(STORE_FAULTS)))
-    return StoreFaults(kinds, work, rng)
+    return StoreFaults(kinds, work, rng, second_game=(args.mine, args.assets, args.lang))
 
 
 def report_faults(faults, work, args):

@@ -124,9 +124,11 @@ def play(args):
     print("  points %s, title %s, achievements unlocked %d; screens seen: %s" % (
         kv.get("KEY_TOTAL_POINT", 0), kv.get("KEY_TITLE_NO", 1), len(md.unlocked(kv)), ", ".join(sorted(screens))))
     print("  taps: " + ", ".join("%s %d" % (k, v) for k, v in sorted(player.counts.items())))
+    faults += refusing.broken
     if refusing.kinds:
         print("  store faults injected: %s; the store logged: %s; launches with a game end missing from the "
               "store: %d" % (refusing.summary(), refusing.log_summary(), lost))
+    print("  records moved backwards: %d; clears lost: %d" % (md.backwards_count(faults), lost))
     md.report_faults(faults, work, args)
     if games < args.min_games:
         print("FAULT: only %d games were finished (at least %d expected)" % (games, args.min_games))
