@@ -350,6 +350,22 @@ TEST_F(LineHostRun, AStoreLockedAtLaunchIsOpenedWhenTheLockClearsAndKeepsTheClea
     EXPECT_NE(errors.find("is open now"), std::string::npos) << errors;
 }
 
+// One game per store: a second game started on the store of a running one says so in one line and
+// ends at once with status 1, and the first one's records are as it leaves them.
+TEST_F(LineHostRun, ASecondGameOnTheSameStoreSaysSoAndEnds) {
+    const std::string store = dir.file("store.sqlite");
+    writeStore(store, {{"KEY_TOTAL_POINT", "515"}, {"KEY_CLEAR_STAGE_EASY", "3"}});
+    LineHost first(base("store.sqlite"), dir.file("first.txt"));
+    ASSERT_EQ(first.send("frames 30"), "ok");
+    auto second = runMine(base("store.sqlite"), dir.file("second.txt"), testflow::toPlayScreen(1) + "frames 30\nquit\n");
+    EXPECT_EQ(second.status, 1);
+    EXPECT_NE(second.errors.find("mine: another game is running on " + store), std::string::npos) << second.errors;
+    EXPECT_EQ(first.send("quit"), "ok");
+    EXPECT_EQ(first.finish(), 0);
+    EXPECT_EQ(storedInt(store, "KEY_TOTAL_POINT"), 515);
+    EXPECT_EQ(storedInt(store, "KEY_CLEAR_STAGE_EASY"), 3);
+}
+
 TEST_F(LineHostRun, EndOfInputEndsTheRun) {
     LineHost host(base("store.sqlite"));
     EXPECT_EQ(host.send("frames 2"), "ok");
