@@ -1,5 +1,7 @@
 #include "screens/SplashScene.h"
 
+#include <algorithm>
+
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/store/KeyValueStore.h"
@@ -52,6 +54,9 @@ void SplashScene::lookForSavedProgress(float dt) {
     const ember::Vec2 origin = director.getVisibleOrigin();
     auto notice = ember::Label::createWithBMFont("Waiting for the saved progress...", "mine_howto_english.fnt");
     notice->setColor({80, 80, 80});
+    // Well inside the screen's edges, whatever the font's width.
+    const float width = notice->getContentSize().width;
+    if (width > 0) notice->setScale(std::min(1.f, 0.8f * size.width / width));
     notice->setPosition(origin.x + size.width / 2, origin.y + size.height / 4);
     addChild(notice, 1);
 }
