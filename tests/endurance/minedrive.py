@@ -132,7 +132,8 @@ STORE_LOG = {
 }
 
 # Holds the store's lock from another process for a while: the whole file (as at a launch, when the
-# game cannot even read it) or the write lock only (a writer in the middle of a transaction).
+# game cannot even read it), an exclusive transaction (no reader either), or the write lock only (a
+# writer in the middle of a transaction).
 LOCK_HOLDER = r"""
 import fcntl, sqlite3, sys, time
 path, how, seconds = sys.argv[1], sys.argv[2], float(sys.argv[3])
@@ -141,7 +142,7 @@ if how == "file":
     fcntl.lockf(f, fcntl.LOCK_EX)
 else:
     db = sqlite3.connect(path, timeout=5, isolation_level=None)
-    db.execute("BEGIN IMMEDIATE")
+    db.execute("BEGIN EXCLUSIVE" if how == "exclusive" else "BEGIN IMMEDIATE")
 print("locked", flush=True)
 time.sleep(seconds)
 """

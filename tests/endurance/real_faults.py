@@ -31,20 +31,6 @@ PROGRESS = {
     "KEY_DEFEAT_COUNT_EASY_LONGEST": 2, "KEY_TOTAL_POINT": 770,
 }
 
-HOLDER = r"""
-import fcntl, sqlite3, sys, time
-path, how, seconds = sys.argv[1], sys.argv[2], float(sys.argv[3])
-if how == "lockf":
-    f = open(path, "r+b")
-    fcntl.lockf(f, fcntl.LOCK_EX)
-else:
-    db = sqlite3.connect(path, timeout=5, isolation_level=None)
-    db.execute("BEGIN EXCLUSIVE")
-print("held", flush=True)
-time.sleep(seconds)
-"""
-
-
 def run(*cmd):
     subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
@@ -85,8 +71,8 @@ class Fault:
         elif k == "immutable-file":
             run("chattr", "+i", s)
         elif k in ("whole-file-lock", "exclusive-transaction"):
-            self.holder = subprocess.Popen([sys.executable, "-c", HOLDER, s,
-                                            "lockf" if k == "whole-file-lock" else "exclusive", "60"],
+            self.holder = subprocess.Popen([sys.executable, "-c", md.LOCK_HOLDER, s,
+                                            "file" if k == "whole-file-lock" else "exclusive", "60"],
                                            stdout=subprocess.PIPE)
             self.holder.stdout.readline()
         elif k.startswith("non-root"):
