@@ -9,6 +9,7 @@ import argparse
 import json
 import os
 import random
+import re
 import shutil
 import signal
 import sqlite3
@@ -26,6 +27,9 @@ FLAG_KEYS = {
 }
 DESIGN_W, DESIGN_H = 810, 1438
 END_BANNERS = {"sorvik_stageclear.png": "clear", "sorvik_gameover.png": "game over"}
+# The play screen's heading, "EASY STAGE 04": the board of the stage the records say comes next.
+BOARD_HEADING = re.compile(r"^(EASY|NORMAL|HARD|CRAZY) STAGE (\d+)$")
+LAST_STAGE = 10
 
 
 class HostGone(Exception):
@@ -123,7 +127,7 @@ class LineHost:
 
 # ---- A store that refuses writes for stretches of a run ----
 
-STORE_FAULTS = ("locked", "full", "read-only", "io-error", "read-error", "second-game")
+STORE_FAULTS = ("locked", "full", "read-only", "read-only-folder", "io-error", "read-error", "second-game")
 # The store's log lines, by what they tell.
 STORE_LOG = {
     "refusals met": ("cannot open", "is read-only", "cannot take writes", "failed (", "is locked by another process"),
@@ -154,7 +158,7 @@ SECOND_GAME_LINE = "another game is running on"
 
 class StoreFaults:
     """Makes the store refuse writes for stretches: "locked" is a real lock held by another process;
-    "full", "read-only", "io-error" and "read-error" are shown by the host's fault VFS
+    "full", "read-only", "read-only-folder", "io-error" and "read-error" are shown by the host's fault VFS
     (--store-faults FILE); "second-game" starts a second game on the same store, which must end at
     once, saying so, and leave the first one's records alone."""
 
@@ -336,9 +340,13 @@ class Screen:
         self.views = []    # (x, y, w, h)
         self.classes = set()
         self.end_banner = None  # "clear" or "game over" while the play screen shows a game's end
+        self.board = None       # (mode, stage) the play screen's heading shows
         for node, ancestors in nodes(scene):
             if "class" in node:
                 self.classes.add(node["class"])
+            heading = BOARD_HEADING.match(node.get("text", "")) if node.get("kind") == "Label" else None
+            if heading:
+                self.board = (heading.group(1), int(heading.group(2)))
             if not shown(node, ancestors):
                 continue
             x, y = node.get("wx", -1), node.get("wy", -1)
@@ -591,9 +599,41 @@ def record_faults(kv, earlier, title_rule=None, paid_by_a_clear=None, game_by_ga
     return faults
 
 
+class StageShown:
+    """The stage the game must show next in each mode, from what it showed: the board it showed,
+    one more after its clear (the first after the last), the first after a game over. A board of
+    another stage is a record moved backwards (or forwards) by something other than the rules."""
+
+    def __init__(self):
+        self.next = {}
+        self.board = None
+
+    def launch(self, kv):
+        """At a launch: the store, with every earlier game saved, says where each mode stands."""
+        self.next = {m: mode_values(kv, m)["stage"] for m in MODES}
+        self.board = None
+
+    def saw(self, screen):
+        """Checks a screen; answers a fault or None."""
+        fault = None
+        if screen.board and screen.board != self.board and not screen.end_banner:
+            mode, stage = screen.board
+            if stage != self.next.get(mode, stage):
+                fault = "the board shown is %s stage %d, but the game's own records lead to stage %d" % (
+                    mode, stage, self.next[mode])
+        if screen.board:
+            self.board = screen.board
+        if screen.end_banner and self.board:
+            mode, stage = self.board
+            self.next[mode] = (1 if stage >= LAST_STAGE else stage + 1) if screen.end_banner == "clear" else 1
+        if not screen.board:
+            self.board = None
+        return fault
+
+
 def backwards_count(faults):
     """How many of the faults are a record that moved backwards (a counter, a best time, a flag)."""
-    marks = ("went back", "best time went", "achievement flags cleared")
+    marks = ("went back", "best time went", "achievement flags cleared", "the board shown is")
     return sum(any(m in f for m in marks) for f in faults)
 
 

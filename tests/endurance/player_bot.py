@@ -46,6 +46,7 @@ def play(args):
     before_at = time.monotonic()
     refusing = md.store_faults(args, work, rng)
     lost = 0
+    stages = md.StageShown()
 
     while games < args.games and time.monotonic() - started < args.seconds and not faults:
         refusing.maybe_begin(store, args.fault_share, later_within=3.0)
@@ -53,6 +54,7 @@ def play(args):
                            store_faults=refusing.host_option())
         launches += 1
         at_launch = md.read_store(store)
+        stages.launch(at_launch)
         ends_seen = {"clear": 0, "game over": 0}
         banner = None
         player.new_game()
@@ -65,6 +67,9 @@ def play(args):
                     break
                 screen = md.Screen(host.dump())
                 screens.update(screen.classes)
+                shown = stages.saw(screen)
+                if shown:
+                    faults.append("game %d, launch %d (seed %d): %s" % (games + 1, launches, args.seed, shown))
                 if screen.end_banner and screen.end_banner != banner:
                     ends_seen[screen.end_banner] += 1
                 banner = screen.end_banner

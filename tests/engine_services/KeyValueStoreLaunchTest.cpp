@@ -51,6 +51,14 @@ TEST_F(KeyValueStoreLaunchTest, AFileThatRefusesWritesAtLaunchIsReadAndItsClearI
     };
     const Case cases[] = {
         {"read-only file", [] { faultvfs::set(faultvfs::Fault::ReadOnly); }, [] { faultvfs::set(faultvfs::Fault::None); }},
+        {"read-only file system", [] { faultvfs::set(faultvfs::Fault::ReadOnlyFolder); },
+         [] { faultvfs::set(faultvfs::Fault::None); }},
+        {"read-only file system under a logged file",
+         [&] {
+             execOn(path, "PRAGMA journal_mode=WAL");
+             faultvfs::set(faultvfs::Fault::ReadOnlyFolder);
+         },
+         [] { faultvfs::set(faultvfs::Fault::None); }},
         // A file left in write-ahead-log form by an older game: taking it back to a rollback
         // journal needs a write the full disk refuses.
         {"full disk under a logged file",
