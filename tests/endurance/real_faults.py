@@ -27,8 +27,8 @@ FAULTS = ("tmpfs-full", "read-only-mount", "immutable-folder", "immutable-file",
 # A player's progress: a few stages of each mode cleared, points and the title they earn.
 PROGRESS = {
     "KEY_PLAY_COUNT_EASY": 9, "KEY_CLEAR_COUNT_EASY": 4, "KEY_CLEAR_STAGE_EASY": 4,
-    "KEY_VICTORY_COUNT_EASY": 0, "KEY_DEFEAT_COUNT_EASY": 1, "KEY_VICTORY_COUNT_EASY_LONGEST": 3,
-    "KEY_DEFEAT_COUNT_EASY_LONGEST": 2, "KEY_TOTAL_POINT": 770,
+    "KEY_VICTORY_COUNT_EASY": 0, "KEY_DEFEAT_COUNT_EASY": 1, "KEY_VICTIRY_SAVE_EASY": 3,
+    "KEY_DEFEAT_SAVE_EASY": 2, "KEY_BEST_TIME_EASY": 40, "KEY_TOTAL_POINT": 770,
 }
 
 def run(*cmd):
@@ -125,19 +125,24 @@ def play_through(args, fault, work, store, rng):
         os.chmod(wrapper, 0o755)
         exe = wrapper
     host = md.LineHost(exe, work, store, seed=11, data=args.assets, lang="en")
-    locks = fault.kind in ("whole-file-lock", "exclusive-transaction")
     ended = []
     try:
         host.run("frames 30")
-        if locks:
-            host.run("wait 1.5")  # the logo waits for the file; the lock ends at the launch
+
+        def to_board():
+            host.run("wait 1.2")
+            host.run("tap 215 669")  # EASY, at the stage the store says
+            host.run("frames 30")
+            return [n.get("text") for n, _ in md.nodes(host.dump().get("scene", {})) if n.get("kind") == "Label"]
+
+        stage = to_board()
+        if not any("STAGE" in (label or "") for label in stage):
+            # The logo waits for a file it cannot read: the fault ends there, then the way to the board.
+            waiting = any("Waiting for the saved progress" in (label or "") for label in stage)
             fault.end()
             time.sleep(0.3)  # the store tries the file again a quarter of a second after its last try
             host.run("frames 20")
-        host.run("wait 1.2")
-        host.run("tap 215 669")  # EASY, at the stage the store says
-        host.run("frames 30")
-        stage = [n.get("text") for n, _ in md.nodes(host.dump().get("scene", {})) if n.get("kind") == "Label"]
+            stage = to_board() + (["(the logo waited)"] if waiting else [])
         for action in range(300):
             if action == 3:
                 fault.end()  # during the game
@@ -201,8 +206,12 @@ def main():
             faults.append("lost: the screen showed %s; the store gained %d plays and %d clears" % (ended, played, clears))
         if status != 0:
             faults.append("the game ended with status %s" % status)
-        print("%-26s board %-14s shown %-10s plays +%d clears +%d points %s -> %s: %s" % (
-            kind, "/".join(l for l in labels if l and "STAGE" in l.upper()), ",".join(ended) or "no game end",
+        stored = "EASY STAGE %02d" % md.mode_values(before, "EASY")["stage"]
+        if stored not in labels:
+            faults.append("the board shown is not the stored %s: %s" % (stored, [l for l in labels if l and "STAGE" in l]))
+        print("%-26s board %-14s%-12s shown %-10s plays +%d clears +%d points %s -> %s: %s" % (
+            kind, "/".join(l for l in labels if l and "STAGE" in l.upper()),
+            " logo waited" if "(the logo waited)" in labels else "", ",".join(ended) or "no game end",
             played, clears, before.get("KEY_TOTAL_POINT"),
             after.get("KEY_TOTAL_POINT"), "; ".join(faults) or "whole"))
         if faults or args.verbose:
