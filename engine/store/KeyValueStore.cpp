@@ -5,7 +5,6 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -75,14 +74,12 @@ bool moveAside(const std::string& path, std::string& aside) {
     std::error_code ec;
     aside = unusedAsideName(path);
     if (aside.empty()) return false;
-    {
-        fs::rename(path, aside, ec);
-        if (ec) return false;
-        for (const char* suffix : kSidecars) {
-            if (fs::exists(path + suffix, ec)) fs::rename(path + suffix, aside + suffix, ec);
-        }
-        return true;
+    fs::rename(path, aside, ec);
+    if (ec) return false;
+    for (const char* suffix : kSidecars) {
+        if (fs::exists(path + suffix, ec)) fs::rename(path + suffix, aside + suffix, ec);
     }
+    return true;
 }
 
 // A write-ahead log left beside no database holds the only copy of what it logged: it is set
