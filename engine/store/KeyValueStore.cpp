@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <charconv>
@@ -110,6 +111,21 @@ std::string notAFileBecause(const std::string& path) {
     if (S_ISDIR(st.st_mode)) return "it is a folder";
     if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "it is a device";
     return "it is not a regular file";
+}
+
+// A log or index beside the file that an older read-only connection made with the file's
+// read-only permissions keeps every connection read-only once the file is writable again: ours,
+// it gets the file's own permissions back.
+void mendSidecarModes(const std::string& path) {
+    struct stat file {};
+    if (::stat(path.c_str(), &file) != 0 || ::access(path.c_str(), W_OK) != 0) return;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string side = path + suffix;
+        struct stat st {};
+        if (::stat(side.c_str(), &st) != 0 || st.st_uid != ::geteuid() || (st.st_mode & S_IWUSR)) continue;
+        if (::chmod(side.c_str(), file.st_mode & 0666) == 0)
+            logFormat("KeyValueStore: %s was left read-only beside a writable store; writable again", side.c_str());
+    }
 }
 
 // The file as a read-only URI; immutable (no lock, no journal, nothing made beside it) unless a
@@ -295,6 +311,15 @@ KeyValueStore::OpenResult KeyValueStore::tryOpen(const std::string& path, int wa
     // the first frame is not held up; the file is tried again from the frame hook.
     sqlite3_busy_timeout(db_, waitMs);
     const bool readOnly = snapshot || sqlite3_db_readonly(db_, "main") == 1;
+    if (readOnly && !snapshot) {
+        // Read through the snapshot instead: a read-only connection of a logged file would make
+        // its log and index with the file's own read-only permissions, and every connection
+        // after it, the file writable again, would be read-only too.
+        closeDb();
+        rc = SQLITE_READONLY;
+        why.clear();
+        return fileRead_ ? OpenResult::ReadOnly : OpenResult::Unopenable;
+    }
 
     // The whole file is checked and read once an open; a retry opens the connection again and
     // nothing more, whatever the file's size.
@@ -401,6 +426,7 @@ bool KeyValueStore::openFile(int waitMs, bool firstTime) {
         anotherGame_ = false;
     }
     if (firstTime) setAsideOrphanLog(path_);
+    mendSidecarModes(path_);
 
     std::string why;
     int rc = SQLITE_OK;
@@ -419,6 +445,7 @@ bool KeyValueStore::openFile(int waitMs, bool firstTime) {
         result = tryOpen(path_, waitMs, false, why, rc);
     }
     if (result == OpenResult::Unopenable && !isLockCode(rc)) {
+        // Read as it stands, once.
         if (!fs::exists(path_, ec)) {
             fileRead_ = true;  // nothing to read: the defaults are the player's
         } else if (!fileRead_) {

@@ -35,8 +35,10 @@ def run(*cmd):
     subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
-def write_progress(store, title_rule):
+def write_progress(store, title_rule, logged):
     db = sqlite3.connect(store)
+    if logged:
+        db.execute("PRAGMA journal_mode=WAL")
     db.execute("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value)")
     values = dict(PROGRESS, KEY_TITLE_NO=title_rule.title_for(PROGRESS["KEY_TOTAL_POINT"]))
     db.executemany("INSERT OR REPLACE INTO kv VALUES(?, ?)", values.items())
@@ -170,6 +172,8 @@ def main():
     p.add_argument("--faults", default=",".join(FAULTS))
     p.add_argument("--seed", type=int, default=1)
     p.add_argument("--verbose", action="store_true", help="print the end of the game's log for every fault")
+    p.add_argument("--logged", action="store_true",
+                   help="the store starts in write-ahead-log form, as an older version of the game left it")
     args = p.parse_args()
     if os.geteuid() != 0:
         raise SystemExit("real_faults.py makes mounts and immutable files: run it as root")
@@ -182,7 +186,7 @@ def main():
         folder = os.path.join(work, "store")
         os.makedirs(folder)
         store = os.path.join(folder, "progress.sqlite")
-        write_progress(store, title_rule)
+        write_progress(store, title_rule, args.logged)
         before = md.read_store(store)
         fault = Fault(kind, folder, store)
         fault.begin()

@@ -96,34 +96,58 @@ TEST_F(KeyValueStoreLaunchTest, AFileThatRefusesWritesAtLaunchIsReadAndItsClearI
 }
 
 // A player who is not root, whose file is made read-only and then writable again: the read-only
-// launch leaves nothing beside the file with its permissions, so the writes are saved once it
-// can take them. Run in a child as nobody (skipped where the test cannot become another user).
+// launch leaves nothing beside the file with its permissions (a logged file's log and index
+// would be made read-only), and what an older game left so beside it is made writable again, so
+// the writes are saved once the file can take them. Run in a child as nobody (skipped where the
+// test cannot become another user).
 TEST_F(KeyValueStoreLaunchTest, ANonRootPlayersReadOnlyFileTakesTheWritesOnceWritableAgain) {
     const passwd* nobody = ::getpwnam("nobody");
     if (::geteuid() != 0 || !nobody) GTEST_SKIP() << "needs root to become nobody";
-    ASSERT_EQ(::chown(tmp.path().c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-    ASSERT_EQ(::chown(path.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) _exit(10);
-        KeyValueStore* player = new KeyValueStore;  // left to the process's end
-        player->open(path);
-        if (player->getIntegerForKey("KEY_CLEAR_COUNT_EASY") != 57) _exit(11);
-        clearAStage(*player);
-        for (const char* side : {"-journal", "-wal", "-shm"})
-            if (fs::exists(path + side)) _exit(12);
-        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
-        waitForRetry();
-        player->retryKeptWrites();
-        _exit(player->keptWriteCount() == 0 ? 0 : 13);
+    struct Case {
+        const char* name;
+        bool logged;       // the file keeps a write-ahead log, as an older game left it
+        bool leftBeside;   // an older game's read-only connection left its log and index read-only
+    };
+    for (const Case& c : {Case{"rollback journal", false, false}, Case{"logged file", true, false},
+                          Case{"read-only log and index left beside it", true, true}}) {
+        SCOPED_TRACE(c.name);
+        for (const char* side : {"-journal", "-wal", "-shm"}) fs::remove(path + side);
+        execOn(path, c.logged ? "PRAGMA journal_mode=WAL; UPDATE kv SET value = 57 WHERE key = 'KEY_CLEAR_COUNT_EASY'"
+                              : "PRAGMA journal_mode=DELETE; UPDATE kv SET value = 57 WHERE key = 'KEY_CLEAR_COUNT_EASY'");
+        ASSERT_EQ(::chown(tmp.path().c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        ASSERT_EQ(::chown(path.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)
+                _exit(10);
+            sqlite3* older = nullptr;  // kept open to the end, as a running older game would
+            if (c.leftBeside) {
+                sqlite3_open_v2(path.c_str(), &older, SQLITE_OPEN_READONLY, nullptr);
+                sqlite3_exec(older, "SELECT count(*) FROM kv", nullptr, nullptr, nullptr);
+                sqlite3_close(older);
+                if (!fs::exists(path + "-shm")) _exit(14);
+            }
+            KeyValueStore* player = new KeyValueStore;  // left to the process's end
+            player->open(path);
+            if (player->getIntegerForKey("KEY_CLEAR_COUNT_EASY") != 57) _exit(11);
+            clearAStage(*player);
+            if (!c.leftBeside)
+                for (const char* side : {"-journal", "-wal", "-shm"})
+                    if (fs::exists(path + side)) _exit(12);
+            fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+            waitForRetry();
+            player->retryKeptWrites();
+            _exit(player->keptWriteCount() == 0 ? 0 : 13);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0)
+            << "10 no user switch, 11 defaults read, 12 files made beside, 13 not saved, 14 nothing left beside";
+        EXPECT_EQ(valueInFile(path, "KEY_CLEAR_COUNT_EASY"), "58");
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "10 no user switch, 11 defaults read, 12 files made beside, 13 not saved";
-    EXPECT_EQ(valueInFile(path, "KEY_CLEAR_COUNT_EASY"), "58");
 }
 
 // Held whole by another process at launch: nothing can be read, and the store says so until it can.
@@ -171,8 +195,8 @@ TEST_F(KeyValueStoreLaunchTest, ATableThatRefusesAValueIsSetAsideWithItsValuesCa
         "CREATE TABLE kv(key TEXT PRIMARY KEY, value INTEGER) STRICT",
         "CREATE TABLE kv(key TEXT PRIMARY KEY, value CHECK(value < 100))",
         "CREATE TABLE kv(key TEXT PRIMARY KEY, value, note TEXT NOT NULL DEFAULT '')",
-        "CREATE TABLE kv(key TEXT PRIMARY KEY, value); CREATE TRIGGER no_sixes BEFORE INSERT ON kv "
-        "WHEN new.value = 6 BEGIN SELECT RAISE(ABORT, 'no'); END",
+        ("CREATE TABLE kv(key TEXT PRIMARY KEY, value); CREATE TRIGGER no_sixes BEFORE INSERT ON kv "
+         "WHEN new.value = 6 BEGIN SELECT RAISE(ABORT, 'no'); END"),
         "CREATE TABLE kv(key TEXT PRIMARY KEY, value); CREATE UNIQUE INDEX one_each ON kv(value)",
     };
     for (const char* table : tables) {
