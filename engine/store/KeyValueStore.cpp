@@ -218,9 +218,9 @@ std::string KeyValueStore::defaultPath() { return FileUtils::shared().writableFi
 
 KeyValueStore::~KeyValueStore() { closeLocked(); }
 
-void KeyValueStore::close() {
+std::vector<std::string> KeyValueStore::close() {
     std::lock_guard lock(mutex_);
-    closeLocked();
+    return closeLocked();
 }
 
 void KeyValueStore::setVfs(const std::string& name) {
@@ -238,7 +238,8 @@ void KeyValueStore::closeDb() {
     persistent_ = false;
 }
 
-void KeyValueStore::closeLocked() {
+std::vector<std::string> KeyValueStore::closeLocked() {
+    std::vector<std::string> unsaved;
     // Batches still open on closing get the last try of the kept writes rather than none.
     if (db_ || waitingToOpen_)
         for (auto& [thread, batch] : batches_) joinKept(batch.writes);
@@ -252,7 +253,10 @@ void KeyValueStore::closeLocked() {
             logFormat("KeyValueStore: %zu kept writes saved on closing", n);
         } else {
             std::string keys;
-            for (const auto& [key, value] : kept_) keys += (keys.empty() ? "" : ", ") + key;
+            for (const auto& [key, value] : kept_) {
+                keys += (keys.empty() ? "" : ", ") + key;
+                unsaved.push_back(key);
+            }
             logFormat("KeyValueStore: %s still refused writes on closing (%s); %zu writes could not be saved: %s",
                       path_.c_str(), sqlite3_errstr(failure_), kept_.size(), keys.c_str());
         }
@@ -274,6 +278,7 @@ void KeyValueStore::closeLocked() {
     retryAt_ = {};
     closeDb();
     gameLock_.release();
+    return unsaved;
 }
 
 bool KeyValueStore::isPersistent() {

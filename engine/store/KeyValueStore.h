@@ -60,7 +60,10 @@ public:
     // The SQLite VFS the file is opened through from the next open on (empty: SQLite's default);
     // tests and fault runs give one that fails writes on demand.
     void setVfs(const std::string& name);
-    void close();
+    // Makes the last try of the kept writes (waiting up to two seconds for a lock) and closes.
+    // Answers the keys whose writes could not be saved (each also named in a log line): empty
+    // when nothing is lost.
+    std::vector<std::string> close();
     const std::string& path() const { return path_; }
     // False while the store runs in memory (nothing would survive the process now).
     bool isPersistent();
@@ -143,7 +146,7 @@ private:
     bool openFile(int waitMs, bool firstTime);
     void openInMemory();
     void closeDb();
-    void closeLocked();
+    std::vector<std::string> closeLocked();
     void ensureOpen();
     void loadKnownValues();
     void keepFileValuesOverBlindWrites();

@@ -116,13 +116,14 @@ TEST_F(KeyValueStoreFaultTest, RefusedWritesAreKeptAndSavedWhenTheFileTakesThemA
     }
 }
 
-// What the file still refuses when the store closes is named key by key.
+// What the file still refuses when the store closes is named key by key, in the log and to the caller.
 TEST_F(KeyValueStoreFaultTest, WritesThatCannotBeSavedByTheEndAreLoggedByKey) {
     ASSERT_TRUE(store.open(path));
     faultvfs::set(faultvfs::Fault::Full);
     store.setIntegerForKey("KEY_CLEAR_COUNT_EASY", 58);
     store.setStringForKey("performance_all_data_easy_key", "1");
-    store.close();
+    EXPECT_EQ(store.unsavedKeys(), (std::vector<std::string>{"KEY_CLEAR_COUNT_EASY", "performance_all_data_easy_key"}));
+    EXPECT_EQ(store.close(), (std::vector<std::string>{"KEY_CLEAR_COUNT_EASY", "performance_all_data_easy_key"}));
     EXPECT_EQ(linesWith("2 writes could not be saved: KEY_CLEAR_COUNT_EASY, performance_all_data_easy_key"), 1u);
     faultvfs::set(faultvfs::Fault::None);
     EXPECT_EQ(valueInFile(path, "KEY_CLEAR_COUNT_EASY"), "57");
