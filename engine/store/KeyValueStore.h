@@ -1,7 +1,7 @@
 // The persistent key-value store: integers, floats and strings in one SQLite table
 //   kv(key TEXT PRIMARY KEY, value)
 // Thread-safe: the host's native entries call it from other threads than the GL thread.
-// Every set outside a batch is its own committed transaction (write-ahead log, synchronous=FULL),
+// Every set outside a batch is its own committed transaction (rollback journal, synchronous=FULL),
 // so a value is on disk when the set returns; flush() is there for callers that pair each write
 // with it. Writes that belong together (the records of one finished game) go in a Batch, so a
 // process killed between two of them leaves all of them or none in the file.
@@ -16,8 +16,9 @@
 // each key it could not save). One line is logged when writing first fails and one when the kept
 // writes are saved. A read blocked by a lock answers the last value this store read or wrote.
 // A file that cannot be opened for writing at open (read-only, on a full or read-only disk, in a
-// folder the game cannot write in) is still read, so the game starts from the player's values,
-// and its writes are kept until it takes them. A file that cannot even be read (another process
+// folder the game cannot write in) is still read, as a snapshot that makes nothing beside it, so
+// the game starts from the player's values, and its writes are kept until it takes them. The
+// file is checked and read once an open: a retry opens a connection and nothing more. A file that cannot even be read (another process
 // holds it whole) is opened as soon as it can be: valuesRead() says so, the game waits for it
 // before it shows anything computed from the values, and what the file then holds wins over the
 // writes made without knowing it. A read that fails on a failing disk answers the value known.
