@@ -26,7 +26,7 @@ def copy_store(store, into):
     """The store files as the kill left them, copied so that checking them changes nothing."""
     os.makedirs(into, exist_ok=True)
     copy = os.path.join(into, "progress.sqlite")
-    for suffix in ("", "-wal", "-shm"):
+    for suffix in md.STORE_FILES:
         if os.path.exists(copy + suffix):
             os.remove(copy + suffix)
         if os.path.exists(store + suffix):

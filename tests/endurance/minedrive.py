@@ -19,6 +19,9 @@ import threading
 import time
 
 NO_AD_SERVER = "http://127.0.0.1:9/"
+# The store file and what may lie beside it: a journal while a write is under way (a hot one after
+# a kill, needed to read the file as it was), or a log and its index from an older version.
+STORE_FILES = ("", "-journal", "-wal", "-shm")
 MODES = ("EASY", "NORMAL", "HARD", "CRAZY")
 FLAG_KEYS = {
     "EASY": "performance_all_data_easy_key",

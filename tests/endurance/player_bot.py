@@ -31,7 +31,7 @@ def play(args):
     os.makedirs(work, exist_ok=True)
     store = os.path.join(work, "progress.sqlite")
     if os.path.exists(store) and not args.keep_store:
-        for suffix in ("", "-wal", "-shm"):
+        for suffix in md.STORE_FILES:
             if os.path.exists(store + suffix):
                 os.remove(store + suffix)
     rng = md.seeded(args.seed)
