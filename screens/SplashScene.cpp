@@ -4,8 +4,8 @@
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
-#include "engine/store/KeyValueStore.h"
 #include "engine/scene/Transition.h"
+#include "engine/store/KeyValueStore.h"
 #include "screens/GameManager.h"
 #include "screens/ScreenParts.h"
 #include "screens/ScreenScene.h"

@@ -26,6 +26,7 @@ public:
     void scene_top(float dt);
 
     static constexpr float kLogoSeconds = 0.5f;
+    static constexpr float kFadeSeconds = 0.5f;
     // How often the splash looks again whether the saved progress can be read, and after how long
     // a wait it says what it waits for.
     static constexpr float kStoreLookSeconds = 0.25f;
@@ -35,5 +36,4 @@ private:
     void lookForSavedProgress(float dt);
     float waited_ = 0;
     bool noticeShown_ = false;
-    static constexpr float kFadeSeconds = 0.5f;
 };
