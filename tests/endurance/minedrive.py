@@ -6,6 +6,7 @@ then). Its other output lines begin with "host:"; only answers are taken here. L
 line feeds alone (a carriage return inside a line is no line end of the protocol).
 """
 import argparse
+import fcntl
 import json
 import os
 import random
@@ -202,16 +203,36 @@ class StoreFaults:
                 f.write(word + "\n")
             os.replace(fresh, self.control)
 
+    @staticmethod
+    def _game_holds(store):
+        """Whether a game holds the store now (its lock on the side file is taken)."""
+        try:
+            with open(store + ".lock", "rb") as f:
+                try:
+                    fcntl.flock(f, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                except OSError:
+                    return True
+                fcntl.flock(f, fcntl.LOCK_UN)
+                return False
+        except OSError:
+            return False
+
     def _second_game(self, store):
-        """A second game on the store while the first plays: it must end with status 1 and say so."""
+        """A second game on the store while the first plays: it must end with status 1 and say so.
+        Answers False when no first game held the store to begin with."""
+        if not self._game_holds(store):
+            return False
         mine, assets, lang = self.second_game
         second = subprocess.run([mine, "--headless", "--script", "-", "--store", store, "--data", assets, "--lang", lang,
                                  "--no-draw", "--ad-server", NO_AD_SERVER], input=b"frames 30\nquit\n",
                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=60)
         said = second.stderr.decode("utf-8", errors="replace")
-        if second.returncode != 1 or SECOND_GAME_LINE not in said:
+        # A first game killed while the second ran leaves the store free for it: not judged.
+        refused = second.returncode == 1 and SECOND_GAME_LINE in said
+        if not refused and self._game_holds(store):
             self.broken.append("a second game on the store ended with status %d, saying: %s" % (
                 second.returncode, said.strip()[-300:]))
+        return True
 
     def begin(self, store, seconds, at_launch, generation=None):
         """Starts a stretch of a fault chosen at random; returns its name (None when none could be)."""
@@ -224,9 +245,8 @@ class StoreFaults:
             kind = self.rng.choice(self.kinds)
             self._quiet_after(seconds)
             if kind == "second-game":
-                if not self.second_game or at_launch:
+                if not self.second_game or at_launch or not self._second_game(store):
                     return None
-                self._second_game(store)
             elif kind == "locked":
                 if not os.path.exists(store):
                     return None
