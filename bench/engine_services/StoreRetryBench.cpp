@@ -23,11 +23,20 @@ constexpr int kMegabytes = 200;
 // The store tries the file again no sooner than this after the last try.
 constexpr auto kRetryInterval = std::chrono::milliseconds(260);
 
-// A player's store grown to 200 MB (its values and some large ones), made once per run.
+std::string scratchDir() {
+    return (std::filesystem::temp_directory_path() / ("ember-retry-bench-" + std::to_string(getpid()))).string();
+}
+
+// A player's store grown to 200 MB (its values and some large ones), made once per run and
+// removed at its end.
 const std::string& bigStore() {
     static const std::string path = [] {
-        std::string dir = (std::filesystem::temp_directory_path() / ("ember-retry-bench-" + std::to_string(getpid()))).string();
+        std::string dir = scratchDir();
         std::filesystem::create_directories(dir);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(scratchDir(), ec);
+        });
         std::string file = dir + "/progress.sqlite";
         sqlite3* db = nullptr;
         sqlite3_open(file.c_str(), &db);
