@@ -11,8 +11,9 @@ namespace mine {
 void setDataFolder(const std::string& folder);
 
 // Named before the first nativeInit (the store opens there when the game starts). False, with a
-// log line, when the folder cannot be written in, or when the game has already started (its store
-// is open elsewhere): then the earlier choice stands.
+// log line, when the folder cannot be made, or when the game has already started (its store is
+// open elsewhere): then the earlier choice stands. A folder that exists but cannot be written in
+// now (a read-only file system) is named: its progress is read and the writes wait for it.
 bool setWritableFolder(const std::string& folder);
 
 // The folder of trusted certificates in Android's layout (engine/net/CertificateFolder.h); "" for

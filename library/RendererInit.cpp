@@ -95,10 +95,10 @@ void rendererInit(int surfaceWidth, int surfaceHeight) {
         // full timeout, which should not keep a resting game at every frame).
         ember::Director::shared().addFrameHook([] { ember::HttpClient::shared().dispatchPending(); },
                                                [] { return ember::HttpClient::shared().outstandingCount() > 0 ? 0.1f : -1.f; });
-        // Writes kept while another process held the store's lock are made once it is free
-        // (tried again a quarter of a second after the last try).
+        // Writes the file refused are made once it takes them, and a file that could not be opened
+        // is opened (tried again a quarter of a second after the last try).
         ember::Director::shared().addFrameHook([] { ember::KeyValueStore::shared().retryKeptWrites(); },
-                                               [] { return ember::KeyValueStore::shared().keptWriteCount() > 0 ? 0.25f : -1.f; });
+                                               [] { return ember::KeyValueStore::shared().retryPending() ? 0.25f : -1.f; });
         // Lives for the rest of the process.
         static AppDelegate* app = new AppDelegate();
         app->run();

@@ -1,7 +1,11 @@
 #include "screens/SplashScene.h"
 
+#include <algorithm>
+
 #include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Transition.h"
+#include "engine/store/KeyValueStore.h"
 #include "screens/GScene.h"
 #include "screens/GameManager.h"
 #include "screens/ScreenParts.h"
@@ -34,7 +38,36 @@ bool SplashScene::init() {
     return true;
 }
 
+namespace {
+constexpr const char* kLookKey = "look_for_saved_progress";
+}
+
+void SplashScene::lookForSavedProgress(float dt) {
+    waited_ += dt;
+    if (ember::KeyValueStore::shared().valuesRead()) {
+        unschedule(kLookKey);
+        scene_top(0);
+        return;
+    }
+    if (waited_ < kNoticeAfterSeconds || noticeShown_) return;
+    noticeShown_ = true;
+    auto& director = ember::Director::shared();
+    const ember::Size size = director.getVisibleSize();
+    const ember::Vec2 origin = director.getVisibleOrigin();
+    auto notice = ember::Label::createWithBMFont("Waiting for the saved progress...", "mine_howto_english.fnt");
+    notice->setColor({80, 80, 80});
+    // Well inside the screen's edges, whatever the font's width.
+    const float width = notice->getContentSize().width;
+    if (width > 0) notice->setScale(std::min(1.f, 0.8f * size.width / width));
+    notice->setPosition(origin.x + size.width / 2, origin.y + size.height / 4);
+    addChild(notice, 1);
+}
+
 void SplashScene::scene_top(float /*dt*/) {
+    if (!ember::KeyValueStore::shared().valuesRead()) {
+        if (!isScheduled(kLookKey)) schedule([this](float dt) { lookForSavedProgress(dt); }, kStoreLookSeconds, kLookKey);
+        return;
+    }
     adratio::sendRequests(shared_from_this());
     // The title menu shows its picture in place, not sliding in as after a game over.
     GameManager::sharedGameManager()->m_gameOver = false;

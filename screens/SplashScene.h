@@ -1,5 +1,8 @@
 // The first screen of a launch: the maker's logo for half a second, then the launch's ad-value
-// requests and a grey fade into the title menu.
+// requests and a grey fade into the title menu. While the saved progress cannot be read yet
+// (another process holds the file whole, another game uses it) the logo stays, with a notice
+// once the wait is long enough to be seen: no screen shows or counts from values that are not
+// the player's.
 #pragma once
 #include <memory>
 
@@ -24,4 +27,13 @@ public:
 
     static constexpr float kLogoSeconds = 0.5f;
     static constexpr float kFadeSeconds = 0.5f;
+    // How often the splash looks again whether the saved progress can be read, and after how long
+    // a wait it says what it waits for.
+    static constexpr float kStoreLookSeconds = 0.25f;
+    static constexpr float kNoticeAfterSeconds = 1.0f;
+
+private:
+    void lookForSavedProgress(float dt);
+    float waited_ = 0;
+    bool noticeShown_ = false;
 };

@@ -27,12 +27,14 @@ std::string withTrailingSlash(std::string dir) {
 }
 
 // Why the folder cannot hold the game's files; empty when it can (made first when missing).
-std::string unwritableBecause(const std::string& dir) {
+// A folder that exists but cannot be written in now (a read-only file system, its permissions)
+// still holds them: what is there is read, and its writes wait until it takes them.
+std::string unusableBecause(const std::string& dir, bool& readOnly) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) return ec.message();
     if (!fs::is_directory(dir, ec)) return "not a directory";
-    if (::access(dir.c_str(), W_OK | X_OK) != 0) return "no permission to write in it";
+    readOnly = ::access(dir.c_str(), W_OK | X_OK) != 0;
     return {};
 }
 
@@ -111,7 +113,12 @@ std::string FileUtils::writablePath() const {
 
 bool FileUtils::setWritablePath(const std::string& dir) {
     std::string folder = dir.empty() ? std::string() : withTrailingSlash(dir);
-    std::string why = folder.empty() ? "no folder named" : unwritableBecause(folder);
+    bool readOnly = false;
+    std::string why = folder.empty() ? "no folder named" : unusableBecause(folder, readOnly);
+    if (readOnly)
+        logFormat("FileUtils: the writable folder \"%s\" cannot be written in now; its files are read and writes wait "
+                  "until it can",
+                  dir.c_str());
     if (!why.empty()) {
         logFormat("FileUtils: the writable folder \"%s\" cannot be used (%s); nothing is written to disk", dir.c_str(),
                   why.c_str());

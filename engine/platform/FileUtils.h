@@ -31,8 +31,9 @@ public:
     // The one folder the game writes its files in (ends with '/'), as the host named it; empty
     // while none is named: then nothing is written anywhere (no guessed home or temporary folder).
     std::string writablePath() const;
-    // Names that folder, creating it when missing. A folder that cannot be made or written in is
-    // one log line and leaves none named (false), as does an empty name.
+    // Names that folder, creating it when missing. A folder that cannot be made (or is no folder)
+    // is one log line and leaves none named (false), as does an empty name. One that exists but
+    // cannot be written in now is named all the same, with a log line: its files are read.
     bool setWritablePath(const std::string& dir);
     // writablePath() + name for a plain relative name; empty when no folder is named, or the name
     // is absolute or has a ".." part, so no name given to a writer can land outside the folder.

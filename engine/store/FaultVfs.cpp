@@ -37,8 +37,10 @@ Fault current() {
 int writeFault() {
     switch (current()) {
     case Fault::Full: return SQLITE_FULL;
-    case Fault::ReadOnly: return SQLITE_READONLY;
-    case Fault::IoError: return SQLITE_IOERR_WRITE;
+    case Fault::ReadOnly:
+    case Fault::ReadOnlyFolder: return SQLITE_READONLY;
+    case Fault::IoError:
+    case Fault::ReadError: return SQLITE_IOERR_WRITE;
     case Fault::Locked: return SQLITE_BUSY;
     default: return SQLITE_OK;
     }
@@ -52,7 +54,10 @@ struct File {
 sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
 
 int xClose(sqlite3_file* f) { return real(f)->pMethods ? real(f)->pMethods->xClose(real(f)) : SQLITE_OK; }
-int xRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 at) { return real(f)->pMethods->xRead(real(f), buf, n, at); }
+int xRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 at) {
+    if (current() == Fault::ReadError) return SQLITE_IOERR_READ;
+    return real(f)->pMethods->xRead(real(f), buf, n, at);
+}
 int xWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 at) {
     if (int rc = writeFault(); rc != SQLITE_OK && rc != SQLITE_BUSY) return rc;
     return real(f)->pMethods->xWrite(real(f), buf, n, at);
@@ -73,6 +78,8 @@ int xFileControl(sqlite3_file* f, int op, void* arg) { return real(f)->pMethods-
 int xSectorSize(sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); }
 int xDeviceCharacteristics(sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); }
 int xShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+    // Nor the write-ahead log's index.
+    if (current() == Fault::ReadOnlyFolder) return SQLITE_IOERR_SHMOPEN;
     return real(f)->pMethods->xShmMap(real(f), region, size, extend, out);
 }
 int xShmLock(sqlite3_file* f, int offset, int n, int flags) {
@@ -99,8 +106,16 @@ int xOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFl
     file->real = reinterpret_cast<sqlite3_file*>(file + 1);
     std::memset(file->real, 0, static_cast<size_t>(under->szOsFile));
     file->base.pMethods = nullptr;
+    const Fault fault = current();
+    const bool readOnly = fault == Fault::ReadOnly || fault == Fault::ReadOnlyFolder;
+    // A read-only file system: no journal is made, none is written.
+    if (fault == Fault::ReadOnlyFolder && !(flags & SQLITE_OPEN_MAIN_DB)) {
+        int exists = 0;
+        under->xAccess(under, name, SQLITE_ACCESS_EXISTS, &exists);
+        if (!exists || (flags & SQLITE_OPEN_READWRITE)) return SQLITE_CANTOPEN;
+    }
     // A read-only file: the database opens for reading only, as SQLite does with a write-protected file.
-    if (current() == Fault::ReadOnly && (flags & SQLITE_OPEN_MAIN_DB) && (flags & SQLITE_OPEN_READWRITE)) {
+    if (readOnly && (flags & SQLITE_OPEN_MAIN_DB) && (flags & SQLITE_OPEN_READWRITE)) {
         flags &= ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         flags |= SQLITE_OPEN_READONLY;
     }
@@ -129,7 +144,9 @@ int xFullPathname(sqlite3_vfs*, const char* name, int n, char* out) {
 bool parse(const std::string& word, Fault& fault) {
     if (word == "full") fault = Fault::Full;
     else if (word == "read-only") fault = Fault::ReadOnly;
+    else if (word == "read-only-folder") fault = Fault::ReadOnlyFolder;
     else if (word == "io-error") fault = Fault::IoError;
+    else if (word == "read-error") fault = Fault::ReadError;
     else if (word == "locked") fault = Fault::Locked;
     else if (word == "none") fault = Fault::None;
     else return false;

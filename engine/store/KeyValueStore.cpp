@@ -3,9 +3,13 @@
 #include "engine/store/KeyValueStore.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -40,25 +44,143 @@ bool isLockCode(int rc) {
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
+// A value the file itself refuses (a constraint, a type its table insists on, a trigger): no retry
+// can ever make it, so the file is one the game cannot keep its values in.
+bool isRefusalCode(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_CONSTRAINT || primary == SQLITE_MISMATCH || primary == SQLITE_TOOBIG ||
+           primary == SQLITE_RANGE;
+}
+
 bool exec(sqlite3* db, const char* sql, int& rc) {
     rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     return rc == SQLITE_OK;
 }
 
+constexpr const char* kSidecars[] = {"-journal", "-wal", "-shm"};
+
+// The first "<path>.damaged-<n>" no file (nor a journal of one) uses yet.
+std::string unusedAsideName(const std::string& path) {
+    std::error_code ec;
+    for (int n = 1; n < 100000; ++n) {
+        std::string aside = path + ".damaged-" + std::to_string(n);
+        bool used = fs::exists(aside, ec);
+        for (const char* suffix : kSidecars) used = used || fs::exists(aside + suffix, ec);
+        if (!used) return aside;
+    }
+    return {};
+}
+
 // Moves the file (and any journal beside it) to "<path>.damaged-<n>" with the first unused n.
 bool moveAside(const std::string& path, std::string& aside) {
     std::error_code ec;
-    for (int n = 1; n < 100000; ++n) {
-        aside = path + ".damaged-" + std::to_string(n);
-        if (fs::exists(aside, ec) || fs::exists(aside + "-journal", ec)) continue;
-        fs::rename(path, aside, ec);
-        if (ec) return false;
-        for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-            if (fs::exists(path + suffix, ec)) fs::rename(path + suffix, aside + suffix, ec);
-        }
-        return true;
+    aside = unusedAsideName(path);
+    if (aside.empty()) return false;
+    fs::rename(path, aside, ec);
+    if (ec) return false;
+    for (const char* suffix : kSidecars) {
+        if (fs::exists(path + suffix, ec)) fs::rename(path + suffix, aside + suffix, ec);
     }
-    return false;
+    return true;
+}
+
+// A write-ahead log left beside no database holds the only copy of what it logged: it is set
+// aside under its database's name ("<path>.damaged-<n>-wal") for a look, never discarded. SQLite
+// would otherwise start a fresh file over it.
+void setAsideOrphanLog(const std::string& path) {
+    std::error_code ec;
+    const std::string wal = path + "-wal";
+    if (fs::exists(path, ec) || !fs::exists(wal, ec) || fs::file_size(wal, ec) == 0 || ec) return;
+    const std::string aside = unusedAsideName(path);
+    if (aside.empty()) return;
+    fs::rename(wal, aside + "-wal", ec);
+    if (ec) {
+        logFormat("KeyValueStore: %s has a write-ahead log but no database, and it cannot be moved aside (%s)",
+                  path.c_str(), ec.message().c_str());
+        return;
+    }
+    if (fs::exists(path + "-shm", ec)) fs::remove(path + "-shm", ec);  // the log's index, made again from it
+    logFormat("KeyValueStore: %s is missing but its write-ahead log is there; kept as %s-wal, starting a fresh store",
+              path.c_str(), aside.c_str());
+}
+
+// Why the name cannot be a store file of its own: a device, a folder or a pipe behind it (or
+// behind the link it is). Empty for a regular file or none.
+std::string notAFileBecause(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+    if (S_ISDIR(st.st_mode)) return "it is a folder";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "it is a device";
+    return "it is not a regular file";
+}
+
+// A log or index beside the file that an older read-only connection made with the file's
+// read-only permissions keeps every connection read-only once the file is writable again: ours,
+// it gets the file's own permissions back.
+void mendSidecarModes(const std::string& path) {
+    struct stat file {};
+    if (::stat(path.c_str(), &file) != 0 || ::access(path.c_str(), W_OK) != 0) return;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string side = path + suffix;
+        struct stat st {};
+        if (::stat(side.c_str(), &st) != 0 || st.st_uid != ::geteuid() || (st.st_mode & S_IWUSR)) continue;
+        if (::chmod(side.c_str(), file.st_mode & 0666) == 0)
+            logFormat("KeyValueStore: %s was left read-only beside a writable store; writable again", side.c_str());
+    }
+}
+
+// The file as a read-only URI; immutable (no lock, no journal, nothing made beside it) unless a
+// journal or log beside it may hold part of its content.
+std::string snapshotUri(const std::string& path) {
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            uri += hex;
+        }
+    }
+    uri += "?mode=ro";
+    std::error_code ec;
+    bool sidecar = false;
+    for (const char* suffix : {"-journal", "-wal"}) {
+        auto size = fs::file_size(path + suffix, ec);
+        sidecar = sidecar || (!ec && size > 0);
+    }
+    if (!sidecar) uri += "&immutable=1";
+    return uri;
+}
+
+// Our table, as this game makes it: any other (STRICT, typed or checked columns, more columns)
+// may refuse a value one day. Spaces, case and quotes aside.
+bool isOurTableSql(const std::string& sql) {
+    std::string squeezed;
+    for (unsigned char c : sql) {
+        if (std::isspace(c) || c == '"' || c == '`' || c == '[' || c == ']' || c == '\'') continue;
+        squeezed += static_cast<char>(std::tolower(c));
+    }
+    return squeezed == "createtablekv(keytextprimarykey,value)";
+}
+
+// Why the file's kv table could refuse a value of the game's, or empty when it is ours: another
+// shape, a trigger on it or a unique index of someone's making.
+std::string foreignTableBecause(sqlite3* db) {
+    std::string why;
+    sqlite3_stmt* st = nullptr;
+    const char* sql =
+        "SELECT type, name, coalesce(sql, '') FROM sqlite_master WHERE tbl_name = 'kv' COLLATE NOCASE "
+        "AND (type IN ('table', 'view', 'trigger') OR (type = 'index' AND sql LIKE '%unique%'))";
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return {};
+    while (why.empty() && sqlite3_step(st) == SQLITE_ROW) {
+        const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        const std::string text = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+        if (type == "table" && !isOurTableSql(text)) why = "its kv table is not a key-value table of the game's: " + text;
+        else if (type != "table") why = "its kv table has a " + type + " of its own: " + text;
+    }
+    sqlite3_finalize(st);
+    return why;
 }
 
 int clampToInt(double d, int fallback) {
@@ -96,9 +218,9 @@ std::string KeyValueStore::defaultPath() { return FileUtils::shared().writableFi
 
 KeyValueStore::~KeyValueStore() { closeLocked(); }
 
-void KeyValueStore::close() {
+std::vector<std::string> KeyValueStore::close() {
     std::lock_guard lock(mutex_);
-    closeLocked();
+    return closeLocked();
 }
 
 std::vector<std::string> KeyValueStore::saveKeptWritesNow() {
@@ -128,7 +250,8 @@ void KeyValueStore::closeDb() {
     persistent_ = false;
 }
 
-void KeyValueStore::closeLocked() {
+std::vector<std::string> KeyValueStore::closeLocked() {
+    std::vector<std::string> unsaved;
     // Batches still open on closing get the last try of the kept writes rather than none.
     if (db_ || waitingToOpen_)
         for (auto& [thread, batch] : batches_) joinKept(batch.writes);
@@ -142,7 +265,10 @@ void KeyValueStore::closeLocked() {
             logFormat("KeyValueStore: %zu kept writes saved on closing", n);
         } else {
             std::string keys;
-            for (const auto& [key, value] : kept_) keys += (keys.empty() ? "" : ", ") + key;
+            for (const auto& [key, value] : kept_) {
+                keys += (keys.empty() ? "" : ", ") + key;
+                unsaved.push_back(key);
+            }
             logFormat("KeyValueStore: %s still refused writes on closing (%s); %zu writes could not be saved: %s",
                       path_.c_str(), sqlite3_errstr(failure_), kept_.size(), keys.c_str());
         }
@@ -153,11 +279,18 @@ void KeyValueStore::closeLocked() {
     anyKept_ = false;
     waitingToOpen_ = false;
     fileRead_ = false;
+    checked_ = false;
+    early_ = false;
+    refused_ = false;
+    readFailing_ = false;
+    anotherGame_ = false;
     failing_ = false;
     failure_ = 0;
     lockedUntil_ = {};
     retryAt_ = {};
     closeDb();
+    gameLock_.release();
+    return unsaved;
 }
 
 bool KeyValueStore::isPersistent() {
@@ -165,62 +298,97 @@ bool KeyValueStore::isPersistent() {
     return db_ && persistent_;
 }
 
-KeyValueStore::OpenResult KeyValueStore::tryOpen(const std::string& path, int waitMs, std::string& why, int& rc) {
-    rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                         vfs_.empty() ? nullptr : vfs_.c_str());
+bool KeyValueStore::valuesRead() {
+    std::lock_guard lock(mutex_);
+    return !waitingToOpen_ || fileRead_;
+}
+
+bool KeyValueStore::heldByAnotherGame() {
+    std::lock_guard lock(mutex_);
+    return anotherGame_;
+}
+
+// snapshot: the file read as it stands (read-only, immutable where nothing beside it may hold a
+// part of it), for a file that cannot be opened for writing.
+KeyValueStore::OpenResult KeyValueStore::tryOpen(const std::string& path, int waitMs, bool snapshot, std::string& why,
+                                                 int& rc) {
+    const std::string name = snapshot ? snapshotUri(path) : path;
+    const int flags = snapshot ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    rc = sqlite3_open_v2(name.c_str(), &db_, flags, vfs_.empty() ? nullptr : vfs_.c_str());
     auto fail = [&](int code) {
         why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
         rc = code;
         closeDb();
-        return isDamageCode(code) ? OpenResult::Damaged : OpenResult::Unopenable;
+        // A snapshot may be read while someone writes: what it finds proves no damage.
+        return isDamageCode(code) && !snapshot ? OpenResult::Damaged : OpenResult::Unopenable;
     };
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(db_, 1);
-    // Another process (the sqlite3 tool, a second game) may hold the lock: a short wait only, so
+    // Another process (the sqlite3 tool, a backup) may hold the lock: a short wait only, so
     // the first frame is not held up; the file is tried again from the frame hook.
     sqlite3_busy_timeout(db_, waitMs);
-
-    sqlite3_stmt* check = nullptr;
-    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
-    rc = sqlite3_step(check);
-    std::string verdict = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : "";
-    sqlite3_finalize(check);
-    if (rc != SQLITE_ROW) return fail(rc);
-    if (verdict != "ok") {
-        why = verdict;
+    const bool readOnly = snapshot || sqlite3_db_readonly(db_, "main") == 1;
+    if (readOnly && !snapshot) {
+        // Read through the snapshot instead: a read-only connection of a logged file would make
+        // its log and index with the file's own read-only permissions, and every connection
+        // after it, the file writable again, would be read-only too.
         closeDb();
-        return OpenResult::Damaged;
+        rc = SQLITE_READONLY;
+        why.clear();
+        return fileRead_ ? OpenResult::ReadOnly : OpenResult::Unopenable;
+    }
+
+    // The whole file is checked and read once an open; a retry opens the connection again and
+    // nothing more, whatever the file's size.
+    if (!checked_) {
+        sqlite3_stmt* check = nullptr;
+        rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+        if (rc != SQLITE_OK) return fail(rc);
+        rc = sqlite3_step(check);
+        std::string verdict = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : "";
+        sqlite3_finalize(check);
+        if (rc != SQLITE_ROW) return fail(rc);
+        if (verdict != "ok") {
+            why = verdict;
+            closeDb();
+            return snapshot ? OpenResult::Unopenable : OpenResult::Damaged;
+        }
+        if (std::string foreign = foreignTableBecause(db_); !foreign.empty()) {
+            // A sound database whose kv table could refuse the game's values: what it holds is
+            // read, to be carried into a fresh file once this one is set aside.
+            why = foreign;
+            if (!fileRead_) loadKnownValues();
+            fileRead_ = true;
+            closeDb();
+            return OpenResult::Foreign;
+        }
+    }
+    if (readOnly) {
+        // Read as it stands; writes are kept until it can take them.
+        if (!fileRead_) loadKnownValues();
+        fileRead_ = true;
+        checked_ = true;
+        closeDb();
+        rc = SQLITE_READONLY;
+        why.clear();
+        return OpenResult::ReadOnly;
     }
 
     if (!exec(db_, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value)", rc)) return fail(rc);
     rc = sqlite3_prepare_v3(db_, kSelect, -1, SQLITE_PREPARE_PERSISTENT, &selectStmt_, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsertStmt_, nullptr);
-    if ((rc & 0xff) == SQLITE_ERROR) {
-        // A sound database whose kv table is not ours (other columns): it can never hold the
-        // game's progress, so it is kept aside like a damaged file rather than used read-only.
-        why = std::string("its kv table is not a key-value table: ") + sqlite3_errmsg(db_);
-        closeDb();
-        return OpenResult::Damaged;
-    }
     if (rc != SQLITE_OK) return fail(rc);
     // Only now that the file is known to be ours does its journal mode change (which rewrites
-    // its header), so a file set aside keeps the bytes it had. A read-only file keeps its mode.
-    const bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
-    if (!readOnly && (!exec(db_, "PRAGMA journal_mode=WAL", rc) || !exec(db_, "PRAGMA synchronous=FULL", rc)))
-        return fail(rc);
+    // its header), so a file set aside keeps the bytes it had. A rollback journal, not a
+    // write-ahead log: nothing beside the file is mapped into memory (a shared index that the
+    // disk or its permissions take away kills the process) or made with the file's own
+    // permissions by a read-only connection, and a reader needs nothing but the file.
+    if (!exec(db_, "PRAGMA journal_mode=DELETE", rc) || !exec(db_, "PRAGMA synchronous=FULL", rc)) return fail(rc);
     persistent_ = true;
-    loadKnownValues();
+    if (!fileRead_) loadKnownValues();
     fileRead_ = true;
+    checked_ = true;
     sqlite3_busy_timeout(db_, kLockWaitMs);
-    if (readOnly) {
-        // Read as it stands; writes are kept until it can take them (the connection is opened
-        // again then).
-        failure_ = SQLITE_READONLY;
-        if (!failing_)
-            logFormat("KeyValueStore: %s is read-only; writes are kept in memory until it can take them", path.c_str());
-        failing_ = true;
-    }
     return OpenResult::Ok;
 }
 
@@ -233,8 +401,9 @@ void KeyValueStore::openInMemory() {
     persistent_ = false;
 }
 
-// Opens path_ (moving a damaged file aside). When it cannot be opened now the store waits for it,
-// answering from memory; one line is logged for that, at the first failure only.
+// Opens path_ (moving a damaged file aside). When it cannot be opened for writing now the store
+// waits for it, answering from memory: the file's values when it could be read, the defaults
+// only when there is nothing to read; one line is logged for that, at the first failure only.
 bool KeyValueStore::openFile(int waitMs, bool firstTime) {
     const bool wasWaiting = waitingToOpen_;
     auto waitForIt = [&](const std::string& why, int rc) {
@@ -244,29 +413,66 @@ bool KeyValueStore::openFile(int waitMs, bool firstTime) {
         failure_ = rc;
         if (isLockCode(rc)) lockedUntil_ = std::chrono::steady_clock::now() + kLockRetry;
         retryAt_ = std::chrono::steady_clock::now() + kLockRetry;
-        if (firstTime)
+        if (!firstTime) return false;
+        if (!fileRead_)
             logFormat("KeyValueStore: cannot open %s yet (%s); progress is kept in memory until it can be opened",
+                      path_.c_str(), why.c_str());
+        else if ((rc & 0xff) == SQLITE_READONLY && why.empty())
+            logFormat("KeyValueStore: %s is read-only; its values are read, and writes are kept in memory until it "
+                      "can take them",
+                      path_.c_str());
+        else
+            logFormat("KeyValueStore: %s cannot take writes yet (%s); its values are read, and writes are kept in "
+                      "memory until it can",
                       path_.c_str(), why.c_str());
         return false;
     };
     std::error_code ec;
     fs::path dir = fs::path(path_).parent_path();
     if (!dir.empty()) fs::create_directories(dir, ec);
-    if (ec) return waitForIt("cannot create directory " + dir.string() + ": " + ec.message(), SQLITE_CANTOPEN);
+    if (ec) {
+        if (!fs::exists(path_, ec)) fileRead_ = true;  // nothing to read: the defaults are the player's
+        return waitForIt("cannot create directory " + dir.string() + ": " + ec.message(), SQLITE_CANTOPEN);
+    }
+    if (!gameLock_.held()) {
+        if (gameLock_.take(path_) == GameLock::Result::HeldByAnother) {
+            anotherGame_ = true;
+            return waitForIt("another game is using it", SQLITE_BUSY);
+        }
+        if (anotherGame_) logFormat("KeyValueStore: the other game using %s has ended", path_.c_str());
+        anotherGame_ = false;
+    }
+    if (firstTime) setAsideOrphanLog(path_);
+    mendSidecarModes(path_);
 
     std::string why;
     int rc = SQLITE_OK;
-    OpenResult result = tryOpen(path_, waitMs, why, rc);
-    if (result == OpenResult::Damaged) {
+    OpenResult result = tryOpen(path_, waitMs, false, why, rc);
+    bool carry = false;
+    if (result == OpenResult::Damaged || result == OpenResult::Foreign) {
         std::string aside;
         if (!moveAside(path_, aside)) {
             logFormat("KeyValueStore: %s is damaged (%s) and cannot be moved aside", path_.c_str(), why.c_str());
             return waitForIt("damaged", rc);
         }
-        logFormat("KeyValueStore: %s is damaged (%s); kept as %s, starting a fresh store", path_.c_str(), why.c_str(),
-                  aside.c_str());
-        result = tryOpen(path_, waitMs, why, rc);
+        carry = result == OpenResult::Foreign && !known_.empty();
+        logFormat("KeyValueStore: %s is damaged (%s); kept as %s, starting a fresh store%s", path_.c_str(), why.c_str(),
+                  aside.c_str(), carry ? " with the values it held" : "");
+        checked_ = false;
+        result = tryOpen(path_, waitMs, false, why, rc);
     }
+    if (result == OpenResult::Unopenable && !isLockCode(rc)) {
+        // Read as it stands, once.
+        if (!fs::exists(path_, ec)) {
+            fileRead_ = true;  // nothing to read: the defaults are the player's
+        } else if (!fileRead_) {
+            std::string snapshotWhy;
+            int snapshotRc = SQLITE_OK;
+            OpenResult snapshot = tryOpen(path_, waitMs, true, snapshotWhy, snapshotRc);
+            if (snapshot == OpenResult::ReadOnly || snapshot == OpenResult::Foreign) result = OpenResult::ReadOnly;
+        }
+    }
+    if (result == OpenResult::ReadOnly) return waitForIt(why, rc);
     if (result != OpenResult::Ok) return waitForIt(why, rc);
     waitingToOpen_ = false;
     lockedUntil_ = {};  // a lock met while opening is over; a new one is logged again
@@ -275,19 +481,50 @@ bool KeyValueStore::openFile(int waitMs, bool firstTime) {
         keepFileValuesOverBlindWrites();
     }
     blind_.clear();
+    if (carry) {
+        // The newest value of each key, the kept writes first, go into the fresh file together.
+        for (const auto& [key, value] : known_) kept_.emplace(key, value);
+        anyKept_ = true;
+        retryAt_ = {};
+    }
     return true;
 }
 
 bool KeyValueStore::open(const std::string& path) {
     std::lock_guard lock(mutex_);
+    // What the host wrote before it named its folder reaches the file it names now.
+    std::map<std::string, Value> early;
+    if (early_) {
+        for (auto& [thread, batch] : batches_) joinKept(batch.writes);
+        early = allRows();
+    }
     closeLocked();
     path_ = path;
     if (path.empty()) {
         logFormat("KeyValueStore: no store path given; progress is kept in memory only");
         openInMemory();
+        for (auto& [key, value] : early) writeNow(key, value);
         return false;
     }
-    return openFile(kLockWaitMs, true);
+    if (std::string why = notAFileBecause(path); !why.empty()) {
+        logFormat("KeyValueStore: %s cannot hold the store (%s); progress is kept in memory only", path.c_str(),
+                  why.c_str());
+        openInMemory();
+        for (auto& [key, value] : early) writeNow(key, value);
+        return false;
+    }
+    openFile(kLockWaitMs, true);
+    for (auto& [key, value] : early) {
+        known_[key] = value;
+        kept_[key] = std::move(value);
+        anyKept_ = true;
+    }
+    if (db_ && !kept_.empty()) {
+        retryAt_ = {};
+        retryKeptLocked();
+    }
+    std::error_code ec;
+    return (db_ && persistent_) || (fileRead_ && fs::exists(path_, ec));
 }
 
 // Writes made while the file could not be read were made on the defaults (a count of 0 plus one):
@@ -310,6 +547,14 @@ void KeyValueStore::keepFileValuesOverBlindWrites() {
 void KeyValueStore::ensureOpen() {
     if (db_ || waitingToOpen_) return;
     path_ = defaultPath();
+    if (path_.empty()) {
+        // A host's native called before the host named its folder: its writes wait in memory and
+        // reach the file, beside the values stored there, once the folder is named and opened.
+        logFormat("KeyValueStore: used before a writable folder was named; its writes are kept until the store opens");
+        openInMemory();
+        early_ = true;
+        return;
+    }
     logFormat("KeyValueStore: used before it was opened; opening %s", path_.c_str());
     openFile(kLockWaitMs, true);
 }
@@ -344,17 +589,22 @@ void bindValue(sqlite3_stmt* stmt, int at, const KeyValueStore::Value& v) {
 }
 }  // namespace
 
-// What a read answers while another process holds the lock: every value the file held at open.
-void KeyValueStore::loadKnownValues() {
-    known_.clear();
+// Every row of the open file.
+std::map<std::string, KeyValueStore::Value> KeyValueStore::allRows() {
+    std::map<std::string, Value> rows;
     sqlite3_stmt* all = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, value FROM kv", -1, &all, nullptr) != SQLITE_OK) return;
+    if (!db_ || sqlite3_prepare_v2(db_, "SELECT key, value FROM kv", -1, &all, nullptr) != SQLITE_OK) return rows;
     while (sqlite3_step(all) == SQLITE_ROW) {
         const unsigned char* key = sqlite3_column_text(all, 0);
-        if (key) known_[std::string(reinterpret_cast<const char*>(key), sqlite3_column_bytes(all, 0))] = columnValue(all, 1);
+        if (key) rows[std::string(reinterpret_cast<const char*>(key), sqlite3_column_bytes(all, 0))] = columnValue(all, 1);
     }
     sqlite3_finalize(all);
+    return rows;
 }
+
+// What a read answers while the file cannot be read (another process's lock, a failing disk):
+// every value the file held at open.
+void KeyValueStore::loadKnownValues() { known_ = allRows(); }
 
 bool KeyValueStore::lockedNow() const { return std::chrono::steady_clock::now() < lockedUntil_; }
 bool KeyValueStore::retryDue() const { return std::chrono::steady_clock::now() >= retryAt_; }
@@ -374,6 +624,14 @@ void KeyValueStore::noteWriteFailure(int rc) {
     anyKept_ = true;
     if (isLockCode(rc)) {
         noteLock("writing");
+    } else if (isRefusalCode(rc) && persistent_) {
+        // Never made by any retry, and every kept write waits behind it: the file is set aside
+        // at the next try and a fresh one takes every value.
+        if (!refused_)
+            logFormat("KeyValueStore: %s refuses a value of the game's (%s); it is set aside for a fresh store",
+                      path_.c_str(), sqlite3_errmsg(db_));
+        refused_ = true;
+        retryAt_ = {};
     } else if (!failing_) {
         logFormat("KeyValueStore: writing %s failed (%s); values are kept in memory until it takes them",
                   path_.c_str(), sqlite3_errstr(rc));
@@ -412,13 +670,21 @@ std::optional<KeyValueStore::Value> KeyValueStore::findValue(const std::string& 
     if (rc == SQLITE_ROW) {
         found = columnValue(selectStmt_, 0);
         known_[key] = *found;
+        readFailing_ = false;
     } else if (rc == SQLITE_DONE) {
         known_.erase(key);
+        readFailing_ = false;
     } else if (isLockCode(rc)) {
         noteLock("reading");
         found = known();
     } else {
-        logFormat("KeyValueStore: reading %s failed: %s", key.c_str(), sqlite3_errmsg(db_));
+        // A failing disk never changes a value the player had: the one read at open or since.
+        if (!readFailing_)
+            logFormat("KeyValueStore: reading %s from %s failed (%s); reads answer the values known until it reads "
+                      "again",
+                      key.c_str(), path_.c_str(), sqlite3_errmsg(db_));
+        readFailing_ = true;
+        found = known();
     }
     sqlite3_reset(selectStmt_);
     sqlite3_clear_bindings(selectStmt_);
@@ -511,16 +777,38 @@ void KeyValueStore::joinKept(std::map<std::string, Value>& writes) {
     writes.clear();
 }
 
+// The file refused a value: it is moved aside (never deleted) and a fresh one takes every value
+// the store knows, the kept writes among them, in one transaction.
+bool KeyValueStore::replaceRefusingFile() {
+    refused_ = false;
+    closeDb();
+    std::string aside;
+    if (!moveAside(path_, aside)) {
+        logFormat("KeyValueStore: %s refuses values and cannot be moved aside; writes are kept in memory",
+                  path_.c_str());
+        openFile(0, false);
+        return false;
+    }
+    logFormat("KeyValueStore: %s refused a value; kept as %s, its values go into a fresh store", path_.c_str(),
+              aside.c_str());
+    for (const auto& [key, value] : known_) kept_.emplace(key, value);
+    anyKept_ = true;
+    checked_ = false;
+    return openFile(0, false);
+}
+
 // Opens the file if it is still to be opened, then makes the kept writes in one transaction.
 // waitMs >= 0 tries at once and waits that long for a lock (closing); otherwise only when due.
 void KeyValueStore::retryKeptLocked(int waitMs) {
     if (waitMs < 0 && !retryDue()) return;
+    if (refused_ && db_ && !replaceRefusingFile()) return;
     if (waitingToOpen_) {
         if (!openFile(waitMs < 0 ? 0 : waitMs, false)) return;
     } else if (db_ && persistent_ && !kept_.empty() && failure_ != 0 && !isLockCode(failure_) &&
-               (failure_ & 0xff) != SQLITE_FULL) {
-        // A read-only or failing connection may stay so after the file has mended (made writable,
-        // moved back): a fresh connection sees it as it is now.
+               (failure_ & 0xff) != SQLITE_FULL && !isRefusalCode(failure_)) {
+        // A failing connection may stay so after the file has mended (moved back, its device
+        // back): a fresh connection sees it as it is now. Only the connection: the file was
+        // checked and read at open.
         closeDb();
         if (!openFile(waitMs < 0 ? 0 : waitMs, false)) return;
     }
@@ -528,11 +816,12 @@ void KeyValueStore::retryKeptLocked(int waitMs) {
         anyKept_ = waitingToOpen_;
         return;
     }
-    if (waitMs >= 0) sqlite3_busy_timeout(db_, waitMs);
+    // A retry from a frame waits for no lock at all: the next one comes soon.
+    sqlite3_busy_timeout(db_, waitMs < 0 ? 0 : waitMs);
     size_t n = kept_.size();
     int rc = SQLITE_OK;
     const bool saved = writeAll(kept_, rc);
-    if (waitMs >= 0) sqlite3_busy_timeout(db_, kLockWaitMs);
+    if (db_) sqlite3_busy_timeout(db_, kLockWaitMs);
     if (!saved) {
         noteWriteFailure(rc);
         return;
@@ -645,6 +934,15 @@ KeyValueStore::Batch::~Batch() { store_.endBatch(); }
 size_t KeyValueStore::keptWriteCount() {
     std::lock_guard lock(mutex_);
     return kept_.size();
+}
+
+std::vector<std::string> KeyValueStore::unsavedKeys() {
+    std::lock_guard lock(mutex_);
+    std::set<std::string> keys;
+    for (const auto& [key, value] : kept_) keys.insert(key);
+    for (const auto& [thread, batch] : batches_)
+        for (const auto& [key, value] : batch.writes) keys.insert(key);
+    return {keys.begin(), keys.end()};
 }
 
 }  // namespace ember

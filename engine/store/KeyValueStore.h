@@ -1,7 +1,7 @@
 // The persistent key-value store: integers, floats and strings in one SQLite table
 //   kv(key TEXT PRIMARY KEY, value)
 // Thread-safe: the host's native entries call it from other threads than the GL thread.
-// Every set outside a batch is its own committed transaction (write-ahead log, synchronous=FULL),
+// Every set outside a batch is its own committed transaction (rollback journal, synchronous=FULL),
 // so a value is on disk when the set returns; flush() is there for callers that pair each write
 // with it. Writes that belong together (the records of one finished game) go in a Batch, so a
 // process killed between two of them leaves all of them or none in the file.
@@ -15,8 +15,17 @@
 // frame and by every later set and flush; close waits up to two seconds for a last try and names
 // each key it could not save). One line is logged when writing first fails and one when the kept
 // writes are saved. A read blocked by a lock answers the last value this store read or wrote.
-// A file locked or unopenable at open is opened as soon as it can be; until then reads answer the
-// defaults, and what the file then holds wins over the writes made without knowing it.
+// A file that cannot be opened for writing at open (read-only, on a full or read-only disk, in a
+// folder the game cannot write in) is still read, as a snapshot that makes nothing beside it, so
+// the game starts from the player's values, and its writes are kept until it takes them. The
+// file is checked and read once an open: a retry opens a connection and nothing more. A file that cannot even be read (another process
+// holds it whole) is opened as soon as it can be: valuesRead() says so, the game waits for it
+// before it shows anything computed from the values, and what the file then holds wins over the
+// writes made without knowing it. A read that fails on a failing disk answers the value known.
+// One game per store: a second game process on the same file finds it held
+// (heldByAnotherGame()) and its store waits as for a file that cannot be read.
+// A value the file refuses for good (a table of another shape or with triggers of its own) never
+// blocks the others: such a file is set aside like a damaged one and a fresh file takes every value.
 #pragma once
 #include <atomic>
 #include <chrono>
@@ -30,6 +39,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/store/GameLock.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -42,16 +53,25 @@ public:
     // Opens (or creates) the store file. A damaged file or one that is not a database is moved
     // aside to "<path>.damaged-<n>" (never deleted), one line is logged and a fresh store is made.
     // When the file cannot be opened now (locked, unreachable) the store logs why, runs from memory
-    // and opens the file once it can. Returns false then. An empty path runs in memory for good.
-    // A missing directory is created. A store used before open() opens defaultPath().
+    // and opens the file once it can. Returns whether the file's values were read (false while
+    // they cannot be, and when there is no file to read). An empty path, or one naming a device or a folder, runs in memory for good.
+    // A missing directory is created. A store used before open() opens defaultPath(); used
+    // before the host named a writable folder, it keeps its writes for the file opened later.
     bool open(const std::string& path);
     // The SQLite VFS the file is opened through from the next open on (empty: SQLite's default);
     // tests and fault runs give one that fails writes on demand.
     void setVfs(const std::string& name);
-    void close();
+    // Makes the last try of the kept writes (waiting up to two seconds for a lock) and closes.
+    // Answers the keys whose writes could not be saved (each also named in a log line): empty
+    // when nothing is lost.
+    std::vector<std::string> close();
     const std::string& path() const { return path_; }
     // False while the store runs in memory (nothing would survive the process now).
     bool isPersistent();
+    // Whether reads answer the player's values: false only while the file could not be read yet.
+    bool valuesRead();
+    // Another game process holds this store (its store waits until that one ends).
+    bool heldByAnotherGame();
     // The writable directory's "progress.sqlite"; empty while the host named no writable folder.
     static std::string defaultPath();
 
@@ -73,6 +93,10 @@ public:
     // Before the process ends: one last try of the kept writes (waiting up to two seconds, as close
     // does); the keys whose writes the file still refused, in key order (empty: all saved).
     std::vector<std::string> saveKeptWritesNow();
+    // Their keys (a batch still open among them), sorted: what a quit now would leave unsaved.
+    std::vector<std::string> unsavedKeys();
+    // Kept writes or a file still to open: retryKeptWrites has work.
+    bool retryPending() const { return anyKept_.load(std::memory_order_relaxed); }
 
     // While a Batch lives, the sets made on its thread wait in memory and reach the file together,
     // in one transaction, when the outermost Batch of that thread ends: all of them or none,
@@ -118,12 +142,15 @@ private:
     void joinKept(std::map<std::string, Value>& writes);
     bool writeAll(const std::map<std::string, Value>& values, int& rc);  // in one transaction
 
-    enum class OpenResult { Ok, Damaged, Unopenable };
-    OpenResult tryOpen(const std::string& path, int waitMs, std::string& why, int& rc);
+    // Foreign: sound, but its kv table could refuse the game's values. ReadOnly: read, not writable.
+    enum class OpenResult { Ok, ReadOnly, Damaged, Foreign, Unopenable };
+    OpenResult tryOpen(const std::string& path, int waitMs, bool snapshot, std::string& why, int& rc);
+    bool replaceRefusingFile();
+    std::map<std::string, Value> allRows();
     bool openFile(int waitMs, bool firstTime);
     void openInMemory();
     void closeDb();
-    void closeLocked();
+    std::vector<std::string> closeLocked();
     void ensureOpen();
     void loadKnownValues();
     void keepFileValuesOverBlindWrites();
@@ -150,7 +177,13 @@ private:
     std::atomic<bool> anyKept_{false};  // kept writes or a file still to open
     std::string vfs_;
     bool waitingToOpen_ = false;  // a file path whose file could not be opened yet
-    bool fileRead_ = false;       // the file's values were read once since open()
+    bool fileRead_ = false;       // the file's values were read once since open() (or there were none)
+    bool checked_ = false;        // the file passed its check since open(): a reopen checks nothing
+    bool early_ = false;          // used before a writable folder was named (in memory until open())
+    bool refused_ = false;        // the file refused a value for good: set aside at the next try
+    bool readFailing_ = false;    // reads fail (a failing disk): answered from known_, logged once
+    bool anotherGame_ = false;    // another game process holds the store
+    GameLock gameLock_;
     bool failing_ = false;        // writing failed and no kept write was saved since
     int failure_ = 0;             // SQLite's code of the last failed write
     // Until when the file counts as locked (answers from memory); zero when no lock was met.

@@ -49,10 +49,19 @@ std::string defaultStorePath() {
 
 namespace {
 std::thread g_storeOpening;
+
+// One game per store: a second one would overwrite the first one's records. Said in one line.
+bool storeIsOurs() {
+    auto& store = ember::KeyValueStore::shared();
+    if (!store.heldByAnotherGame()) return true;
+    std::fprintf(stderr, "mine: another game is running on %s; close it first (this one ends)\n", store.path().c_str());
+    return false;
 }
+}  // namespace
 
 void storeReady() {
     if (g_storeOpening.joinable()) g_storeOpening.join();
+    if (!storeIsOurs()) std::exit(1);
 }
 
 bool prepareGame(const Options& o, bool storeMeanwhile) {
@@ -92,7 +101,7 @@ bool prepareGame(const Options& o, bool storeMeanwhile) {
     // Nothing else touches the store until storeReady(): the game's first step reads it.
     if (storeMeanwhile) g_storeOpening = std::thread([store] { ember::KeyValueStore::shared().open(store); });
     else ember::KeyValueStore::shared().open(store);
-    return true;
+    return storeMeanwhile || storeIsOurs();
 }
 
 }  // namespace minehost

@@ -27,7 +27,7 @@ def copy_store(store, into):
     """The store files as the kill left them, copied so that checking them changes nothing."""
     os.makedirs(into, exist_ok=True)
     copy = os.path.join(into, "progress.sqlite")
-    for suffix in ("", "-wal", "-shm"):
+    for suffix in md.STORE_FILES:
         if os.path.exists(copy + suffix):
             os.remove(copy + suffix)
         if os.path.exists(store + suffix):
@@ -158,8 +158,11 @@ def run_kills(args):
         md.games_started(kv), sum(md.mode_values(kv, m)["clear"] for m in md.MODES), len(md.unlocked(kv))))
     print("  kills at a game's end after its records were written: %d, before: %d; lost or torn: %d" % (
         ends_written, kills["at a game's end"] - ends_written, len(faults)))
+    faults += refusing.broken
     if refusing.kinds:
         print("  store faults injected: %s; the store logged: %s" % (refusing.summary(), refusing.log_summary()))
+    print("  records moved backwards: %d; second games that wrote or stayed: %d" % (
+        md.backwards_count(faults), len(refusing.broken)))
     md.report_faults(faults, work, args)
     return 1 if faults else 0
 

@@ -6,9 +6,11 @@ then). Its other output lines begin with "host:"; only answers are taken here. L
 line feeds alone (a carriage return inside a line is no line end of the protocol).
 """
 import argparse
+import fcntl
 import json
 import os
 import random
+import re
 import shutil
 import signal
 import sqlite3
@@ -19,6 +21,9 @@ import threading
 import time
 
 NO_AD_SERVER = "http://127.0.0.1:9/"
+# The store file and what may lie beside it: a journal while a write is under way (a hot one after
+# a kill, needed to read the file as it was), or a log and its index from an older version.
+STORE_FILES = ("", "-journal", "-wal", "-shm")
 MODES = ("EASY", "NORMAL", "HARD", "CRAZY")
 FLAG_KEYS = {
     "EASY": "performance_all_data_easy_key",
@@ -27,6 +32,9 @@ FLAG_KEYS = {
 }
 DESIGN_W, DESIGN_H = 810, 1438
 END_BANNERS = {"sorvik_stageclear.png": "clear", "sorvik_gameover.png": "game over"}
+# The play screen's heading, "EASY STAGE 04": the board of the stage the records say comes next.
+BOARD_HEADING = re.compile(r"^(EASY|NORMAL|HARD|CRAZY) STAGE (\d+)$")
+LAST_STAGE = 10
 
 
 class HostGone(Exception):
@@ -124,16 +132,17 @@ class LineHost:
 
 # ---- A store that refuses writes for stretches of a run ----
 
-STORE_FAULTS = ("locked", "full", "read-only", "io-error")
+STORE_FAULTS = ("locked", "full", "read-only", "read-only-folder", "io-error", "read-error", "second-game")
 # The store's log lines, by what they tell.
 STORE_LOG = {
-    "refusals met": ("cannot open", "is read-only", "failed (", "is locked by another process"),
+    "refusals met": ("cannot open", "is read-only", "cannot take writes", "failed (", "is locked by another process"),
     "saved again": ("kept writes saved", "is open now"),
     "not saved by the end": ("could not be saved",),
 }
 
 # Holds the store's lock from another process for a while: the whole file (as at a launch, when the
-# game cannot even read it) or the write lock only (a writer in the middle of a transaction).
+# game cannot even read it), an exclusive transaction (no reader either), or the write lock only (a
+# writer in the middle of a transaction).
 LOCK_HOLDER = r"""
 import fcntl, sqlite3, sys, time
 path, how, seconds = sys.argv[1], sys.argv[2], float(sys.argv[3])
@@ -142,18 +151,26 @@ if how == "file":
     fcntl.lockf(f, fcntl.LOCK_EX)
 else:
     db = sqlite3.connect(path, timeout=5, isolation_level=None)
-    db.execute("BEGIN IMMEDIATE")
+    db.execute("BEGIN EXCLUSIVE" if how == "exclusive" else "BEGIN IMMEDIATE")
 print("locked", flush=True)
 time.sleep(seconds)
 """
 
 
+# What a second game on the same store must say before it ends (with status 1, writing nothing).
+SECOND_GAME_LINE = "another game is running on"
+
+
 class StoreFaults:
     """Makes the store refuse writes for stretches: "locked" is a real lock held by another process;
-    "full", "read-only" and "io-error" are shown by the host's fault VFS (--store-faults FILE)."""
+    "full", "read-only", "read-only-folder", "io-error" and "read-error" are shown by the host's fault VFS
+    (--store-faults FILE); "second-game" starts a second game on the same store, which must end at
+    once, saying so, and leave the first one's records alone."""
 
-    def __init__(self, kinds, work, rng):
+    def __init__(self, kinds, work, rng, second_game=None):
         self.kinds = [k for k in kinds if k]
+        self.second_game = second_game  # (mine, assets, lang) for "second-game"
+        self.broken = []  # what a second game did wrong
         self.control = os.path.join(work, "store-faults")
         self.rng = rng
         self.injected = {k: 0 for k in self.kinds}
@@ -179,9 +196,44 @@ class StoreFaults:
         return self.control if self.kinds else None
 
     def _write(self, word):
-        with open(self.control + ".new", "w") as f:
-            f.write(word + "\n")
-        os.replace(self.control + ".new", self.control)
+        # A stretch's timer ends it on its own thread while the next one may begin: one writer at
+        # a time, each through a file of its own.
+        with self.mutex:
+            fresh = "%s.%d.new" % (self.control, threading.get_ident())
+            with open(fresh, "w") as f:
+                f.write(word + "\n")
+            os.replace(fresh, self.control)
+
+    @staticmethod
+    def _game_holds(store):
+        """Whether a game holds the store now (its lock on the side file is taken)."""
+        try:
+            with open(store + ".lock", "rb") as f:
+                try:
+                    fcntl.flock(f, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                except OSError:
+                    return True
+                fcntl.flock(f, fcntl.LOCK_UN)
+                return False
+        except OSError:
+            return False
+
+    def _second_game(self, store):
+        """A second game on the store while the first plays: it must end with status 1 and say so.
+        Answers False when no first game held the store to begin with."""
+        if not self._game_holds(store):
+            return False
+        mine, assets, lang = self.second_game
+        second = subprocess.run([mine, "--headless", "--script", "-", "--store", store, "--data", assets, "--lang", lang,
+                                 "--no-draw", "--ad-server", NO_AD_SERVER], input=b"frames 30\nquit\n",
+                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=60)
+        said = second.stderr.decode("utf-8", errors="replace")
+        # A first game killed while the second ran leaves the store free for it: not judged.
+        refused = second.returncode == 1 and SECOND_GAME_LINE in said
+        if not refused and self._game_holds(store):
+            self.broken.append("a second game on the store ended with status %d, saying: %s" % (
+                second.returncode, said.strip()[-300:]))
+        return True
 
     def begin(self, store, seconds, at_launch, generation=None):
         """Starts a stretch of a fault chosen at random; returns its name (None when none could be)."""
@@ -193,7 +245,10 @@ class StoreFaults:
             self._end_locked(cancel_timer=generation is None)
             kind = self.rng.choice(self.kinds)
             self._quiet_after(seconds)
-            if kind == "locked":
+            if kind == "second-game":
+                if not self.second_game or at_launch or not self._second_game(store):
+                    return None
+            elif kind == "locked":
                 if not os.path.exists(store):
                     return None
                 holder = subprocess.Popen([sys.executable, "-c", LOCK_HOLDER, store, "file" if at_launch else "write",
@@ -309,9 +364,13 @@ class Screen:
         self.views = []    # (x, y, w, h)
         self.classes = set()
         self.end_banner = None  # "clear" or "game over" while the play screen shows a game's end
+        self.board = None       # (mode, stage) the play screen's heading shows
         for node, ancestors in nodes(scene):
             if "class" in node:
                 self.classes.add(node["class"])
+            heading = BOARD_HEADING.match(node.get("text", "")) if node.get("kind") == "Label" else None
+            if heading:
+                self.board = (heading.group(1), int(heading.group(2)))
             if not shown(node, ancestors):
                 continue
             x, y = node.get("wx", -1), node.get("wy", -1)
@@ -568,6 +627,44 @@ def record_faults(kv, earlier, title_rule=None, paid_by_a_clear=None, game_by_ga
     return faults
 
 
+class StageShown:
+    """The stage the game must show next in each mode, from what it showed: the board it showed,
+    one more after its clear (the first after the last), the first after a game over. A board of
+    another stage is a record moved backwards (or forwards) by something other than the rules."""
+
+    def __init__(self):
+        self.next = {}
+        self.board = None
+
+    def launch(self, kv):
+        """At a launch: the store, with every earlier game saved, says where each mode stands."""
+        self.next = {m: mode_values(kv, m)["stage"] for m in MODES}
+        self.board = None
+
+    def saw(self, screen):
+        """Checks a screen; answers a fault or None."""
+        fault = None
+        if screen.board and screen.board != self.board and not screen.end_banner:
+            mode, stage = screen.board
+            if stage != self.next.get(mode, stage):
+                fault = "the board shown is %s stage %d, but the game's own records lead to stage %d" % (
+                    mode, stage, self.next[mode])
+        if screen.board:
+            self.board = screen.board
+        if screen.end_banner and self.board:
+            mode, stage = self.board
+            self.next[mode] = (1 if stage >= LAST_STAGE else stage + 1) if screen.end_banner == "clear" else 1
+        if not screen.board:
+            self.board = None
+        return fault
+
+
+def backwards_count(faults):
+    """How many of the faults are a record that moved backwards (a counter, a best time, a flag)."""
+    marks = ("went back", "best time went", "achievement flags cleared", "the board shown is")
+    return sum(any(m in f for m in marks) for f in faults)
+
+
 def growth_faults(kv, earlier):
     """Counters that went backwards and achievement flags that were cleared."""
     faults = []
@@ -594,7 +691,7 @@ class Round:
         os.makedirs(self.work, exist_ok=True)
         self.store = os.path.join(self.work, "progress.sqlite")
         if not keep_store:
-            for suffix in ("", "-wal", "-shm"):
+            for suffix in STORE_FILES:
                 if os.path.exists(self.store + suffix):
                     os.remove(self.store + suffix)
         self.rng = seeded(args.seed)
@@ -625,7 +722,7 @@ def store_faults(args, work, rng):
     for k in kinds:
         if k not in STORE_FAULTS:
             raise SystemExit("--store-faults: unknown fault %r (known: %s)" % (k, ", ".join(STORE_FAULTS)))
-    return StoreFaults(kinds, work, rng)
+    return StoreFaults(kinds, work, rng, second_game=(args.mine, args.assets, args.lang))
 
 
 def report_faults(faults, work, args):

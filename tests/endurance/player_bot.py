@@ -35,6 +35,7 @@ def play(args):
     before_at = time.monotonic()
     refusing = md.store_faults(args, work, rng)
     lost = 0
+    stages = md.StageShown()
 
     while games < args.games and time.monotonic() - started < args.seconds and not faults:
         refusing.maybe_begin(store, args.fault_share, later_within=3.0)
@@ -42,6 +43,7 @@ def play(args):
                            store_faults=refusing.host_option())
         launches += 1
         at_launch = md.read_store(store)
+        stages.launch(at_launch)
         ends_seen = {"clear": 0, "game over": 0}
         banner = None
         player.new_game()
@@ -54,6 +56,9 @@ def play(args):
                     break
                 screen = md.Screen(host.dump())
                 screens.update(screen.classes)
+                shown = stages.saw(screen)
+                if shown:
+                    faults.append("game %d, launch %d (seed %d): %s" % (games + 1, launches, args.seed, shown))
                 if screen.end_banner and screen.end_banner != banner:
                     ends_seen[screen.end_banner] += 1
                 banner = screen.end_banner
@@ -115,9 +120,11 @@ def play(args):
     print("  points %s, title %s, achievements unlocked %d; screens seen: %s" % (
         kv.get("KEY_TOTAL_POINT", 0), kv.get("KEY_TITLE_NO", 1), len(md.unlocked(kv)), ", ".join(sorted(screens))))
     print("  taps: " + ", ".join("%s %d" % (k, v) for k, v in sorted(player.counts.items())))
+    faults += refusing.broken
     if refusing.kinds:
         print("  store faults injected: %s; the store logged: %s; launches with a game end missing from the "
               "store: %d" % (refusing.summary(), refusing.log_summary(), lost))
+    print("  records moved backwards: %d; clears lost: %d" % (md.backwards_count(faults), lost))
     md.report_faults(faults, work, args)
     if games < args.min_games:
         print("FAULT: only %d games were finished (at least %d expected)" % (games, args.min_games))

@@ -77,9 +77,10 @@ TEST_F(FileUtilsTest, WritablePathIsCreatedOnFirstUse) {
     EXPECT_TRUE(std::filesystem::is_directory(tmp.file("a/b")));
 }
 
-// The library guesses no folder: with none named (or one that cannot be written in) no file name
-// is handed out, whatever HOME and XDG_DATA_HOME say.
-TEST_F(FileUtilsTest, NoWritableFolderUnlessOneIsNamedThatCanBeWritten) {
+// The library guesses no folder: with none named (or one that cannot be made) no file name is
+// handed out, whatever HOME and XDG_DATA_HOME say. A folder that exists but refuses writes now
+// is named all the same: the progress in it is read.
+TEST_F(FileUtilsTest, NoWritableFolderUnlessOneIsNamedThatExists) {
     setenv("XDG_DATA_HOME", tmp.file("xdg").c_str(), 1);
     EXPECT_EQ(files.writablePath(), "");
     EXPECT_EQ(files.writableFilePath("screenshot.jpg"), "");
@@ -90,14 +91,15 @@ TEST_F(FileUtilsTest, NoWritableFolderUnlessOneIsNamedThatCanBeWritten) {
     std::filesystem::create_directories(tmp.file("locked"));
     std::filesystem::permissions(tmp.file("locked"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     const bool root = ::geteuid() == 0;  // root writes through any permission
-    for (const std::string& bad : {std::string(), tmp.file("plain"), tmp.file("plain/sub"), tmp.file("locked/sub"),
-                                   tmp.file("locked")}) {
+    for (const std::string& bad : {std::string(), tmp.file("plain"), tmp.file("plain/sub"), tmp.file("locked/sub")}) {
         if (root && bad.rfind(tmp.file("locked"), 0) == 0) continue;
         EXPECT_TRUE(files.setWritablePath(tmp.file("good")));
         EXPECT_FALSE(files.setWritablePath(bad)) << bad;
         EXPECT_EQ(files.writablePath(), "") << bad;
         EXPECT_EQ(files.writableFilePath("progress.sqlite"), "") << bad;
     }
+    EXPECT_TRUE(files.setWritablePath(tmp.file("locked")));
+    EXPECT_EQ(files.writableFilePath("progress.sqlite"), tmp.file("locked/progress.sqlite"));
     std::filesystem::permissions(tmp.file("locked"), std::filesystem::perms::owner_all);
 }
 

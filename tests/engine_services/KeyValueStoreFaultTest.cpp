@@ -16,69 +16,11 @@ namespace ember {
 namespace {
 namespace fs = std::filesystem;
 
-std::string valueInFile(const std::string& path, const std::string& key) {
-    sqlite3* db = nullptr;
-    std::string out = "<absent>";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_STATIC);
-            if (sqlite3_step(st) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        }
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return out;
-}
-
-size_t linesWith(const std::string& text) {
-    size_t n = 0;
-    for (const auto& line : capturedLog()) n += line.find(text) != std::string::npos;
-    return n;
-}
-
-// Another process's write lock over the whole file (an open-file-description lock conflicts with
-// SQLite's own locks even inside this process), as a second game or a backup tool would hold it.
-class WholeFileLock {
-public:
-    explicit WholeFileLock(const std::string& path) : fd_(::open(path.c_str(), O_RDWR)) {
-        struct flock lk {};
-        lk.l_type = F_WRLCK;
-        lk.l_whence = SEEK_SET;
-        held_ = fd_ >= 0 && fcntl(fd_, F_OFD_SETLK, &lk) == 0;
-    }
-    ~WholeFileLock() { release(); }
-    bool held() const { return held_; }
-    void release() {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    int fd_ = -1;
-    bool held_ = false;
-};
-
-void waitForRetry() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
-
-class KeyValueStoreFaultTest : public test::StoreFileTest {
-protected:
-    void SetUp() override {
-        StoreFileTest::SetUp();
-        store.setVfs(faultvfs::install());
-        // A store with progress in it, as a player's would be.
-        KeyValueStore maker;
-        maker.open(path);
-        maker.setIntegerForKey("KEY_CLEAR_COUNT_EASY", 57);
-        maker.setIntegerForKey("KEY_CLEAR_STAGE_EASY", 4);
-        maker.close();
-        clearCapturedLog();
-    }
-    void TearDown() override {
-        faultvfs::set(faultvfs::Fault::None);
-        StoreFileTest::TearDown();
-    }
-};
+using test::linesWith;
+using test::valueInFile;
+using test::waitForRetry;
+using test::WholeFileLock;
+using KeyValueStoreFaultTest = test::StoreWithProgressTest;
 
 // Locked as the game starts: open does not wait it out; the file is opened as soon as the lock is
 // gone, and what the game then records is saved. Values the file held win over writes made on
@@ -174,13 +116,14 @@ TEST_F(KeyValueStoreFaultTest, RefusedWritesAreKeptAndSavedWhenTheFileTakesThemA
     }
 }
 
-// What the file still refuses when the store closes is named key by key.
+// What the file still refuses when the store closes is named key by key, in the log and to the caller.
 TEST_F(KeyValueStoreFaultTest, WritesThatCannotBeSavedByTheEndAreLoggedByKey) {
     ASSERT_TRUE(store.open(path));
     faultvfs::set(faultvfs::Fault::Full);
     store.setIntegerForKey("KEY_CLEAR_COUNT_EASY", 58);
     store.setStringForKey("performance_all_data_easy_key", "1");
-    store.close();
+    EXPECT_EQ(store.unsavedKeys(), (std::vector<std::string>{"KEY_CLEAR_COUNT_EASY", "performance_all_data_easy_key"}));
+    EXPECT_EQ(store.close(), (std::vector<std::string>{"KEY_CLEAR_COUNT_EASY", "performance_all_data_easy_key"}));
     EXPECT_EQ(linesWith("2 writes could not be saved: KEY_CLEAR_COUNT_EASY, performance_all_data_easy_key"), 1u);
     faultvfs::set(faultvfs::Fault::None);
     EXPECT_EQ(valueInFile(path, "KEY_CLEAR_COUNT_EASY"), "57");

@@ -325,7 +325,17 @@ TEST_F(LineHostRun, AStoreLockedAtLaunchIsOpenedWhenTheLockClearsAndKeepsTheClea
     ASSERT_EQ(fcntl(fd, F_SETLK, &lk), 0);
 
     LineHost host(base("store.sqlite"), dir.file("errors.txt"));
-    EXPECT_EQ(host.send("frames 30"), "ok");
+    // Nothing is shown from values that are not the player's: the logo stays, and says why.
+    EXPECT_EQ(host.send("frames 90"), "ok");
+    EXPECT_EQ(host.send("dump " + dir.file("waiting.json")), "ok");
+    auto waiting = readDump(dir.file("waiting.json"));
+    int notices = 0, titles = 0;
+    for (auto* n : allNodes(waiting.at("scene").get<picojson::object>())) {
+        notices += str(*n, "text") == "Waiting for the saved progress...";
+        titles += str(*n, "class") == "Top";
+    }
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(titles, 0);
     ::close(fd);  // the lock is gone
     usleep(300000);
     ASSERT_GE(host.sendAll(testflow::toPlayScreen(1) + "frames 30\ntap 405 719\nframes 30"), 0);
@@ -392,6 +402,22 @@ TEST_F(LineHostRun, AQuitThatLeavesWritesUnsavedSaysWhichAndEndsWithStatusThree)
                           errors.find("KEY_PLAY_COUNT_EASY", errors.find("values of this run are not saved")) != std::string::npos;
         EXPECT_EQ(said, !c.faultLifted) << errors;
     }
+}
+
+// One game per store: a second game started on the store of a running one says so in one line and
+// ends at once with status 1, and the first one's records are as it leaves them.
+TEST_F(LineHostRun, ASecondGameOnTheSameStoreSaysSoAndEnds) {
+    const std::string store = dir.file("store.sqlite");
+    writeStore(store, {{"KEY_TOTAL_POINT", "515"}, {"KEY_CLEAR_STAGE_EASY", "3"}});
+    LineHost first(base("store.sqlite"), dir.file("first.txt"));
+    ASSERT_EQ(first.send("frames 30"), "ok");
+    auto second = runMine(base("store.sqlite"), dir.file("second.txt"), testflow::toPlayScreen(1) + "frames 30\nquit\n");
+    EXPECT_EQ(second.status, 1);
+    EXPECT_NE(second.errors.find("mine: another game is running on " + store), std::string::npos) << second.errors;
+    EXPECT_EQ(first.send("quit"), "ok");
+    EXPECT_EQ(first.finish(), 0);
+    EXPECT_EQ(storedInt(store, "KEY_TOTAL_POINT"), 515);
+    EXPECT_EQ(storedInt(store, "KEY_CLEAR_STAGE_EASY"), 3);
 }
 
 TEST_F(LineHostRun, EndOfInputEndsTheRun) {
