@@ -64,7 +64,7 @@ EMBER_RENDERER_ENTRY(nativeSetBufferAge, jint age) {
 // A surface that shows every frame it is handed (continuous rendering) needs a picture each time.
 EMBER_RENDERER_ENTRY(nativeSetDrawEveryFrame, jboolean on) {
     const bool every = on == JNI_TRUE;
-    mine::postHostEvent([every] { ember::Director::shared().setDrawEveryFrame(every); });
+    mine::postHostEvent([every] { ember::GlView::shared().setDrawEveryFrame(every); });
 }
 
 EMBER_RENDERER_ENTRY(nativeOnPause) {
