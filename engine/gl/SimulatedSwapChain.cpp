@@ -65,4 +65,8 @@ std::vector<uint8_t> SimulatedSwapChain::shownPixels() const {
     return pixels;
 }
 
+void SimulatedSwapChain::forget() {
+    for (auto& copy : copies_) copy->forget();
+}
+
 }  // namespace ember

@@ -27,6 +27,8 @@ public:
     void present();
     // RGBA8 pixels of the picture last shown, top row first (empty before the first present).
     std::vector<uint8_t> shownPixels() const;
+    // After a context loss the buffers' names are gone with it: forget, never delete them.
+    void forget();
 
 private:
     SimulatedSwapChain(Framebuffer& frame) : frame_(frame) {}
