@@ -1,7 +1,10 @@
 # Fails when libmine.so exports anything but the JVM's load hook and the Java_ entries: the engine
-# and the game stay inside the library (hidden visibility and library/exports.map).
-#   cmake -DLIBRARY=libmine.so [-DREADELF=readelf] -P CheckExports.cmake
+# and the game stay inside the library (hidden visibility and library/exports.map); and, given the
+# Java classes a host binds (JAVA_SOURCES, ';'-separated), when a native one of them declares is not
+# exported (the host would meet an UnsatisfiedLinkError at its first call, not at load).
+#   cmake -DLIBRARY=libmine.so [-DREADELF=readelf] [-DJAVA_SOURCES=A.java;B.java] -P CheckExports.cmake
 # readelf reads the dynamic symbol table of any architecture, so cross builds use it as well.
+cmake_policy(SET CMP0057 NEW)  # if(IN_LIST)
 if(NOT READELF)
   find_program(READELF readelf REQUIRED)
 endif()
@@ -15,6 +18,7 @@ string(REPLACE "\n" ";" lines "${table}")
 set(entries 0)
 set(onLoad OFF)
 set(others "")
+set(exported "")
 foreach(line IN LISTS lines)
   # "  Num: Value Size Type Bind Vis Ndx Name": a defined symbol has a section index, not UND.
   if(NOT line MATCHES "^ *[0-9]+: +[0-9a-fA-F]+ +(0x)?[0-9a-fA-F]+ +[A-Z_]+ +(GLOBAL|WEAK|UNIQUE|GNU_UNIQUE) +[A-Z_]+ +([A-Z0-9]+) +([^ ]+)")
@@ -30,15 +34,41 @@ foreach(line IN LISTS lines)
     set(onLoad ON)
   elseif(name MATCHES "^Java_[A-Za-z0-9_]+$")
     math(EXPR entries "${entries} + 1")
+    list(APPEND exported "${name}")
   else()
     string(APPEND others "  ${name}\n")
   endif()
 endforeach()
 
-if(others)
-  message(FATAL_ERROR "${LIBRARY} exports more than its entries:\n${others}")
-endif()
 if(NOT onLoad OR entries EQUAL 0)
   message(FATAL_ERROR "${LIBRARY} does not export JNI_OnLoad and its Java_ entries")
+endif()
+
+# Each declared native: Java_ + the package with '_' for '.' + _Class_ + the method (names here
+# have no '_' or non-ASCII letters, which JNI would escape).
+set(missing "")
+foreach(source IN LISTS JAVA_SOURCES)
+  file(READ "${source}" java)
+  string(REGEX MATCH "package[ \t]+([A-Za-z0-9_.]+)[ \t]*;" _ "${java}")
+  string(REPLACE "." "_" package "${CMAKE_MATCH_1}")
+  get_filename_component(class "${source}" NAME_WE)
+  string(REGEX MATCHALL "[ \t]native[ \t]+[][A-Za-z0-9_<>.]+[ \t]+[A-Za-z0-9_]+[ \t]*\\(" declared "${java}")
+  foreach(declaration IN LISTS declared)
+    string(REGEX REPLACE ".*[ \t]([A-Za-z0-9_]+)[ \t]*\\($" "\\1" method "${declaration}")
+    set(symbol "Java_${package}_${class}_${method}")
+    if(NOT symbol IN_LIST exported)
+      string(APPEND missing "  ${symbol} (${source})\n")
+    endif()
+  endforeach()
+endforeach()
+set(problems "")
+if(others)
+  string(APPEND problems "${LIBRARY} exports more than its entries:\n${others}")
+endif()
+if(missing)
+  string(APPEND problems "${LIBRARY} lacks natives its Java classes declare:\n${missing}")
+endif()
+if(problems)
+  message(FATAL_ERROR "${problems}")
 endif()
 message(STATUS "${LIBRARY} exports JNI_OnLoad and ${entries} Java_ entries, nothing else")
