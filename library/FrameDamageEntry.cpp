@@ -12,6 +12,11 @@
 #include "library/RendererInit.h"
 
 namespace mine {
+namespace {
+bool g_lastFrameShown = false;  // GL thread only
+}  // namespace
+
+void noteFrameShown(bool shown) { g_lastFrameShown = shown; }
 
 std::optional<ember::DamageRegion> lastFrameDamage() {
     static std::atomic<bool> warned{false};
@@ -19,7 +24,7 @@ std::optional<ember::DamageRegion> lastFrameDamage() {
     std::lock_guard frame(frameMutex());
     const ember::GlRenderer* renderer = ember::GlView::shared().renderer();
     if (!renderer) return std::nullopt;
-    return renderer->lastDamage();
+    return g_lastFrameShown ? renderer->lastDamage() : ember::DamageRegion();
 }
 
 }  // namespace mine

@@ -12,5 +12,8 @@ namespace mine {
 // before it is unknown. Nothing (unknown: present the whole surface) before the game draws, or
 // off the GL thread.
 std::optional<ember::DamageRegion> lastFrameDamage();
+// nativeRender says whether its frame gave the surface a new picture: one that did not (nothing
+// was due, or the same picture) damaged nothing, whatever frame drew before it.
+void noteFrameShown(bool shown);
 
 }  // namespace mine

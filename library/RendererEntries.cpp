@@ -15,6 +15,7 @@
 #include "engine/gl/GlView.h"
 #include "engine/jni/JavaServices.h"
 #include "engine/scene/Director.h"
+#include "library/FrameDamageEntry.h"
 #include "library/HostEvents.h"
 #include "library/RendererInit.h"
 
@@ -37,6 +38,7 @@ extern "C" JNIEXPORT jboolean JNICALL Java_ember_lib_EmberRenderer_nativeRender(
     std::lock_guard frame(mine::frameMutex());
     mine::applyHostEvents();
     const bool drew = ember::GlView::shared().drawFrame();
+    mine::noteFrameShown(drew);
     const bool ended = ember::Director::shared().isEnded();
     if (ended && !g_endReported) ember::endApplicationOnJavaSide();
     g_endReported = ended;

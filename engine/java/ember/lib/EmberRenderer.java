@@ -38,8 +38,10 @@ public final class EmberRenderer {
      * After nativeRender, on the GL thread: what the frame changed against the picture shown
      * before it, in surface pixels counted from the bottom left as EGL counts them, for a swap with
      * damage (eglSwapBuffersWithDamageKHR). Writes x, y, width, height of each rectangle into rects
-     * and answers how many it wrote: 0 = nothing changed, -1 = unknown (present the whole surface).
-     * An array too short for every rectangle gets the one around them all; null is told the count.
+     * and answers how many it wrote: 0 = nothing changed, -1 = unknown. A host that swaps passes the
+     * rectangles when there are some and swaps plainly otherwise (a swap with no rectangles damages
+     * the whole surface, which is never wrong). An array too short for every rectangle gets the one
+     * around them all; null is told the count.
      */
     public native int nativeFrameDamage(int[] rects);
     /** On: every frame draws its picture, changed or not (a surface that presents each frame). */
