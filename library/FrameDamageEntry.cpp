@@ -18,6 +18,24 @@ bool g_lastFrameShown = false;  // GL thread only
 
 void noteFrameShown(bool shown) { g_lastFrameShown = shown; }
 
+int writeDamageRects(const ember::DamageRegion& damage, int* rects, int room) {
+    if (room < 1 || damage.empty()) return 0;
+    int written = 0;
+    auto put = [&](const ember::PixelBox& b) {
+        rects[4 * written] = b.x;
+        rects[4 * written + 1] = b.y;
+        rects[4 * written + 2] = b.w;
+        rects[4 * written + 3] = b.h;
+        ++written;
+    };
+    if (static_cast<int>(damage.size()) <= room) {
+        for (const ember::PixelBox& b : damage) put(b);
+    } else {
+        put(damage.bounds());
+    }
+    return written;
+}
+
 std::optional<ember::DamageRegion> lastFrameDamage() {
     static std::atomic<bool> warned{false};
     if (!gameStarted() || !calledOnGlThread("nativeFrameDamage", warned)) return std::nullopt;
@@ -38,22 +56,11 @@ extern "C" JNIEXPORT jint JNICALL Java_ember_lib_EmberRenderer_nativeFrameDamage
     if (!damage) return -1;
     const size_t count = damage->size();
     if (!env || !rects || count == 0) return static_cast<jint>(count);
-    const size_t room = static_cast<size_t>(std::max<jsize>(env->GetArrayLength(rects), 0)) / 4;
+    const jsize room = std::max<jsize>(env->GetArrayLength(rects), 0) / 4;
     if (room == 0) return static_cast<jint>(count);
-    std::array<jint, 4 * ember::DamageRegion::kMaxBoxes> values{};
-    size_t written = 0;
-    auto put = [&](const ember::PixelBox& b) {
-        values[4 * written] = b.x;
-        values[4 * written + 1] = b.y;
-        values[4 * written + 2] = b.w;
-        values[4 * written + 3] = b.h;
-        ++written;
-    };
-    if (count <= room) {
-        for (const ember::PixelBox& b : *damage) put(b);
-    } else {
-        put(damage->bounds());
-    }
-    env->SetIntArrayRegion(rects, 0, static_cast<jsize>(4 * written), values.data());
+    std::array<int, 4 * ember::DamageRegion::kMaxBoxes> values{};
+    const int written = mine::writeDamageRects(*damage, values.data(), std::min<int>(room, ember::DamageRegion::kMaxBoxes));
+    static_assert(sizeof(jint) == sizeof(int));
+    env->SetIntArrayRegion(rects, 0, static_cast<jsize>(4 * written), reinterpret_cast<const jint*>(values.data()));
     return static_cast<jint>(written);
 }

@@ -12,6 +12,10 @@ namespace mine {
 // before it is unknown. Nothing (unknown: present the whole surface) before the game draws, or
 // off the GL thread.
 std::optional<ember::DamageRegion> lastFrameDamage();
+// The damage as a host passes it on: x, y, width, height of each box into `rects`, which has room
+// for `room` boxes; more boxes than that are written as the one around them all. How many boxes
+// were written.
+int writeDamageRects(const ember::DamageRegion& damage, int* rects, int room);
 // nativeRender says whether its frame gave the surface a new picture: one that did not (nothing
 // was due, or the same picture) damaged nothing, whatever frame drew before it.
 void noteFrameShown(bool shown);

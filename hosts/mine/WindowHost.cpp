@@ -42,6 +42,11 @@ bool NativesClient::drawFrame() { return natives::render(); }
 void NativesClient::setDrawEveryFrame(bool on) { natives::setDrawEveryFrame(on); }
 int NativesClient::nextFrameIn() { return natives::nextFrameIn(); }
 void NativesClient::setBufferAge(int age) { natives::setBufferAge(age); }
+
+int NativesClient::frameDamage(int* rects, int room) {
+    const auto damage = natives::frameDamage();
+    return damage ? mine::writeDamageRects(*damage, rects, room) : -1;
+}
 void NativesClient::pause() { natives::pause(); }
 void NativesClient::resume() { natives::resume(); }
 void NativesClient::touchBegin(ember::Vec2 px) { natives::touchBegin(kFingerId, px); }
