@@ -183,6 +183,8 @@ bool GlRenderer::createGlObjects() {
 void GlRenderer::forgetGlObjects() {
     program_ = vertexBuffer_ = indexBuffer_ = whiteTexture_ = 0;
     atlases_.clear();
+    closed_.clear();
+    retired_.clear();
     atlasImages_ = 0;
     whiteSlot_.reset();
     vertexBufferQuads_ = 0;
@@ -282,7 +284,7 @@ const GlRenderer::GpuSlot* GlRenderer::slotFor(const Texture& constTexture) {
     // A slot of another density (the frame was resized) is uploaded again at this one.
     if (constTexture.gpuHandle != 0 && constTexture.gpuGeneration == generation_ && constTexture.gpuRelease) {
         const auto* slot = static_cast<const GpuSlot*>(constTexture.gpuRelease.get());
-        if (slot->reduction < 0 || slot->reduction == reduction_) return slot;
+        if ((slot->reduction < 0 || slot->reduction == reduction_) && !(slot->page && slot->page->retired)) return slot;
     }
     // The renderer owns the GPU side of every texture (the fields exist for it).
     Texture& texture = const_cast<Texture&>(constTexture);
@@ -330,7 +332,6 @@ const GlRenderer::GpuSlot* GlRenderer::slotFor(const Texture& constTexture) {
     slot->usedW = static_cast<float>(texture.width) / f;
     slot->usedH = static_cast<float>(texture.height) / f;
     slot->reduction = reduction_;
-    texture.onSharedPage = slot->page != nullptr;
     texture.gpuHandle = slot->name();
     texture.gpuGeneration = generation_;
     texture.gpuRelease = slot;
@@ -485,6 +486,39 @@ void GlRenderer::retireAtlasPages() {
     packWhitePatch();
 }
 
+void GlRenderer::screenChangeBegins() {
+    if (program_ == 0 || !atlasEnabled_ || atlasImages_ == 0) return;
+    // Quads already queued point at these pages: drawn first.
+    if (inFrame_) flush();
+    for (const auto& page : atlases_) closed_.push_back(page);
+    atlases_.clear();
+    atlasImages_ = 0;
+    packWhitePatch();  // flat quads batch with the incoming screen's images
+}
+
+void GlRenderer::screenChangeEnded() {
+    // A page whose images all went is gone already. One that still holds some gives them up: a
+    // small one (a font's page, held for the whole run) moves to the pages in use now, decoded
+    // again from its file; a large one (a picture of a layer that a request still out holds for a
+    // moment) stays where it is until it is drawn or goes, and frames sweep the cache meanwhile.
+    for (const auto& weak : closed_)
+        if (auto page = weak.lock()) {
+            page->retired = true;
+            retired_.push_back(page);
+        }
+    closed_.clear();
+    if (retired_.empty() || program_ == 0) return;
+    for (const TexturePtr& texture : TextureCache::shared().allTextures()) {
+        const auto* slot = texture && texture->gpuGeneration == generation_ ? static_cast<const GpuSlot*>(texture->gpuRelease.get()) : nullptr;
+        if (slot && slot->page && slot->page->retired && std::max(slot->w, slot->h) <= kSmallSurvivor) slotFor(*texture);
+    }
+    forgetGoneRetiredPages();
+}
+
+void GlRenderer::forgetGoneRetiredPages() {
+    retired_.erase(std::remove_if(retired_.begin(), retired_.end(), [](const auto& p) { return p.expired(); }), retired_.end());
+}
+
 void GlRenderer::reloadTextures(const std::vector<TexturePtr>& textures) {
     for (const auto& t : textures)
         if (t) textureHandle(*t);
@@ -527,6 +561,11 @@ void GlRenderer::beginFrame(const Color4F& clear) {
     if (targets_.empty()) {
         damage_.beginFrame();
         frameDamageFound_ = false;
+        // Images that outlived their screen and are let go since leave their page with them.
+        if (!retired_.empty()) {
+            TextureCache::shared().removeUnusedTextures();
+            forgetGoneRetiredPages();
+        }
     }
 
     PixelRect area = designToPixels(Rect(0, 0, design_.width, design_.height));

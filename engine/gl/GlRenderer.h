@@ -60,6 +60,10 @@ public:
     // False when the last frame drew the same picture as the one before and left the target as
     // it was (only on a target that keeps its picture: see setBufferAge).
     bool pictureChanged() const override { return pictureChanged_; }
+    // Each screen's images get atlas pages of their own, so that a page the outgoing screen
+    // filled goes with its images: memory does not grow with the screens visited.
+    void screenChangeBegins() override;
+    void screenChangeEnded() override;
 
     // What the framebuffer drawn into holds when a frame begins: its buffer age. 0 = nothing known
     // (every frame is drawn whole; the default); 1 = the picture of the last frame (a surface that
@@ -167,6 +171,9 @@ private:
         // first shelf with room that is as tall as it (so short images fill in beside tall ones),
         // else the open top shelf, which grows to its tallest image, else a new shelf above it.
         uint64_t content = newContentId();
+        // Given up at a screen change while images on it lived on: they move to a page in use
+        // when next drawn, and the page goes with the last of them.
+        bool retired = false;
         // A failed placement changes nothing, so the page can grow and the image try again.
         struct Shelf { int y, height, x; };
         std::vector<Shelf> shelves;
@@ -254,6 +261,10 @@ private:
     bool atlasEnabled_ = true;
     int atlasSize_ = 2048;  // the largest a page grows to
     std::vector<std::shared_ptr<AtlasPage>> atlases_;
+    std::vector<std::weak_ptr<AtlasPage>> closed_;   // the outgoing screen's pages, during a change
+    std::vector<std::weak_ptr<AtlasPage>> retired_;  // given up, still holding images that lived on
+    void forgetGoneRetiredPages();
+    static constexpr int kSmallSurvivor = 256;  // texels a side: moved at once when its page is given up
     std::shared_ptr<GpuSlot> whiteSlot_;
     std::vector<TargetState> targets_;
     int reduction_ = 0;  // texel density of new uploads, set from the window's frame (not a target's)

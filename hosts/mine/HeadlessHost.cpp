@@ -53,6 +53,8 @@ void HeadlessHost::runFrame() {
     if (natives::render() && drawn) {
         if (frameStats_) writeFrameStats(age);
         surface_->present();
+        if (!firstPictureShown_) returnLargeBlocksWhenFreed();
+        firstPictureShown_ = true;
     }
 }
 
@@ -84,12 +86,33 @@ void HeadlessHost::scrollWheel(ember::Vec2 p, ember::Vec2 delta) {
                          framePixelDelta(delta, options_.frameWidth, options_.frameHeight));
 }
 
+namespace {
+// Draws nothing, but the GL renderer hears of every screen change, so that its images live as
+// they would in a run that draws (the pictures a screenshot draws then sample them alike).
+class ScreenChangesOnly final : public ember::Renderer {
+public:
+    explicit ScreenChangesOnly(ember::GlRenderer* gl) : gl_(gl) {}
+    void beginFrame(const ember::Color4F&) override {}
+    void drawQuads(const ember::Texture*, const ember::Quad*, size_t, ember::Blend) override {}
+    void pushClip(const ember::Rect&) override {}
+    void popClip() override {}
+    void endFrame() override {}
+    void screenChangeBegins() override { gl_->screenChangeBegins(); }
+    void screenChangeEnded() override { gl_->screenChangeEnded(); }
+
+private:
+    ember::GlRenderer* gl_;
+};
+}  // namespace
+
 void HeadlessHost::drawing(bool on) {
-    // The library keeps its GL renderer; without drawing the director holds the one that draws
+    // The library keeps its GL renderer; without drawing the director holds one that draws
     // nothing, and borrows the GL one (not owning it) for a screenshot's frame.
     ember::GlRenderer* gl = ember::GlView::shared().renderer();
-    ember::Director::shared().setRenderer(on && gl ? std::shared_ptr<ember::Renderer>(std::shared_ptr<void>(), gl)
-                                                   : nullptr);
+    std::shared_ptr<ember::Renderer> renderer;
+    if (gl && on) renderer = std::shared_ptr<ember::Renderer>(std::shared_ptr<void>(), gl);
+    else if (gl) renderer = std::make_shared<ScreenChangesOnly>(gl);
+    ember::Director::shared().setRenderer(renderer);
 }
 
 void HeadlessHost::initSurface() {

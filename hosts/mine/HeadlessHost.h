@@ -53,6 +53,7 @@ private:
     std::unique_ptr<OffscreenSurface> surface_;
     int toldAge_ = -1;           // the buffer age the game was last told
     int64_t framesRun_ = 0;
+    bool firstPictureShown_ = false;
     std::FILE* frameStats_ = nullptr;
 };
 

@@ -19,16 +19,6 @@ constexpr int kFingerId = 0;
 // Among the game's data (made by the asset tools, installed for the desktop entry as well).
 constexpr const char* kWindowIcon = "app_icon_256.png";
 
-// Decoded images and the driver's copies of them are large and short-lived: a fixed threshold
-// keeps every block this big in a mapping of its own, handed back whole when it is freed, instead
-// of glibc raising the threshold after the first such free and leaving the next ones as holes in
-// the heap (about 1 MiB of the window's memory at rest). Set once the first picture is up: during
-// start-up, the driver's own large blocks mapped one by one cost about 7 ms before it.
-void returnLargeBlocksWhenFreed() {
-#if defined(__GLIBC__)
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
-}
 
 double nowSeconds() {
     using namespace std::chrono;

@@ -27,17 +27,14 @@ TEST_F(Images, ASpriteTakesItsImageSizeAndTheCacheLoadsEachNameOnce) {
     EXPECT_EQ(TextureCache::shared().allTextures().size(), 1u);
 }
 
-TEST_F(Images, AScreenThatHasGoneTakesItsOwnImagesWithItButNotThoseStillShownOrOnAnAtlasPage) {
+TEST_F(Images, AScreenThatHasGoneTakesItsOwnImagesWithItButNotThoseStillShown) {
     writePng("backdrop.png", 40, 60, {1, 2, 3, 255});
     writePng("shared.png", 20, 20, {4, 5, 6, 255});
     writePng("small.png", 8, 8, {7, 8, 9, 255});
     auto first = runScene();
     first->addChild(Sprite::create("backdrop.png"));
     first->addChild(Sprite::create("shared.png"));
-    auto small = Sprite::create("small.png");
-    small->getTexture()->onSharedPage = true;
-    first->addChild(small);
-    small.reset();
+    first->addChild(Sprite::create("small.png"));
     auto made = std::make_shared<Texture>();
     TextureCache::shared().addTexture("made", made);
     made.reset();
@@ -49,7 +46,7 @@ TEST_F(Images, AScreenThatHasGoneTakesItsOwnImagesWithItButNotThoseStillShownOrO
     ASSERT_EQ(director().getRunningScene(), second.get());
     EXPECT_FALSE(TextureCache::shared().textureForKey("backdrop.png"));
     EXPECT_TRUE(TextureCache::shared().textureForKey("shared.png"));
-    EXPECT_TRUE(TextureCache::shared().textureForKey("small.png"));
+    EXPECT_FALSE(TextureCache::shared().textureForKey("small.png"));
     EXPECT_TRUE(TextureCache::shared().textureForKey("made"));
     // Shown again, it is decoded anew from its file.
     auto again = Sprite::create("backdrop.png");
