@@ -227,7 +227,9 @@ void GlRenderer::releaseDeadTextures() {
 namespace {
 
 constexpr int kAtlasGutter = 2;         // extruded edge pixels around each packed image
-constexpr int kAtlasMaxImage = 512;     // larger images get a texture of their own
+// Larger images get a texture of their own: packed, a how-to page's picture (345 x 445 texels at
+// half density) grew a page to 1024 x 2048, about 4 MiB beyond what the screen's pictures needed.
+constexpr int kAtlasMaxImage = 400;
 constexpr size_t kAtlasMaxPages = 4;    // 4 x 2048^2 x 4 bytes at most
 
 void setLinearClamp() {

@@ -122,8 +122,9 @@ public:
     void setOpaqueWithoutAlpha(bool on) { opaqueWithoutAlpha_ = on; }
     bool opaqueWithoutAlpha() const { return opaqueWithoutAlpha_; }
 
-    // Images up to 508 texels a side are packed into shared atlas pages at upload, so sprites of
-    // different images batch into one draw call. A page starts at kFirstAtlasSide texels a side and,
+    // Images up to 396 texels a side are packed into shared atlas pages at upload, so sprites of
+    // different images batch into one draw call (a larger one, a screen's picture, is drawn alone
+    // anyway, and a texture of its own goes the moment it is let go). A page starts at kFirstAtlasSide texels a side and,
     // while it fills, doubles its height, then its width, and so on, up to 2048 a side: it stays
     // within twice the area of what it holds. On by default; affects later uploads.
     void setAtlasEnabled(bool on);
