@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/ShowAll.h"
+#include "engine/render/FontCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/FrameRequest.h"
 #include "engine/scene/Transition.h"
@@ -130,6 +131,7 @@ void Director::setNextScene() {
     // with them); going back to it decodes them again.
     old.reset();
     if (!dynamic_cast<TransitionScene*>(running_.get())) {
+        FontCache::shared().removeUnusedFonts();  // first: their pages then go with the images
         TextureCache::shared().removeUnusedTextures();
         if (renderer_) renderer_->screenChangeEnded();
     }

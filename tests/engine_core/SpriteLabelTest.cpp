@@ -7,6 +7,7 @@
 
 #include "TestSupport.h"
 #include "engine/base/Utf8.h"
+#include "engine/platform/FileUtils.h"
 
 namespace ember::test {
 namespace {
@@ -175,6 +176,30 @@ protected:
         writeFile("tiny.fnt", kFont);
     }
 };
+
+// A font only a screen's labels used goes with the screen, its page image with it; one the next
+// screen shows stays, and a font asked for again is read again.
+TEST_F(Labels, AScreenThatHasGoneTakesItsFontsWithItButNotThoseStillShown) {
+    writeFile("other.fnt", std::string(kFont).replace(std::string(kFont).find("tiny.png"), 8, "othr.png"));
+    writePng("othr.png", 64, 64);
+    const std::string tinyPage = FileUtils::shared().fullPathForFilename("tiny.png");
+    const std::string otherPage = FileUtils::shared().fullPathForFilename("othr.png");
+    auto first = runScene();
+    first->addChild(Label::createWithBMFont("A", "tiny.fnt"));
+    first->addChild(Label::createWithBMFont("V", "other.fnt"));
+    ASSERT_TRUE(TextureCache::shared().textureForKey(tinyPage));
+    auto second = Scene::create();
+    second->addChild(Label::createWithBMFont("AV", "other.fnt"));
+    director().replaceScene(second);
+    first.reset();
+    frames(1);
+    ASSERT_EQ(director().getRunningScene(), second.get());
+    EXPECT_FALSE(TextureCache::shared().textureForKey(tinyPage)) << "the gone screen's font kept its page";
+    EXPECT_TRUE(TextureCache::shared().textureForKey(otherPage));
+    auto again = Label::createWithBMFont("AV", "tiny.fnt");
+    EXPECT_GT(again->getContentSize().width, 0);
+    EXPECT_TRUE(TextureCache::shared().textureForKey(tinyPage));
+}
 
 TEST_F(Labels, TheParserReadsMetricsGlyphsPagesAndKerning) {
     auto font = parseBitmapFont(kFont);
