@@ -11,7 +11,18 @@ one seed), all through `window_probe`, which records
   CPU of the program and of the X server over 10 s at rest (3 s to 13 s after exec),
   frames run, drawn and swapped a second over the same stretch.
 Each measure is printed for ours and the floor, and as ours / floor and ours - floor taken pair by
-pair (a run of ours against the floor's run of the same round and size), min / median / max.
+pair (a run of ours against the floor's run of the same round and size), min / median / max. The
+textured floor (floor_window --textured: the same window drawing one textured, blended,
+full-window quad, what the software driver costs to draw any textured picture) is printed beside
+it, with ours / textured floor.
+
+Two more measures follow the rounds:
+  the screens visited in turn: one window launch goes title -> how-to (all five pages) -> title ->
+  record -> title -> how-to -> title -> EASY board -> title, and the private dirty memory is read
+  while each screen rests; each is printed beside the title's at the start;
+  the simulated buffer ages: the headless host on a swap chain of 1, 2 and 3 buffers
+  (`mine --headless --buffers N --frame-stats`) on a board whose clock runs for 20 s; printed are
+  the pictures drawn a clock tick and the share of the frame's pixels each redrew and damaged.
 
     python3 bench/window_rest.py [--build build/bench] [--runs 5] [--quick]
 
@@ -27,6 +38,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import time
 
 SIZES = [(405, 719), (810, 1438)]
 # Taps on the title menu (design units): the record button, the how-to button. A second after a
@@ -71,12 +83,12 @@ def start_xvfb():
     return proc, ":" + number.decode().strip()
 
 
-def one_run(program, build, display, xserver_pid, size, script_text, work):
+def one_run(program, build, display, xserver_pid, size, script_text, work, extra=()):
     store = os.path.join(work, "store.sqlite")
     for name in os.listdir(work):
         os.remove(os.path.join(work, name))
     args = [program, "--data", os.path.join(build, "assets"), "--store", store,
-            "--offline", "--seed", "1", "--frame", "%dx%d" % size]
+            "--offline", "--seed", "1", "--frame", "%dx%d" % size] + list(extra)
     if script_text:
         script = os.path.join(work, "script.txt")
         with open(script, "w") as f:
@@ -108,21 +120,109 @@ def spread(values, digits):
     return "%s / %s / %s" % (f % min(values), f % statistics.median(values), f % max(values))
 
 
-def print_table(label, pairs):
-    """pairs: (ours, floor) run values of one size and screen."""
-    print("\n%s (%d runs)\n" % (label, len(pairs)))
-    print("| measure | ours | floor | ours ÷ floor | ours − floor |")
-    print("|---|---|---|---|---|")
+def print_table(label, triples):
+    """triples: (ours, floor, textured floor) run values of one size and screen."""
+    print("\n%s (%d runs)\n" % (label, len(triples)))
+    print("| measure | ours | floor | ours ÷ floor | ours − floor | textured floor | ours ÷ textured |")
+    print("|---|---|---|---|---|---|---|")
     for key, title, digits in COLUMNS:
-        ours = [o[key] for o, _ in pairs if key in o]
-        floor = [f[key] for _, f in pairs if key in f]
-        both = [(o[key], f[key]) for o, f in pairs if key in o and key in f]
+        ours = [o[key] for o, _, _ in triples if key in o]
+        floor = [f[key] for _, f, _ in triples if key in f]
+        textured = [t[key] for _, _, t in triples if t and key in t]
+        both = [(o[key], f[key]) for o, f, _ in triples if key in o and key in f]
         ratios = [a / b for a, b in both if b > 0]
         diffs = [a - b for a, b in both]
+        over_textured = [o[key] / t[key] for o, _, t in triples if t and key in o and key in t and t[key] > 0]
         if not ours:
             continue
-        print("| %s | %s | %s | %s | %s |" % (title, spread(ours, digits), spread(floor, digits),
-                                              spread(ratios, 2), spread(diffs, digits)))
+        print("| %s | %s | %s | %s | %s | %s | %s |" % (title, spread(ours, digits), spread(floor, digits),
+                                                        spread(ratios, 2), spread(diffs, digits),
+                                                        spread(textured, digits), spread(over_textured, 2)))
+
+
+def private_dirty_mib(pid):
+    try:
+        with open("/proc/%d/smaps_rollup" % pid) as f:
+            for line in f:
+                if line.startswith("Private_Dirty:"):
+                    return int(line.split()[1]) / 1024
+    except OSError:
+        pass
+    return None
+
+
+# The screens in turn: (name, script lines that lead there). Each stretch rests VISIT_REST seconds
+# after its lines, and the memory is read in the middle of the rest.
+VISIT_REST = 2.0
+PAGES = "tap 772 724\nwait 0.6\n" * 4
+
+
+def visits_run(build, display, work, title_script, board_script):
+    mine = os.path.join(build, "hosts/mine/mine")
+    for name in os.listdir(work):
+        os.remove(os.path.join(work, name))
+    back = "back\nwait 1\n"
+    steps = [("title at start", ""), ("how-to (page 5)", HOWTO_TAP + PAGES), ("title", back),
+             ("record screen", RECORD_TAP), ("title", back), ("how-to (page 5)", HOWTO_TAP + PAGES),
+             ("title", back), ("EASY board", board_script.split(title_script, 1)[-1]),
+             ("title", "back\nwait 0.5\ntap 404 634\nwait 1\n")]  # the pause popup's way to the title
+    script = title_script
+    for _, lines in steps:
+        script += lines + "wait %.1f\n" % VISIT_REST
+    script += "quit\n"
+    path = os.path.join(work, "visits.txt")
+    with open(path, "w") as f:
+        f.write(script)
+    env = dict(os.environ, DISPLAY=display, SDL_VIDEODRIVER="x11")
+    # The window runs the script in real time: each reading is taken when the script's waits so
+    # far, and half the rest, have passed.
+    proc = subprocess.Popen([mine, "--data", os.path.join(build, "assets"), "--store", os.path.join(work, "s.sqlite"),
+                             "--offline", "--seed", "1", "--script", path], env=env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    start = time.monotonic()
+    seconds, readings = 0.0, []
+    for (name, lines) in [(n, (title_script if i == 0 else "") + l) for i, (n, l) in enumerate(steps)]:
+        for line in lines.splitlines():
+            if line.startswith("wait "):
+                seconds += float(line.split()[1])
+        seconds += VISIT_REST / 2
+        delay = start + 0.5 + seconds - time.monotonic()  # half a second for the launch
+        if delay > 0:
+            time.sleep(delay)
+        readings.append((name, private_dirty_mib(proc.pid)))
+        seconds += VISIT_REST / 2
+    try:
+        proc.wait(timeout=60)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+    return readings
+
+
+def ages_run(build, work, board_script):
+    """Per buffer count: (pictures a tick, share redrawn, share damaged), over 20 s of a running clock."""
+    mine = os.path.join(build, "hosts/mine/mine")
+    results = {}
+    for buffers in (1, 2, 3):
+        stats = os.path.join(work, "ages%d.stats" % buffers)
+        if os.path.exists(stats):
+            os.remove(stats)
+        script = os.path.join(work, "ages.txt")
+        with open(script, "w") as f:
+            f.write(board_script + "tap 405 719\nwait 2\nwait 20\nquit\n")
+        subprocess.run([mine, "--headless", "--data", os.path.join(build, "assets"), "--store",
+                        os.path.join(work, "ages%d.sqlite" % buffers), "--offline", "--seed", "1", "--frame", "405x719",
+                        "--buffers", str(buffers), "--frame-stats", stats, "--script", script],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300, check=False)
+        rows = []
+        with open(stats) as f:
+            for line in f:
+                frame, age, redrawn, damaged, pixels = (int(v) for v in line.split())
+                rows.append((frame, redrawn, damaged, pixels))
+        last = rows[-1][0]
+        ticks = [r for r in rows if r[0] > last - 20 * 60]  # the last 20 s: the clock alone
+        results[buffers] = (len(ticks) / 20.0, sum(r[1] for r in ticks) / len(ticks) / ticks[0][3],
+                            sum(r[2] for r in ticks) / len(ticks) / ticks[0][3])
+    return results
 
 
 def main():
@@ -130,6 +230,7 @@ def main():
     parser.add_argument("--build", default="build/bench", help="a Release build directory (default build/bench)")
     parser.add_argument("--runs", type=int, default=5, help="rounds (default 5)")
     parser.add_argument("--quick", action="store_true", help="one size (405 x 719) only")
+    parser.add_argument("--no-extras", action="store_true", help="leave out the screens in turn and the simulated ages")
     a = parser.parse_args()
     for needed in ("hosts/mine/mine", "bench/window/window_probe", "bench/window/floor_window", "assets/stage_easy.json"):
         if not os.path.exists(os.path.join(a.build, needed)):
@@ -155,10 +256,13 @@ def main():
             for size in sizes:
                 print("round %d, %dx%d (load %s)" % (round_no + 1, size[0], size[1], load_average()), file=sys.stderr)
                 floor = one_run(floor_program, a.build, display, xvfb.pid, size, "", work)
+                textured = one_run(floor_program, a.build, display, xvfb.pid, size, "", work, ["--textured"])
                 for screen in SCREENS:
                     ours = one_run(mine, a.build, display, xvfb.pid, size, scripts[screen], work)
                     if ours and floor:
-                        pairs[(size, screen)].append((ours, floor))
+                        pairs[(size, screen)].append((ours, floor, textured))
+        visits = [] if a.no_extras else visits_run(a.build, display, work, title, board)
+        ages = {} if a.no_extras else ages_run(a.build, work, board)
     finally:
         xvfb.terminate()
         xvfb.wait()
@@ -169,6 +273,21 @@ def main():
     for size in sizes:
         for screen in SCREENS:
             print_table("%dx%d, %s" % (size[0], size[1], screen), pairs[(size, screen)])
+    if visits:
+        print("\nThe screens visited in turn (405x719 window, one launch): private dirty (MiB)\n")
+        print("| screen | private dirty | − title at start |")
+        print("|---|---|---|")
+        first = visits[0][1]
+        for name, mib in visits:
+            print("| %s | %s | %s |" % (name, "–" if mib is None else "%.1f" % mib,
+                                        "–" if mib is None or first is None else "%+.1f" % (mib - first)))
+    if ages:
+        print("\nSimulated buffer ages (headless 405x719, a board whose clock runs, 20 s)\n")
+        print("| buffers | pictures a second | share redrawn a picture | ÷ 1 buffer | share damaged a picture |")
+        print("|---|---|---|---|---|")
+        for buffers, (per_second, redrawn, damaged) in sorted(ages.items()):
+            print("| %d | %.2f | %.4f %% | %.2f | %.4f %% |" % (buffers, per_second, 100 * redrawn,
+                                                               redrawn / ages[1][1] if ages[1][1] else 0, 100 * damaged))
 
 
 if __name__ == "__main__":

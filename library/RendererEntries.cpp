@@ -18,6 +18,7 @@
 #include "engine/gl/GlView.h"
 #include "engine/jni/JavaServices.h"
 #include "engine/scene/Director.h"
+#include "library/FrameDamageEntry.h"
 #include "library/HostEvents.h"
 #include "library/RendererInit.h"
 
@@ -43,6 +44,7 @@ extern "C" JNIEXPORT jboolean JNICALL Java_ember_lib_EmberRenderer_nativeRender(
     mine::runDeferredRendererInit();
     mine::applyHostEvents();
     const bool drew = ember::GlView::shared().drawFrame();
+    mine::noteFrameShown(drew);
     const bool ended = ember::Director::shared().isEnded();
     if (ended && !g_endReported) ember::endApplicationOnJavaSide();
     g_endReported = ended;
@@ -71,7 +73,7 @@ EMBER_RENDERER_ENTRY(nativeSetBufferAge, jint age) {
 // A surface that shows every frame it is handed (continuous rendering) needs a picture each time.
 EMBER_RENDERER_ENTRY(nativeSetDrawEveryFrame, jboolean on) {
     const bool every = on == JNI_TRUE;
-    mine::postHostEvent([every] { ember::Director::shared().setDrawEveryFrame(every); });
+    mine::postHostEvent([every] { ember::GlView::shared().setDrawEveryFrame(every); });
 }
 
 EMBER_RENDERER_ENTRY(nativeOnPause) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
@@ -105,6 +106,7 @@ void HelpLayer::zukanRightCallback(ember::Node* /*sender*/) {
     m_page = howto::right(m_page);
     clearDisp();
     showHowTo();
+    forgetPagesLeft();
 }
 
 void HelpLayer::zukanLeftCallback(ember::Node* /*sender*/) {
@@ -112,6 +114,13 @@ void HelpLayer::zukanLeftCallback(ember::Node* /*sender*/) {
     m_page = howto::left(m_page);
     clearDisp();
     showHowTo();
+    forgetPagesLeft();
+}
+
+void HelpLayer::forgetPagesLeft() {
+    // The page turned from is drawn no more: its illustration (a large picture) leaves memory now,
+    // not when the screen goes; turning back decodes it again (a few milliseconds).
+    ember::TextureCache::shared().removeUnusedTextures();
 }
 
 void HelpLayer::keyBackClicked() { zukanCloseCallBack2(nullptr); }

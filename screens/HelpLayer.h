@@ -34,6 +34,7 @@ public:
 
     void zukanRightCallback(ember::Node* sender);
     void zukanLeftCallback(ember::Node* sender);
+    void forgetPagesLeft();
     void zukanCloseCallBack2(ember::Node* sender);
 
     int page() const { return m_page; }

@@ -6,27 +6,11 @@
 
 namespace ember {
 
-PixelBox PixelBox::intersect(const PixelBox& o) const {
-    const int x0 = std::max(x, o.x), y0 = std::max(y, o.y);
-    const int x1 = std::min(x + w, o.x + o.w), y1 = std::min(y + h, o.y + o.h);
-    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
-
-PixelBox PixelBox::unite(const PixelBox& o) const {
-    if (o.empty()) return *this;
-    if (empty()) return o;
-    const int x0 = std::min(x, o.x), y0 = std::min(y, o.y);
-    const int x1 = std::max(x + w, o.x + o.w), y1 = std::max(y + h, o.y + o.h);
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 namespace {
-
-bool sameBox(const PixelBox& a, const PixelBox& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
 // Bit for bit: a vertex that moved by the least float step moves its pixels too.
 bool sameItem(const DrawItem& a, const DrawItem& b) {
-    return a.content == b.content && a.blend == b.blend && sameBox(a.clip, b.clip) &&
+    return a.content == b.content && a.blend == b.blend && a.clip == b.clip &&
            std::memcmp(&a.quad, &b.quad, sizeof(Quad)) == 0;
 }
 
@@ -58,16 +42,16 @@ void FrameDamage::add(const Quad& quad, uint64_t content, Blend blend, const Pix
     current_.push_back({quad, content, blend, clip});
 }
 
-PixelBox FrameDamage::changed(const ShowAllViewport& viewport, const PixelBox& area) const {
+DamageRegion FrameDamage::changed(const ShowAllViewport& viewport, const PixelBox& area) const {
     size_t head = 0;
     const size_t common = std::min(last_.size(), current_.size());
     while (head < common && sameItem(last_[head], current_[head])) ++head;
     size_t tail = 0;
     while (tail < common - head && sameItem(last_[last_.size() - 1 - tail], current_[current_.size() - 1 - tail])) ++tail;
-    PixelBox box;
-    for (size_t i = head; i + tail < last_.size(); ++i) box = box.unite(reach(last_[i], viewport));
-    for (size_t i = head; i + tail < current_.size(); ++i) box = box.unite(reach(current_[i], viewport));
-    return box.intersect(area);
+    DamageRegion region;
+    for (size_t i = head; i + tail < last_.size(); ++i) region.add(reach(last_[i], viewport).intersect(area));
+    for (size_t i = head; i + tail < current_.size(); ++i) region.add(reach(current_[i], viewport).intersect(area));
+    return region;
 }
 
 void FrameDamage::keep() {

@@ -2,7 +2,7 @@
 // each frame's quads (with what they sample, how they blend and where they are clipped) are kept,
 // and the next frame's list is compared with them. The lists agree at their start and at their
 // end; the quads in between (the last frame's and this one's) are all that differ, and the
-// rectangle around them is the damage. Outside it every pixel is covered by the same quads in the
+// boxes around them are the damage. Outside them every pixel is covered by the same quads in the
 // same order as before, so it already shows what a full redraw would draw there: redrawing only
 // the damage (cleared, every quad drawn scissored to it) gives the full redraw's picture.
 #pragma once
@@ -10,17 +10,10 @@
 #include <vector>
 
 #include "engine/base/ShowAll.h"
+#include "engine/gl/DamageRegion.h"
 #include "engine/render/Renderer.h"
 
 namespace ember {
-
-// Pixels of a frame, counted from its bottom left as GL counts them.
-struct PixelBox {
-    int x = 0, y = 0, w = 0, h = 0;
-    bool empty() const { return w <= 0 || h <= 0; }
-    PixelBox intersect(const PixelBox& o) const;
-    PixelBox unite(const PixelBox& o) const;  // the smallest box holding both (an empty one adds nothing)
-};
 
 // One quad as drawn: `content` names the texture's pixels (it changes whenever they could).
 struct DrawItem {
@@ -40,7 +33,7 @@ public:
     bool known() const { return known_; }
     // The pixels where this frame differs from the last one kept (within `area`, the design
     // area's pixels); empty when it draws the same picture. Only meaningful when known().
-    PixelBox changed(const ShowAllViewport& viewport, const PixelBox& area) const;
+    DamageRegion changed(const ShowAllViewport& viewport, const PixelBox& area) const;
     // This frame's list becomes the one the next is compared with.
     void keep();
     // The last picture is unknown (a new surface or size, another clear colour): the next frame

@@ -16,6 +16,7 @@ public:
     Framebuffer& operator=(const Framebuffer&) = delete;
 
     uint32_t name() const { return framebuffer_; }
+    uint32_t texture() const { return texture_; }  // the colour attachment
     int width() const { return width_; }
     int height() const { return height_; }
     // After a context loss the names are gone with the old context: forget, never delete them.

@@ -183,6 +183,8 @@ bool GlRenderer::createGlObjects() {
 void GlRenderer::forgetGlObjects() {
     program_ = vertexBuffer_ = indexBuffer_ = whiteTexture_ = 0;
     atlases_.clear();
+    closed_.clear();
+    retired_.clear();
     atlasImages_ = 0;
     whiteSlot_.reset();
     vertexBufferQuads_ = 0;
@@ -225,7 +227,9 @@ void GlRenderer::releaseDeadTextures() {
 namespace {
 
 constexpr int kAtlasGutter = 2;         // extruded edge pixels around each packed image
-constexpr int kAtlasMaxImage = 512;     // larger images get a texture of their own
+// Larger images get a texture of their own: packed, a how-to page's picture (345 x 445 texels at
+// half density) grew a page to 1024 x 2048, about 4 MiB beyond what the screen's pictures needed.
+constexpr int kAtlasMaxImage = 400;
 constexpr size_t kAtlasMaxPages = 4;    // 4 x 2048^2 x 4 bytes at most
 
 void setLinearClamp() {
@@ -282,7 +286,7 @@ const GlRenderer::GpuSlot* GlRenderer::slotFor(const Texture& constTexture) {
     // A slot of another density (the frame was resized) is uploaded again at this one.
     if (constTexture.gpuHandle != 0 && constTexture.gpuGeneration == generation_ && constTexture.gpuRelease) {
         const auto* slot = static_cast<const GpuSlot*>(constTexture.gpuRelease.get());
-        if (slot->reduction < 0 || slot->reduction == reduction_) return slot;
+        if ((slot->reduction < 0 || slot->reduction == reduction_) && !(slot->page && slot->page->retired)) return slot;
     }
     // The renderer owns the GPU side of every texture (the fields exist for it).
     Texture& texture = const_cast<Texture&>(constTexture);
@@ -330,7 +334,6 @@ const GlRenderer::GpuSlot* GlRenderer::slotFor(const Texture& constTexture) {
     slot->usedW = static_cast<float>(texture.width) / f;
     slot->usedH = static_cast<float>(texture.height) / f;
     slot->reduction = reduction_;
-    texture.onSharedPage = slot->page != nullptr;
     texture.gpuHandle = slot->name();
     texture.gpuGeneration = generation_;
     texture.gpuRelease = slot;
@@ -485,6 +488,39 @@ void GlRenderer::retireAtlasPages() {
     packWhitePatch();
 }
 
+void GlRenderer::screenChangeBegins() {
+    if (program_ == 0 || !atlasEnabled_ || atlasImages_ == 0) return;
+    // Quads already queued point at these pages: drawn first.
+    if (inFrame_) flush();
+    for (const auto& page : atlases_) closed_.push_back(page);
+    atlases_.clear();
+    atlasImages_ = 0;
+    packWhitePatch();  // flat quads batch with the incoming screen's images
+}
+
+void GlRenderer::screenChangeEnded() {
+    // A page whose images all went is gone already. One that still holds some gives them up: a
+    // small one (a font's page, held for the whole run) moves to the pages in use now, decoded
+    // again from its file; a large one (a picture of a layer that a request still out holds for a
+    // moment) stays where it is until it is drawn or goes, and frames sweep the cache meanwhile.
+    for (const auto& weak : closed_)
+        if (auto page = weak.lock()) {
+            page->retired = true;
+            retired_.push_back(page);
+        }
+    closed_.clear();
+    if (retired_.empty() || program_ == 0) return;
+    for (const TexturePtr& texture : TextureCache::shared().allTextures()) {
+        const auto* slot = texture && texture->gpuGeneration == generation_ ? static_cast<const GpuSlot*>(texture->gpuRelease.get()) : nullptr;
+        if (slot && slot->page && slot->page->retired && std::max(slot->w, slot->h) <= kSmallSurvivor) slotFor(*texture);
+    }
+    forgetGoneRetiredPages();
+}
+
+void GlRenderer::forgetGoneRetiredPages() {
+    retired_.erase(std::remove_if(retired_.begin(), retired_.end(), [](const auto& p) { return p.expired(); }), retired_.end());
+}
+
 void GlRenderer::reloadTextures(const std::vector<TexturePtr>& textures) {
     for (const auto& t : textures)
         if (t) textureHandle(*t);
@@ -523,8 +559,16 @@ void GlRenderer::beginFrame(const Color4F& clear) {
     inFrame_ = true;
     // Nothing is cleared yet: what the frame redraws is known once its quads are (clearForFrame).
     cleared_ = false;
-    redraw_ = {};
-    if (targets_.empty()) damage_.beginFrame();
+    redraw_.clear();
+    if (targets_.empty()) {
+        damage_.beginFrame();
+        frameDamageFound_ = false;
+        // Images that outlived their screen and are let go since leave their page with them.
+        if (!retired_.empty()) {
+            TextureCache::shared().removeUnusedTextures();
+            forgetGoneRetiredPages();
+        }
+    }
 
     PixelRect area = designToPixels(Rect(0, 0, design_.width, design_.height));
     clips_.push_back(area);
@@ -535,19 +579,43 @@ GlRenderer::PictureKey GlRenderer::pictureKey() const {
     return {frameW_, frameH_, framebuffer_, design_, clear_, generation_};
 }
 
+void GlRenderer::findFrameDamage() {
+    frameDamageFound_ = true;
+    frameDamage_.whole = !damage_.known() || !(keptFor_ == pictureKey());
+    frameDamage_.region = frameDamage_.whole ? DamageRegion(PixelRect{0, 0, frameW_, frameH_})
+                                             : damage_.changed(viewport_, clips_[0]);
+}
+
+bool GlRenderer::historyCovers(int n) const {
+    if (n > historyCount_) return false;
+    for (int i = 0; i < n; ++i)
+        if (history_[static_cast<size_t>(i)].whole) return false;
+    return true;
+}
+
 void GlRenderer::clearForFrame(bool frameEnd) {
     cleared_ = true;
     const PixelRect area = clips_[0];
-    redraw_ = {0, 0, frameW_, frameH_};
+    redraw_ = DamageRegion(PixelRect{0, 0, frameW_, frameH_});
     bool whole = true;
-    // Only the damage, when the target holds the last frame's picture and every quad of this
-    // frame is known (quads drawn before the end, for a render texture or a growing atlas page,
-    // were drawn on a whole frame).
-    if (targets_.empty() && frameEnd && bufferAge_ == 1 && damage_.known() && keptFor_ == pictureKey()) {
-        redraw_ = damage_.changed(viewport_, area);
-        whole = false;
+    // Only the damage, when the target holds a picture of known age and every quad of this frame
+    // is known (quads drawn before the end, for a render texture or a growing atlas page, were
+    // drawn on a whole frame).
+    if (targets_.empty() && frameEnd) {
+        findFrameDamage();
+        if (!frameDamage_.whole && bufferAge_ >= 1 && bufferAge_ <= kMaxBufferAge && historyCovers(bufferAge_ - 1)) {
+            whole = false;
+            redraw_ = frameDamage_.region;
+            // The same picture as the last one: nothing to show, unless the host shows it anyway
+            // (then its buffer, older than the last picture, is brought up to date all the same).
+            if (frameDamage_.region.empty() && !presentsEveryFrame_) {
+                redraw_.clear();
+            } else {
+                for (int i = 0; i + 1 < bufferAge_; ++i) redraw_.add(history_[static_cast<size_t>(i)].region);
+            }
+        }
     }
-    if (targets_.empty()) pictureChanged_ = !redraw_.empty();
+    if (targets_.empty()) pictureChanged_ = whole || !frameDamage_.region.empty();
     if (program_ == 0 || redraw_.empty()) return;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glViewport(0, 0, frameW_, frameH_);
@@ -557,9 +625,11 @@ void GlRenderer::clearForFrame(bool frameEnd) {
         glClear(GL_COLOR_BUFFER_BIT);
     }
     glEnable(GL_SCISSOR_TEST);
-    applyScissor(area.intersect(redraw_));
     glClearColor(clear_.r, clear_.g, clear_.b, clear_.a);
-    glClear(GL_COLOR_BUFFER_BIT);
+    for (const PixelRect& box : redraw_) {
+        applyScissor(area.intersect(box));
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
 }
 
 void GlRenderer::drawQuads(const Texture* texture, const Quad* quads, size_t count, Blend blend) {
@@ -591,8 +661,8 @@ void GlRenderer::drawQuads(const Texture* texture, const Quad* quads, size_t cou
     }
     // Colour is premultiplied here; a pair no GL factor names draws as the alpha pair.
     blend = (blend.valid() ? blend : Blend::Alpha).premultiplied();
-    // Kept only where the next frame can use them: a target that keeps its picture.
-    if (targets_.empty() && bufferAge_ == 1)
+    // The window's quads (not a render texture's): the next frame is compared with them.
+    if (targets_.empty())
         for (size_t i = first; i < quads_.size(); ++i)
             damage_.add(quads_[i], slot->content(), blend, clips_[static_cast<size_t>(clip)]);
     if (!batches_.empty()) {
@@ -611,13 +681,19 @@ void GlRenderer::endFrame() {
     inFrame_ = false;
     drawCallsLastFrame_ = drawCallsThisFrame_;
     if (targets_.empty()) {
-        // The next frame is compared with this one.
-        if (bufferAge_ == 1) {
-            damage_.keep();
-            keptFor_ = pictureKey();
+        if (!frameDamageFound_) findFrameDamage();
+        // A picture the host shows moves the swap chain on by one: its damage joins the history.
+        if (presentsEveryFrame_ || pictureChanged_) {
+            for (size_t i = history_.size() - 1; i > 0; --i) history_[i] = history_[i - 1];
+            history_[0] = frameDamage_;
+            historyCount_ = std::min(historyCount_ + 1, static_cast<int>(history_.size()));
+            lastDamage_ = pictureChanged_ ? frameDamage_.region : DamageRegion();
         } else {
-            damage_.forget();
+            lastDamage_.clear();
         }
+        // The next frame is compared with this one.
+        damage_.keep();
+        keptFor_ = pictureKey();
         lastRedrawn_ = redraw_;
     }
     if (program_ != 0) glDisable(GL_SCISSOR_TEST);
@@ -654,37 +730,40 @@ void GlRenderer::flush(bool frameEnd) {
     glEnable(GL_SCISSOR_TEST);
     glActiveTexture(GL_TEXTURE0);
 
-    int boundClip = -1;
     uint32_t boundTexture = 0;
     bool blendBound = false;
     Blend boundBlend;
-    for (const Batch& b : batches_) {
-        const PixelRect scissor = clips_[static_cast<size_t>(b.clipIndex)].intersect(redraw_);
-        if (scissor.empty()) continue;  // nothing of it is redrawn
-        if (b.clipIndex != boundClip) {
-            applyScissor(scissor);
-            boundClip = b.clipIndex;
-        }
-        if (b.texture != boundTexture) {
-            glBindTexture(GL_TEXTURE_2D, b.texture);
-            boundTexture = b.texture;
-        }
-        if (!blendBound || b.blend != boundBlend) {
-            glBlendFunc(static_cast<GLenum>(b.blend.src), static_cast<GLenum>(b.blend.dst));
-            boundBlend = b.blend;
-            blendBound = true;
-        }
-        for (size_t first = b.firstQuad, left = b.quadCount; left > 0;) {
-            size_t n = std::min(left, kMaxQuadsPerDraw);
-            const char* base = reinterpret_cast<const char*>(first * sizeof(Quad));
-            constexpr GLsizei stride = sizeof(Vertex);
-            glVertexAttribPointer(kPositionAttrib, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(Vertex, x));
-            glVertexAttribPointer(kUvAttrib, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(Vertex, u));
-            glVertexAttribPointer(kColorAttrib, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + offsetof(Vertex, color));
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, nullptr);
-            ++drawCallsThisFrame_;
-            first += n;
-            left -= n;
+    // Every box of what is redrawn gets every quad that reaches it (boxes never overlap).
+    for (const PixelRect& box : redraw_) {
+        int boundClip = -1;
+        for (const Batch& b : batches_) {
+            const PixelRect scissor = clips_[static_cast<size_t>(b.clipIndex)].intersect(box);
+            if (scissor.empty()) continue;  // nothing of it is redrawn
+            if (b.clipIndex != boundClip) {
+                applyScissor(scissor);
+                boundClip = b.clipIndex;
+            }
+            if (b.texture != boundTexture) {
+                glBindTexture(GL_TEXTURE_2D, b.texture);
+                boundTexture = b.texture;
+            }
+            if (!blendBound || b.blend != boundBlend) {
+                glBlendFunc(static_cast<GLenum>(b.blend.src), static_cast<GLenum>(b.blend.dst));
+                boundBlend = b.blend;
+                blendBound = true;
+            }
+            for (size_t first = b.firstQuad, left = b.quadCount; left > 0;) {
+                size_t n = std::min(left, kMaxQuadsPerDraw);
+                const char* base = reinterpret_cast<const char*>(first * sizeof(Quad));
+                constexpr GLsizei stride = sizeof(Vertex);
+                glVertexAttribPointer(kPositionAttrib, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(Vertex, x));
+                glVertexAttribPointer(kUvAttrib, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(Vertex, u));
+                glVertexAttribPointer(kColorAttrib, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + offsetof(Vertex, color));
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, nullptr);
+                ++drawCallsThisFrame_;
+                first += n;
+                left -= n;
+            }
         }
     }
     quads_.clear();

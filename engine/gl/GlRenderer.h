@@ -21,6 +21,7 @@
 // and uploaded again, its pixels decoded from its file once more where they were let go (eagerly
 // by reloadTextures, otherwise on next use).
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -59,16 +60,35 @@ public:
     // False when the last frame drew the same picture as the one before and left the target as
     // it was (only on a target that keeps its picture: see setBufferAge).
     bool pictureChanged() const override { return pictureChanged_; }
+    // Each screen's images get atlas pages of their own, so that a page the outgoing screen
+    // filled goes with its images: memory does not grow with the screens visited.
+    void screenChangeBegins() override;
+    void screenChangeEnded() override;
 
-    // What the framebuffer drawn into holds when a frame begins: 0 = nothing known (every frame
-    // is drawn whole; the default), 1 = the picture of the last frame (a surface that preserves
-    // its buffer across swaps, an off-screen target of its own). On 1 a frame redraws only the
-    // pixels where its quads differ from the last frame's (see FrameDamage), scissored, and one
-    // that would draw the same picture draws nothing. An older buffer counts as unknown.
+    // What the framebuffer drawn into holds when a frame begins: its buffer age. 0 = nothing known
+    // (every frame is drawn whole; the default); 1 = the picture of the last frame (a surface that
+    // preserves its buffer across swaps, an off-screen target of its own); N = the picture of N
+    // frames ago (a swap chain of N buffers). A host of a swap chain says it before every frame.
+    // From 1 to kMaxBufferAge a frame redraws only the pixels where its picture differs from the
+    // one that buffer holds: the damage of this frame and of the N - 1 shown before it (see
+    // FrameDamage), scissored, in a few boxes; and one that would show the same picture as the
+    // last draws nothing. An older buffer counts as unknown.
     void setBufferAge(int age) { bufferAge_ = age; }
     int bufferAge() const { return bufferAge_; }
-    // The pixels the last frame cleared and drew (the whole frame, or its damage; empty: none).
-    PixelBox lastRedrawn() const { return lastRedrawn_; }
+    static constexpr int kMaxBufferAge = 4;
+    // The host shows every frame it is handed, changed or not (Director::setDrawEveryFrame): a
+    // frame with nothing new is then a picture the swap chain moves on by, and its buffer is made
+    // up to date too.
+    void setPresentsEveryFrame(bool on) { presentsEveryFrame_ = on; }
+    // The pixels the last frame cleared and drew (the whole frame, or its damage; empty: none):
+    // the boxes, and the box around them.
+    const DamageRegion& lastRedrawnRegion() const { return lastRedrawn_; }
+    PixelBox lastRedrawn() const { return lastRedrawn_.bounds(); }
+    // Where the last frame's picture differs from the one shown before it, in frame pixels from
+    // the bottom left (what a compositor is told with a swap that carries damage): the whole
+    // frame when the one before is unknown (a new surface, size or context), empty when nothing
+    // new was drawn.
+    const DamageRegion& lastDamage() const { return lastDamage_; }
 
     // Draw calls issued by the last endFrame (the batching figure).
     int drawCallsLastFrame() const { return drawCallsLastFrame_; }
@@ -102,8 +122,9 @@ public:
     void setOpaqueWithoutAlpha(bool on) { opaqueWithoutAlpha_ = on; }
     bool opaqueWithoutAlpha() const { return opaqueWithoutAlpha_; }
 
-    // Images up to 508 texels a side are packed into shared atlas pages at upload, so sprites of
-    // different images batch into one draw call. A page starts at kFirstAtlasSide texels a side and,
+    // Images up to 396 texels a side are packed into shared atlas pages at upload, so sprites of
+    // different images batch into one draw call (a larger one, a screen's picture, is drawn alone
+    // anyway, and a texture of its own goes the moment it is let go). A page starts at kFirstAtlasSide texels a side and,
     // while it fills, doubles its height, then its width, and so on, up to 2048 a side: it stays
     // within twice the area of what it holds. On by default; affects later uploads.
     void setAtlasEnabled(bool on);
@@ -151,6 +172,9 @@ private:
         // first shelf with room that is as tall as it (so short images fill in beside tall ones),
         // else the open top shelf, which grows to its tallest image, else a new shelf above it.
         uint64_t content = newContentId();
+        // Given up at a screen change while images on it lived on: they move to a page in use
+        // when next drawn, and the page goes with the last of them.
+        bool retired = false;
         // A failed placement changes nothing, so the page can grow and the image try again.
         struct Shelf { int y, height, x; };
         std::vector<Shelf> shelves;
@@ -193,7 +217,7 @@ private:
         std::vector<int> clipStack;
         int drawCalls;
         bool cleared;
-        PixelRect redraw;
+        DamageRegion redraw;
     };
 
     bool createGlObjects();
@@ -201,6 +225,10 @@ private:
     // Draws the quads so far; the first call of a frame clears what the frame redraws first.
     void flush(bool frameEnd = false);
     void clearForFrame(bool frameEnd);
+    // This frame's damage against the last picture (once, when its quads are all known).
+    void findFrameDamage();
+    // Whether the damage of the last n pictures shown is known (none drawn whole since).
+    bool historyCovers(int n) const;
     PictureKey pictureKey() const;
     PixelRect designToPixels(const Rect& r) const;
     void applyScissor(const PixelRect& r) const;
@@ -234,6 +262,10 @@ private:
     bool atlasEnabled_ = true;
     int atlasSize_ = 2048;  // the largest a page grows to
     std::vector<std::shared_ptr<AtlasPage>> atlases_;
+    std::vector<std::weak_ptr<AtlasPage>> closed_;   // the outgoing screen's pages, during a change
+    std::vector<std::weak_ptr<AtlasPage>> retired_;  // given up, still holding images that lived on
+    void forgetGoneRetiredPages();
+    static constexpr int kSmallSurvivor = 256;  // texels a side: moved at once when its page is given up
     std::shared_ptr<GpuSlot> whiteSlot_;
     std::vector<TargetState> targets_;
     int reduction_ = 0;  // texel density of new uploads, set from the window's frame (not a target's)
@@ -243,12 +275,25 @@ private:
 
     // Redrawing only what changed (setBufferAge).
     int bufferAge_ = 0;
+    bool presentsEveryFrame_ = false;
     FrameDamage damage_;     // the main target's quads, this frame's and the last kept frame's
     PictureKey keptFor_;     // what the kept list was drawn for
     bool cleared_ = false;   // this frame has cleared what it redraws
-    PixelRect redraw_;       // what this frame redraws: the whole frame or the damage
-    PixelRect lastRedrawn_;
+    DamageRegion redraw_;    // what this frame redraws: the whole frame or the damage
+    DamageRegion lastRedrawn_;
     bool pictureChanged_ = true;
+    // What each picture shown changed against the one before, newest first: a buffer of age N
+    // needs this frame's damage and that of the N - 1 before it. `whole`: the one before it is
+    // unknown (another size, surface or context), so an older buffer holds nothing of use.
+    struct Damage {
+        DamageRegion region;
+        bool whole = true;
+    };
+    Damage frameDamage_;
+    bool frameDamageFound_ = false;
+    std::array<Damage, kMaxBufferAge - 1> history_{};
+    int historyCount_ = 0;
+    DamageRegion lastDamage_;
 
     // Textures freed by their owners; their GL names are deleted at the next frame on this thread.
     struct ReleaseQueue;

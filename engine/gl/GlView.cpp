@@ -34,6 +34,7 @@ bool GlView::createRenderer() {
     if (!renderer->isReady()) return false;
     renderer_ = std::move(renderer);
     renderer_->setBufferAge(bufferAge_);
+    renderer_->setPresentsEveryFrame(drawEveryFrame_);
     GlRenderer::setCurrent(renderer_.get());
     Director::shared().setRenderer(renderer_);
     return true;
@@ -127,9 +128,17 @@ bool GlView::drawFrame() {
 }
 
 void GlView::setBufferAge(int age) {
+    // A swap chain's host says the age before every frame: only news asks for a frame.
+    if (age == bufferAge_) return;
     bufferAge_ = age;
     if (renderer_) renderer_->setBufferAge(age);
     Director::shared().requestFrame();
+}
+
+void GlView::setDrawEveryFrame(bool on) {
+    drawEveryFrame_ = on;
+    if (renderer_) renderer_->setPresentsEveryFrame(on);
+    Director::shared().setDrawEveryFrame(on);
 }
 
 // ---- fingers ----

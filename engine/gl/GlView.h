@@ -45,10 +45,13 @@ public:
     void setFixedFrameTime(float seconds) { fixedFrameSeconds_ = seconds; }
     static constexpr double kMaxFrameSeconds = 0.25;
 
-    // What the surface's buffer holds when a frame begins (GlRenderer::setBufferAge): 1 = the last
-    // frame's picture (a surface that preserves its buffer), 0 = nothing known. Kept across a
-    // new renderer or context.
+    // What the surface's buffer holds when a frame begins (GlRenderer::setBufferAge): N = the
+    // picture of N frames ago (1: a surface that preserves its buffer; 2, 3: a swap chain's),
+    // 0 = nothing known. Kept across a new renderer or context.
     void setBufferAge(int age);
+    // The host presents every frame, changed or not (Director::setDrawEveryFrame, and the
+    // renderer keeps its buffers up to date for it).
+    void setDrawEveryFrame(bool on);
 
     // Fingers, in surface pixels. A press in the letterbox bars (or at a point that is not a
     // number) reaches nothing; a finger that slides off the picture (into a bar, out of the
@@ -78,6 +81,7 @@ private:
     double allowedWait_ = 0;  // seconds the host was told it may sleep after the last frame
     float fixedFrameSeconds_ = 0;
     int bufferAge_ = 0;
+    bool drawEveryFrame_ = false;
     std::unordered_map<int, Vec2> fingers_;  // fingers down inside the design area, last point seen there
 };
 

@@ -22,6 +22,7 @@ public:
     ~HeadlessGl();
 
     GlRenderer& renderer() { return *renderer_; }
+    Framebuffer& frame() { return *framebuffer_; }
     int frameWidth() const { return framebuffer_->width(); }
     int frameHeight() const { return framebuffer_->height(); }
     bool resize(int frameWidth, int frameHeight);

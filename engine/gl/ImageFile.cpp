@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "engine/base/Log.h"
 #include "engine/render/ImageCodec.h"
@@ -32,10 +34,24 @@ bool writeImage(const std::string& path, int width, int height, const std::vecto
         logFormat("ember: picture %s cannot be encoded: %s", path.c_str(), why.c_str());
         return false;
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    // Written under a temporary name in the same folder and renamed over the old file once whole:
+    // a full disk or a failing device leaves the picture from before (or none), never a torn or
+    // empty file under the real name.
+    const std::string part = path + ".part";
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) {
+    out.close();
+    std::error_code ec;
+    if (!out) {
+        std::filesystem::remove(part, ec);
         logFormat("ember: picture %s cannot be written", path.c_str());
+        return false;
+    }
+    std::filesystem::rename(part, path, ec);
+    if (ec) {
+        const std::string why = ec.message();
+        std::filesystem::remove(part, ec);
+        logFormat("ember: picture %s cannot be written (%s)", path.c_str(), why.c_str());
         return false;
     }
     return true;

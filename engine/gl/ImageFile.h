@@ -8,7 +8,8 @@ namespace ember {
 
 enum class ImageFormat { Png, Jpeg };
 
-// False, with one log line, when the file cannot be written or the pixels do not fit the size.
+// False, with one log line, when the file cannot be written or the pixels do not fit the size;
+// then the file under that name is as it was (written whole elsewhere first, then renamed).
 bool writeImage(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
                 ImageFormat format, int jpegQuality = 90);
 

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -85,17 +87,25 @@ std::optional<std::string> FileUtils::readFile(const std::string& path) const {
     if (full.empty()) return std::nullopt;
     std::FILE* f = std::fopen(full.c_str(), "rb");
     if (!f) return std::nullopt;
+    auto tooLarge = [&] {
+        logFormat("FileUtils: %s is larger than %zu MiB; not read", full.c_str(), kMaxReadBytes >> 20);
+        std::fclose(f);
+        return std::nullopt;
+    };
     // One read of the whole file; the loop also covers files that grow or lie about their size.
     // The size of the file opened (no second walk of its path: some files are read on every use).
     std::string bytes;
     struct stat st {};
     bool sized = fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
+    if (sized && static_cast<uint64_t>(st.st_size) > kMaxReadBytes) return tooLarge();
     bytes.resize(sized ? static_cast<size_t>(st.st_size) + 1 : 4096);
     size_t used = 0;
     for (;;) {
         used += std::fread(bytes.data() + used, 1, bytes.size() - used, f);
         if (used < bytes.size()) break;
-        bytes.resize(bytes.size() * 2);
+        // Grown past the limit while it was read (or of no size known at the start).
+        if (used > kMaxReadBytes) return tooLarge();
+        bytes.resize(std::min(bytes.size() * 2, kMaxReadBytes + 1));
     }
     bool failed = std::ferror(f) != 0;
     std::fclose(f);

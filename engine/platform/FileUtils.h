@@ -1,6 +1,7 @@
 // File utilities: the search path for assets, whole-file reads, and the writable directory.
 // Safe from any thread: a host names its folders from its own thread before the game starts.
 #pragma once
+#include <cstddef>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -23,8 +24,11 @@ public:
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& path) const;
 
-    // The whole file as bytes/text; nullopt when it cannot be read.
+    // The whole file as bytes/text; nullopt when it cannot be read. A file larger than
+    // kMaxReadBytes (far above the largest asset the game ships) is refused with one log line
+    // naming it, before anything of its claimed size is allocated.
     std::optional<std::string> readFile(const std::string& path) const;
+    static constexpr size_t kMaxReadBytes = size_t{64} << 20;
     // The whole file as text; empty when it cannot be read.
     std::string getStringFromFile(const std::string& path) const;
 

@@ -39,4 +39,13 @@ BitmapFontPtr FontCache::font(const std::string& fileName) {
 
 void FontCache::removeAll() { fonts_.clear(); }
 
+void FontCache::removeUnusedFonts() {
+    for (auto it = fonts_.begin(); it != fonts_.end();) {
+        if (it->second && it->second.use_count() == 1)
+            it = fonts_.erase(it);
+        else
+            ++it;
+    }
+}
+
 }  // namespace ember

@@ -14,6 +14,10 @@ public:
     // when the font is missing or unreadable.
     BitmapFontPtr font(const std::string& fileName);
     void removeAll();
+    // Lets go of the fonts no label holds any more (a screen's once it has gone), their pages with
+    // them when nothing else shows those; a later request reads the font again. Names that could
+    // not be read stay remembered (one log line per name).
+    void removeUnusedFonts();
 
 private:
     std::unordered_map<std::string, BitmapFontPtr> fonts_;

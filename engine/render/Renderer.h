@@ -75,6 +75,12 @@ public:
     // False when the frame just ended left the picture as it was (a backend that redraws only
     // what changed found nothing); the host then has nothing new to show.
     virtual bool pictureChanged() const { return true; }
+    // A screen change begins: what the incoming screen uploads is kept apart from what the
+    // outgoing one did (a backend that packs images together starts new pages for it).
+    virtual void screenChangeBegins() {}
+    // The change is over and the outgoing screen's images are gone: the space only they held is
+    // given back, and what outlives them moves out of it when next drawn.
+    virtual void screenChangeEnded() {}
 };
 
 // Draws nothing: the engine's core runs with this when there is no GPU.

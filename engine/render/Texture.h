@@ -20,9 +20,6 @@ struct Texture {
     // Set by the renderer that uploaded it; 0 = not on the GPU (yet).
     uint32_t gpuHandle = 0;
     uint32_t gpuGeneration = 0;  // the renderer's context generation the handle belongs to
-    // Set by the renderer when the GPU copy is a place on a shared atlas page, whose places are
-    // never handed out again: such a texture is kept, or decoding it anew would grow the page.
-    bool onSharedPage = false;
     // Set by the renderer with the handle: when the last copy of the texture goes, the GPU copy is
     // released by the renderer (on its own thread, never from here).
     std::shared_ptr<void> gpuRelease;

@@ -79,7 +79,7 @@ void TextureCache::removeAll() {
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         const TexturePtr& tex = it->second;
-        if (tex.use_count() == 1 && !tex->sourcePath.empty() && !tex->onSharedPage)
+        if (tex.use_count() == 1 && !tex->sourcePath.empty())
             it = textures_.erase(it);
         else
             ++it;

@@ -21,9 +21,9 @@ public:
     void addTexture(const std::string& key, TexturePtr texture);
     TexturePtr textureForKey(const std::string& fileName) const;
     void removeAll();
-    // Lets go of the images read from a file that nothing but the cache holds and that have a GPU
-    // copy of their own (a screen's background once its screen has gone); a later request decodes
-    // the file again. Images on a shared atlas page and images made in memory stay.
+    // Lets go of the images read from a file that nothing but the cache holds (a screen's once its
+    // screen has gone), their GPU copies with them; a later request decodes the file again. Images
+    // made in memory stay.
     void removeUnusedTextures();
     // Every texture held, e.g. to upload them again after the GL context was lost.
     std::vector<TexturePtr> allTextures() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/ShowAll.h"
+#include "engine/render/FontCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/FocusRing.h"
 #include "engine/scene/FrameRequest.h"
@@ -105,6 +106,8 @@ void Director::setNextScene() {
     next_.reset();
     if (!next || next == running_) return;
     auto* runningTransition = dynamic_cast<TransitionScene*>(running_.get());
+    // A change starts here unless a transition that began it hands over its scene.
+    if (renderer_ && !runningTransition) renderer_->screenChangeBegins();
     auto* nextTransition = dynamic_cast<TransitionScene*>(next.get());
     // A transition's incoming scene is already running when the transition hands it over.
     bool nextAlreadyEntered = runningTransition && runningTransition->getInScene() == next;
@@ -128,7 +131,11 @@ void Director::setNextScene() {
     // Once a screen has gone for good, the images only it showed leave memory (the driver's copy
     // with them); going back to it decodes them again.
     old.reset();
-    if (!dynamic_cast<TransitionScene*>(running_.get())) TextureCache::shared().removeUnusedTextures();
+    if (!dynamic_cast<TransitionScene*>(running_.get())) {
+        FontCache::shared().removeUnusedFonts();  // first: their pages then go with the images
+        TextureCache::shared().removeUnusedTextures();
+        if (renderer_) renderer_->screenChangeEnded();
+    }
 }
 
 // ---- Running ----

@@ -1,7 +1,11 @@
 #include "engine/sdl/SdlGlWindow.h"
 
 #include <EGL/egl.h>
+#include <EGL/eglext.h>
 #include <SDL.h>
+
+#include <cstring>
+#include <string>
 
 #include "engine/base/Log.h"
 
@@ -102,7 +106,46 @@ void SdlGlWindow::place(Vec2 topLeft, int width, int height) {
         SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
-void SdlGlWindow::swap() { SDL_GL_SwapWindow(window_); }
+
+void SdlGlWindow::swap(const int* damageRects, int count) {
+    if (swapWithDamage_ && damageRects && count > 0) {
+        swapWithDamage_(eglGetCurrentDisplay(), eglGetCurrentSurface(EGL_DRAW), damageRects, count);
+        return;
+    }
+    SDL_GL_SwapWindow(window_);
+}
+
+int SdlGlWindow::bufferAge() const {
+    if (keepsPicture_) return 1;
+    EGLint age = 0;
+    if (!tellsBufferAge_ || !eglQuerySurface(eglGetCurrentDisplay(), eglGetCurrentSurface(EGL_DRAW), EGL_BUFFER_AGE_EXT, &age))
+        return 0;
+    return age;
+}
+
+namespace {
+bool hasExtension(const char* list, const char* name) {
+    if (!list) return false;
+    const std::string all = std::string(" ") + list + " ";
+    return all.find(std::string(" ") + name + " ") != std::string::npos;
+}
+}  // namespace
+
+void SdlGlWindow::findBufferExtensions() {
+    tellsBufferAge_ = false;
+    swapWithDamage_ = nullptr;
+    EGLDisplay display = eglGetCurrentDisplay();
+    if (display == EGL_NO_DISPLAY) return;
+    const char* extensions = eglQueryString(display, EGL_EXTENSIONS);
+    tellsBufferAge_ = hasExtension(extensions, "EGL_EXT_buffer_age");
+    // Only where SDL's own swap is the plain EGL one (X11): elsewhere it does more around it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return;
+    const char* name = hasExtension(extensions, "EGL_KHR_swap_buffers_with_damage")   ? "eglSwapBuffersWithDamageKHR"
+                       : hasExtension(extensions, "EGL_EXT_swap_buffers_with_damage") ? "eglSwapBuffersWithDamageEXT"
+                                                                                       : nullptr;
+    if (name) swapWithDamage_ = reinterpret_cast<SwapWithDamage>(eglGetProcAddress(name));
+}
 
 void SdlGlWindow::show() { SDL_ShowWindow(window_); }
 
@@ -132,6 +175,7 @@ void SdlGlWindow::setIcon(int width, int height, const uint8_t* rgba) {
 }
 
 void SdlGlWindow::askToKeepPicture() {
+    findBufferExtensions();
     // SDL made the surface through EGL (see create): a surface whose configuration allows it can
     // keep its buffer across swaps, which costs nothing where the buffer is the program's own.
     keepsPicture_ = false;

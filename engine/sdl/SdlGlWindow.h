@@ -36,7 +36,9 @@ public:
     // Resizes the window and puts its top left there; centred instead where it would not show on
     // any display (one unplugged since, a damaged setting).
     void place(Vec2 topLeft, int width, int height);
-    void swap();
+    // Shows the frame. Given the rectangles it changed (frame pixels from the bottom left, x, y,
+    // width, height each), a window whose EGL swaps with damage tells the compositor only them.
+    void swap(const int* damageRects = nullptr, int count = 0);
     // The window is made hidden, so that it first appears with a picture in it.
     void show();
     // Throws the GL context away and makes a new one (what a lost surface does to a device).
@@ -46,6 +48,9 @@ public:
     // Whether the window's buffer keeps its picture across swaps (the surface was made to
     // preserve it), so that a frame may redraw only what changed.
     bool keepsPicture() const { return keepsPicture_; }
+    // What the back buffer holds as a frame begins: 1 on a window that keeps its picture, else
+    // the age EGL_EXT_buffer_age tells (0 where it tells nothing: draw whole).
+    int bufferAge() const;
 
     SDL_Window* sdlWindow() const { return window_; }
 
@@ -54,7 +59,11 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool keepsPicture_ = false;
+    bool tellsBufferAge_ = false;
+    using SwapWithDamage = unsigned (*)(void* display, void* surface, const int* rects, int count);
+    SwapWithDamage swapWithDamage_ = nullptr;
     void askToKeepPicture();
+    void findBufferExtensions();
 };
 
 // A mouse position (window units) as a frame pixel position; both count from the top left. They

@@ -1,11 +1,19 @@
 #include "hosts/mine/GameHost.h"
 
+#include <malloc.h>
+
 #include "engine/base/ShowAll.h"
 #include "hosts/mine/HostWiring.h"
 #include "hosts/mine/RendererNatives.h"
 #include "hosts/mine/hostcalls/DesktopHost.h"
 
 namespace minehost {
+
+void returnLargeBlocksWhenFreed() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
 
 ember::Vec2 framePixel(ember::Vec2 d, int frameWidth, int frameHeight) {
     const ember::ShowAllViewport v = ember::showAllViewport(kScriptDesignSize, frameWidth, frameHeight);

@@ -17,6 +17,14 @@ ember::Vec2 framePixel(ember::Vec2 designPoint, int frameWidth, int frameHeight)
 // A script's design distance (y up) as frame pixels (y down), at the same scale.
 ember::Vec2 framePixelDelta(ember::Vec2 designDelta, int frameWidth, int frameHeight);
 
+// Decoded images and the driver's copies of them are large and short-lived: a fixed threshold
+// keeps every block this big in a mapping of its own, handed back whole when it is freed, instead
+// of glibc raising the threshold after the first such free and leaving the next ones as holes in
+// the heap (about 1 MiB of the window's memory at rest; some 15 MiB after the screens are visited).
+// Set once the first picture is up: during start-up, the driver's own large blocks mapped one by
+// one cost about 7 ms before it.
+void returnLargeBlocksWhenFreed();
+
 class GameHost : public ScriptTarget {
 public:
     void background() override;

@@ -4,6 +4,7 @@
 // --no-draw the scene graph, actions and game run the same but only a screenshot's frame is drawn.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,8 @@ private:
     void initSurface();
     // --no-draw: whether the director draws through the library's GL renderer.
     void drawing(bool on);
+    // --frame-stats: one line for the picture just shown.
+    void writeFrameStats(int age);
 
     Options options_;
     // --sim-clock: the game's wall clock is the real second at start plus the game time run
@@ -48,6 +51,10 @@ private:
     int64_t clockFrames_ = 0;   // counted, so 60 frames make exactly one second
     double clockAdded_ = 0;
     std::unique_ptr<OffscreenSurface> surface_;
+    int toldAge_ = -1;           // the buffer age the game was last told
+    int64_t framesRun_ = 0;
+    bool firstPictureShown_ = false;
+    std::FILE* frameStats_ = nullptr;
 };
 
 }  // namespace minehost

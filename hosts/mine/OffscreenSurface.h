@@ -1,5 +1,6 @@
 // The headless host's GL surface: a surfaceless EGL context with an off-screen frame bound as the
-// framebuffer to draw into, as a device's surface view gives the library its window surface.
+// framebuffer to draw into, as a device's surface view gives the library its window surface,
+// behind it a simulated swap chain of 1 to 3 buffers (the frame is the buffer being drawn).
 // The host owns it; the library only draws into whatever it finds bound.
 #pragma once
 #include <cstdint>
@@ -10,6 +11,7 @@
 namespace ember {
 class EglContext;
 class Framebuffer;
+class SimulatedSwapChain;
 }  // namespace ember
 
 namespace minehost {
@@ -17,7 +19,7 @@ namespace minehost {
 class OffscreenSurface {
 public:
     // Null, with one log line, when no GL context can be had here.
-    static std::unique_ptr<OffscreenSurface> create(int width, int height);
+    static std::unique_ptr<OffscreenSurface> create(int width, int height, int buffers = 1);
     ~OffscreenSurface();
 
     int width() const { return width_; }
@@ -25,20 +27,24 @@ public:
     // Destroys the context with everything in it and makes a new, empty one with a new frame
     // bound (what a device does when its surface goes). False when none could be made.
     bool recreate();
-    // The frame drawn so far, RGBA8 top row first.
+    // The picture last shown, RGBA8 top row first.
     std::vector<uint8_t> readPixels() const;
     // PNG unless the name ends in .jpg/.jpeg.
     bool screenshot(const std::string& path) const;
-    // Hands the queued drawing to the driver (one call a frame keeps a software driver's queue short).
-    void flush() const;
+    // Shows the frame's picture (the swap): the queued drawing goes to the driver (one call a frame
+    // keeps a software driver's queue short), and the frame holds the chain's next buffer.
+    void present();
+    // The age of the buffer now in the frame, as EGL_EXT_buffer_age tells it (0: never drawn).
+    int bufferAge() const;
 
 private:
     OffscreenSurface() = default;
     bool makeFrame();
 
-    int width_ = 0, height_ = 0;
+    int width_ = 0, height_ = 0, buffers_ = 1;
     std::unique_ptr<ember::EglContext> context_;
     std::unique_ptr<ember::Framebuffer> frame_;
+    std::unique_ptr<ember::SimulatedSwapChain> chain_;
 };
 
 }  // namespace minehost

@@ -33,7 +33,11 @@ std::string usageText() {
         "  --no-ads            draw no advertisement placeholders (the game's ad calls are still answered)\n"
         "  --sim-clock         headless: the game's wall clock (the wait between reward videos) starts at\n"
         "                      the real time and then runs on game time; script lines `clock SECONDS` move it on\n"
-        "  --frame-stats FILE  window: append the frames run, drawn and swapped to FILE once a second\n"
+        "  --frame-stats FILE  window: append the frames run, drawn and swapped to FILE once a second;\n"
+        "                      headless: one line a picture shown: frame, buffer age, pixels redrawn,\n"
+        "                      pixels damaged, pixels of the frame\n"
+        "  --buffers N         headless: draw into a simulated swap chain of N buffers (1 to 3, default 1:\n"
+        "                      a frame that keeps its picture), telling the game each buffer's age\n"
         "  --verbose           show the game's whole log on the terminal; without it the terminal shows\n"
         "                      warnings and errors, and every line goes to mine.log beside the store\n"
         "  --help              show this text\n"
@@ -81,6 +85,9 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
             if (v.empty() || *end || v[0] == '-' || v[0] == '+' || errno == ERANGE)
                 return fail("--seed takes a whole number from 0 to 18446744073709551615");
             o.seed = n;
+        } else if (a == "--buffers") {
+            if (!value(v) || (v != "1" && v != "2" && v != "3")) return fail("--buffers takes 1, 2 or 3");
+            o.buffers = v[0] - '0';
         } else if (a == "--frame") {
             if (!value(v)) return fail("--frame needs WxH");
             int w = 0, h = 0;
@@ -95,6 +102,7 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
         }
     }
     if (o.simClock && !o.headless) return fail("--sim-clock needs --headless (a window runs on the real clock)");
+    if (o.buffers != 1 && !o.headless) return fail("--buffers needs --headless (a window's buffers are its own)");
     return r;
 }
 

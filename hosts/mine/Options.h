@@ -26,7 +26,8 @@ struct Options {
     bool offline = false;            // --offline
     std::string build = "play";      // --build play|amazon
     bool noAds = false;              // --no-ads
-    std::string frameStats;          // --frame-stats FILE (window)
+    std::string frameStats;          // --frame-stats FILE (window: once a second; headless: each picture)
+    int buffers = 1;                 // --buffers N (headless): the simulated swap chain's buffers, 1 to 3
     bool verbose = false;            // --verbose: every log line on the terminal, not only warnings
     bool simClock = false;           // --sim-clock (headless): the game's wall clock runs on game time
     bool help = false;

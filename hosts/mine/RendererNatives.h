@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/base/Geometry.h"
+#include "library/FrameDamageEntry.h"
 #include "library/HostFolders.h"
 
 extern "C" {
@@ -40,6 +41,9 @@ inline bool render() { return Java_ember_lib_EmberRenderer_nativeRender(nullptr,
 inline int nextFrameIn() { return Java_ember_lib_EmberRenderer_nativeNextFrameIn(nullptr, nullptr); }
 // 1: the surface's buffer holds the last frame's picture when a frame begins; 0: nothing known.
 inline void setBufferAge(int age) { Java_ember_lib_EmberRenderer_nativeSetBufferAge(nullptr, nullptr, age); }
+// What the last frame changed, surface pixels from the bottom left (nativeFrameDamage without a
+// Java array: the same step behind it); nothing when unknown.
+inline std::optional<ember::DamageRegion> frameDamage() { return mine::lastFrameDamage(); }
 // On: every frame draws its picture, changed or not.
 inline void setDrawEveryFrame(bool on) {
     Java_ember_lib_EmberRenderer_nativeSetDrawEveryFrame(nullptr, nullptr, on ? JNI_TRUE : JNI_FALSE);

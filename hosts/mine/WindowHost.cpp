@@ -28,16 +28,6 @@ constexpr const char* kMusicOnKey = "desktop_music_on";
 
 ember::KeyValueStore& store() { return ember::KeyValueStore::shared(); }
 
-// Decoded images and the driver's copies of them are large and short-lived: a fixed threshold
-// keeps every block this big in a mapping of its own, handed back whole when it is freed, instead
-// of glibc raising the threshold after the first such free and leaving the next ones as holes in
-// the heap (about 1 MiB of the window's memory at rest). Set once the first picture is up: during
-// start-up, the driver's own large blocks mapped one by one cost about 7 ms before it.
-void returnLargeBlocksWhenFreed() {
-#if defined(__GLIBC__)
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
-}
 
 double nowSeconds() {
     using namespace std::chrono;
@@ -51,6 +41,11 @@ bool NativesClient::drawFrame() { return natives::render(); }
 void NativesClient::setDrawEveryFrame(bool on) { natives::setDrawEveryFrame(on); }
 int NativesClient::nextFrameIn() { return natives::nextFrameIn(); }
 void NativesClient::setBufferAge(int age) { natives::setBufferAge(age); }
+
+int NativesClient::frameDamage(int* rects, int room) {
+    const auto damage = natives::frameDamage();
+    return damage ? mine::writeDamageRects(*damage, rects, room) : -1;
+}
 void NativesClient::pause() { natives::pause(); }
 void NativesClient::resume() { natives::resume(); }
 void NativesClient::touchBegin(ember::Vec2 px) { natives::touchBegin(kFingerId, px); }

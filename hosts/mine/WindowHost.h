@@ -22,6 +22,7 @@ public:
     void setDrawEveryFrame(bool on) override;
     int nextFrameIn() override;
     void setBufferAge(int age) override;
+    int frameDamage(int* rects, int room) override;
     void pause() override;
     void resume() override;
     void touchBegin(ember::Vec2 px) override;

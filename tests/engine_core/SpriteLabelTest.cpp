@@ -7,6 +7,7 @@
 
 #include "TestSupport.h"
 #include "engine/base/Utf8.h"
+#include "engine/platform/FileUtils.h"
 
 namespace ember::test {
 namespace {
@@ -27,17 +28,14 @@ TEST_F(Images, ASpriteTakesItsImageSizeAndTheCacheLoadsEachNameOnce) {
     EXPECT_EQ(TextureCache::shared().allTextures().size(), 1u);
 }
 
-TEST_F(Images, AScreenThatHasGoneTakesItsOwnImagesWithItButNotThoseStillShownOrOnAnAtlasPage) {
+TEST_F(Images, AScreenThatHasGoneTakesItsOwnImagesWithItButNotThoseStillShown) {
     writePng("backdrop.png", 40, 60, {1, 2, 3, 255});
     writePng("shared.png", 20, 20, {4, 5, 6, 255});
     writePng("small.png", 8, 8, {7, 8, 9, 255});
     auto first = runScene();
     first->addChild(Sprite::create("backdrop.png"));
     first->addChild(Sprite::create("shared.png"));
-    auto small = Sprite::create("small.png");
-    small->getTexture()->onSharedPage = true;
-    first->addChild(small);
-    small.reset();
+    first->addChild(Sprite::create("small.png"));
     auto made = std::make_shared<Texture>();
     TextureCache::shared().addTexture("made", made);
     made.reset();
@@ -49,7 +47,7 @@ TEST_F(Images, AScreenThatHasGoneTakesItsOwnImagesWithItButNotThoseStillShownOrO
     ASSERT_EQ(director().getRunningScene(), second.get());
     EXPECT_FALSE(TextureCache::shared().textureForKey("backdrop.png"));
     EXPECT_TRUE(TextureCache::shared().textureForKey("shared.png"));
-    EXPECT_TRUE(TextureCache::shared().textureForKey("small.png"));
+    EXPECT_FALSE(TextureCache::shared().textureForKey("small.png"));
     EXPECT_TRUE(TextureCache::shared().textureForKey("made"));
     // Shown again, it is decoded anew from its file.
     auto again = Sprite::create("backdrop.png");
@@ -178,6 +176,30 @@ protected:
         writeFile("tiny.fnt", kFont);
     }
 };
+
+// A font only a screen's labels used goes with the screen, its page image with it; one the next
+// screen shows stays, and a font asked for again is read again.
+TEST_F(Labels, AScreenThatHasGoneTakesItsFontsWithItButNotThoseStillShown) {
+    writeFile("other.fnt", std::string(kFont).replace(std::string(kFont).find("tiny.png"), 8, "othr.png"));
+    writePng("othr.png", 64, 64);
+    const std::string tinyPage = FileUtils::shared().fullPathForFilename("tiny.png");
+    const std::string otherPage = FileUtils::shared().fullPathForFilename("othr.png");
+    auto first = runScene();
+    first->addChild(Label::createWithBMFont("A", "tiny.fnt"));
+    first->addChild(Label::createWithBMFont("V", "other.fnt"));
+    ASSERT_TRUE(TextureCache::shared().textureForKey(tinyPage));
+    auto second = Scene::create();
+    second->addChild(Label::createWithBMFont("AV", "other.fnt"));
+    director().replaceScene(second);
+    first.reset();
+    frames(1);
+    ASSERT_EQ(director().getRunningScene(), second.get());
+    EXPECT_FALSE(TextureCache::shared().textureForKey(tinyPage)) << "the gone screen's font kept its page";
+    EXPECT_TRUE(TextureCache::shared().textureForKey(otherPage));
+    auto again = Label::createWithBMFont("AV", "tiny.fnt");
+    EXPECT_GT(again->getContentSize().width, 0);
+    EXPECT_TRUE(TextureCache::shared().textureForKey(tinyPage));
+}
 
 TEST_F(Labels, TheParserReadsMetricsGlyphsPagesAndKerning) {
     auto font = parseBitmapFont(kFont);

@@ -5,11 +5,13 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "TempDir.h"
+#include "engine/base/Log.h"
 
 namespace ember {
 namespace {
@@ -55,6 +57,24 @@ TEST_F(FileUtilsTest, ReadsEveryByteAndReportsWhatItCannotRead) {
     EXPECT_EQ(files.getStringFromFile("nope.bin"), "");
     writeFile(tmp.file("empty.txt"), "");
     EXPECT_EQ(files.readFile("empty.txt"), std::string());
+}
+
+// A file that claims a size no asset has (a sparse file, a damaged download) is refused with a line
+// naming it, and nothing of that size is allocated: a 60 GiB one would throw bad_alloc, a 3 GiB one
+// would be read whole.
+TEST_F(FileUtilsTest, FileLargerThanAnyAssetIsRefusedWithALineNamingIt) {
+    files.setSearchPaths({tmp.path()});
+    for (uintmax_t size : {uintmax_t{FileUtils::kMaxReadBytes} + 1, uintmax_t{3} << 30, uintmax_t{60} << 30}) {
+        SCOPED_TRACE(size);
+        writeFile(tmp.file("huge.png"), "");
+        std::filesystem::resize_file(tmp.file("huge.png"), size);
+        setLogEcho(false);
+        clearCapturedLog();
+        EXPECT_EQ(files.readFile("huge.png"), std::nullopt);
+        setLogEcho(true);
+        ASSERT_EQ(capturedLog().size(), 1u);
+        EXPECT_NE(capturedLog()[0].find(tmp.file("huge.png")), std::string::npos) << capturedLog()[0];
+    }
 }
 
 TEST_F(FileUtilsTest, RelativeSearchDirectoryFindsAndReadsTheSameFile) {

@@ -1,7 +1,12 @@
 // Frames written as PNG and JPEG files and read back.
 #include <SDL_image.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "GlTestSupport.h"
 #include "engine/base/Log.h"
@@ -65,6 +70,43 @@ TEST_F(ImageFiles, UnwritablePlaceOrWrongSizeFailsWithOneLogLine) {
     setLogEcho(true);
     EXPECT_EQ(capturedLog().size(), 2u);
     EXPECT_FALSE(std::filesystem::exists(dir / "short.png"));
+}
+
+// A write that fails part way (a full disk: here the process's file size limit, which fails the
+// write as a full disk does) leaves the picture from before under the name, or none, and no
+// temporary file beside it.
+TEST_F(ImageFiles, FailedWriteKeepsThePictureFromBeforeAndLeavesNoPart) {
+    drawHalves();
+    auto read = [](const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::filesystem::path kept = dir / "screenshot.jpg", fresh = dir / "never.jpg";
+    ASSERT_TRUE(gl->screenshot(kept.string()));
+    const std::string before = read(kept);
+    ASSERT_GT(before.size(), 64u);
+    // Another frame, so that a torn write would show.
+    r().beginFrame({0, 0, 1, 1});
+    r().endFrame();
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);  // the write then fails with EFBIG
+    rlimit small = old;
+    small.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    setLogEcho(false);
+    clearCapturedLog();
+    const bool wroteKept = gl->screenshot(kept.string()), wroteFresh = gl->screenshot(fresh.string());
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+    setLogEcho(true);
+    EXPECT_FALSE(wroteKept);
+    EXPECT_FALSE(wroteFresh);
+    EXPECT_EQ(capturedLog().size(), 2u);
+    EXPECT_EQ(read(kept), before);
+    EXPECT_FALSE(std::filesystem::exists(fresh));
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        EXPECT_TRUE(entry.path() == kept) << "left behind: " << entry.path();
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
-// Redrawing only what changed, on a target that keeps its picture: after every kind of change a
-// screen goes through, the frame that redraws its damage shows exactly the pixels a whole redraw
-// of the same screen shows; a frame that says it changed nothing shows the picture from before.
+// Redrawing only what changed, on a target that keeps its picture and on swap chains of two and
+// three buffers: after every kind of change a screen goes through, the frame that redraws its
+// damage shows exactly the pixels a whole redraw of the same screen shows; a frame that says it
+// changed nothing shows the picture from before; ages the renderer cannot trust redraw whole.
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -11,6 +13,7 @@
 #include "engine/render/FontCache.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/TextureCache.h"
+#include "engine/gl/SimulatedSwapChain.h"
 #include "engine/scene/Director.h"
 #include "tests/support/SceneChanges.h"
 
@@ -24,6 +27,8 @@ protected:
     void SetUp() override {
         gl = HeadlessGl::create(kFrameW, kFrameH, Size(810, 1438));
         if (!gl) GTEST_SKIP() << "EGL surfaceless is not available on this machine";
+        chain = SimulatedSwapChain::create(gl->frame(), buffers);
+        ASSERT_TRUE(chain);
         std::random_device rd;
         dir = std::filesystem::temp_directory_path() / ("gl_tests_partial_" + std::to_string(rd()));
         std::filesystem::create_directories(dir);
@@ -34,9 +39,8 @@ protected:
         writePng("glyphs.png", 64, 64, {255, 255, 255, 255});
         std::ofstream(dir / "glyphs.fnt") << kChangeScreenFont;
         resetDirector();
-        // The renderer draws into the test's frame and is told that frame keeps its picture.
+        // The renderer draws into the test's frame, told before each frame how old its buffer is.
         director().setRenderer(std::shared_ptr<Renderer>(&gl->renderer(), [](Renderer*) {}));
-        gl->renderer().setBufferAge(1);
         screen.build(Scene::create());
         director().runWithScene(screen.scene);
         // Apart and large enough to show at half a pixel a unit, each change in pixels of its own.
@@ -66,6 +70,7 @@ protected:
         FontCache::shared().removeAll();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
+        chain.reset();
         gl.reset();
     }
 
@@ -89,19 +94,25 @@ protected:
         for (int i = 0; i < w * h; ++i) rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
         std::ofstream(dir / name, std::ios::binary) << encodePng(w, h, rgba.data());
     }
+    // One frame as a swap chain's host plays it: the buffer's age first, the picture shown after.
+    bool frame() {
+        gl->renderer().setBufferAge(chain->age());
+        const bool drew = director().mainLoop(1.f / 60);
+        if (drew) chain->present();
+        return drew;
+    }
     void settle() {
-        for (int i = 0; i < 120 && director().mainLoop(1.f / 60); ++i) {
+        for (int i = 0; i < 120 && frame(); ++i) {
         }
     }
-    std::vector<uint8_t> picture() { return gl->readPixels(); }
-    // The same screen drawn whole, as on a target that keeps nothing.
+    std::vector<uint8_t> picture() { return chain->shownPixels(); }
+    // The same screen drawn whole, as on a buffer of unknown age, and shown (so the picture shown
+    // before it is to be read first).
     std::vector<uint8_t> wholeRedraw() {
         gl->renderer().setBufferAge(0);
         director().drawScene();
-        std::vector<uint8_t> whole = picture();
-        // Back to keeping the picture: the next frame is drawn whole once more, then kept.
-        gl->renderer().setBufferAge(1);
-        director().drawScene();
+        std::vector<uint8_t> whole = gl->readPixels();
+        chain->present();
         return whole;
     }
 
@@ -115,26 +126,47 @@ protected:
                                              << ", y " << first / kFrameW << " from the top";
     }
 
+    int buffers = 1;
     std::unique_ptr<HeadlessGl> gl;
+    std::unique_ptr<SimulatedSwapChain> chain;
     std::filesystem::path dir;
     ChangeScreen screen;
 };
 
-TEST_F(PartialRedraw, EveryChangeRedrawnInPartShowsTheWholeRedrawsPicture) {
+class PartialRedrawOnChain : public PartialRedraw, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        buffers = GetParam();
+        PartialRedraw::SetUp();
+    }
+};
+
+TEST_P(PartialRedrawOnChain, EveryChangeRedrawnInPartShowsTheWholeRedrawsPicture) {
     const size_t count = sceneChanges(screen).size();
     for (size_t i = 0; i < count; ++i) {
         const SceneChange change = sceneChanges(screen)[i];
         SCOPED_TRACE(change.name);
         const std::vector<uint8_t> before = picture();
         change.change();
-        const bool drew = director().mainLoop(1.f / 60);
+        const bool drew = frame();
         const std::vector<uint8_t> partial = picture();
         EXPECT_TRUE(samePixels(partial, wholeRedraw()));
         if (!drew) {
             EXPECT_TRUE(samePixels(partial, before)) << "a frame that changed pixels was not shown";
         }
         settle();  // whatever the change set going (an action, a scene) runs out
-        EXPECT_TRUE(samePixels(picture(), wholeRedraw()));
+        const std::vector<uint8_t> settled = picture();
+        EXPECT_TRUE(samePixels(settled, wholeRedraw()));
+        // Three changes in places of their own, each shown in turn, so that an older buffer
+        // misses every one of them.
+        screen.sprite->setOpacity(screen.sprite->getOpacity() == 255 ? 90 : 255);
+        frame();
+        screen.label->setColor(screen.label->getColor().g == 0 ? Color3B{255, 255, 255} : Color3B{255, 0, 0});
+        frame();
+        screen.item->setPosition(screen.item->getPosition().x + 30, 700);
+        frame();
+        const std::vector<uint8_t> afterThree = picture();
+        EXPECT_TRUE(samePixels(afterThree, wholeRedraw()));
         TearDown();
         SetUp();
         if (!gl) return;
@@ -152,7 +184,8 @@ TEST_F(PartialRedraw, OnlyTheChangedPartIsRedrawnAndAnUnchangedFrameDrawsNothing
     const PixelBox redrawn = gl->renderer().lastRedrawn();
     EXPECT_GT(area(redrawn), 0);
     EXPECT_LT(area(redrawn), full / 50);
-    EXPECT_TRUE(samePixels(picture(), wholeRedraw()));
+    const std::vector<uint8_t> shown = picture();
+    EXPECT_TRUE(samePixels(shown, wholeRedraw()));
     // Set back and forth before a frame: the same picture, nothing to show.
     settle();
     screen.sprite->setOpacity(9);
@@ -164,6 +197,62 @@ TEST_F(PartialRedraw, OnlyTheChangedPartIsRedrawnAndAnUnchangedFrameDrawsNothing
     screen.label->setString("A");
     EXPECT_TRUE(director().mainLoop(1.f / 60));
     EXPECT_EQ(area(gl->renderer().lastRedrawn()), kFrameW * (kFrameH - 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Buffers, PartialRedrawOnChain, ::testing::Values(1, 2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param); });
+
+// A buffer of age N brings in the damage of the last N pictures and no more; an age the history
+// does not reach, or none, redraws whole, as does every age after a new size.
+TEST_F(PartialRedraw, ABufferOfAgeNRedrawsTheLastNChangesOrTheWholeFrame) {
+    const int64_t full = int64_t{kFrameW} * kFrameH;
+    screen.label->setPosition(400, 700);
+    screen.sprite->setPosition(100, 1200);
+    frame();
+    settle();
+    // Pictures of three changes, far apart: the label's glyph, the sprite's fade, the glyph again.
+    struct Step { const char* name; std::function<void()> change; };
+    const std::vector<Step> steps = {{"label", [&] { screen.label->setString("B"); }},
+                                     {"sprite", [&] { screen.sprite->setOpacity(40); }},
+                                     {"label again", [&] { screen.label->setString("AB"); }}};
+    std::vector<DamageRegion> damage;
+    for (const Step& step : steps) {
+        step.change();
+        ASSERT_TRUE(frame()) << step.name;
+        damage.push_back(gl->renderer().lastDamage());
+        ASSERT_LT(damage.back().area(), full / 20) << step.name;
+    }
+    struct Case { int age; bool whole; };
+    for (Case c : {Case{1, false}, Case{2, false}, Case{3, false}, Case{0, true},
+                   Case{GlRenderer::kMaxBufferAge + 1, true}, Case{-1, true}}) {
+        SCOPED_TRACE(c.age);
+        screen.label->setString(screen.label->getString() == "A" ? "B" : "A");
+        gl->renderer().setBufferAge(c.age);
+        ASSERT_TRUE(director().mainLoop(1.f / 60));
+        const DamageRegion& redrawn = gl->renderer().lastRedrawnRegion();
+        if (c.whole) {
+            EXPECT_EQ(redrawn.area(), full);
+            continue;
+        }
+        // This change and the last age - 1 pictures' damage, each inside what is redrawn.
+        std::vector<DamageRegion> wanted(damage.end() - (c.age - 1), damage.end());
+        wanted.push_back(gl->renderer().lastDamage());
+        for (const DamageRegion& region : wanted)
+            for (const PixelBox& box : region) {
+                DamageRegion inside = redrawn;
+                inside.add(box);
+                EXPECT_EQ(inside.area(), redrawn.area()) << "a damaged box is not redrawn";
+            }
+        EXPECT_LT(redrawn.area(), full / 8);
+        damage.push_back(gl->renderer().lastDamage());
+    }
+    ASSERT_TRUE(gl->resize(kFrameW, kFrameH - 1));
+    for (int age : {1, 2}) {
+        screen.label->setString(screen.label->getString() == "A" ? "B" : "A");
+        gl->renderer().setBufferAge(age);
+        ASSERT_TRUE(director().mainLoop(1.f / 60));
+        EXPECT_EQ(gl->renderer().lastRedrawn().w * gl->renderer().lastRedrawn().h, kFrameW * (kFrameH - 1)) << age;
+    }
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 // crash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -228,12 +230,13 @@ TEST_F(HeadlessRun, SurfaceLossRebuildsTheSamePicture) {
     EXPECT_TRUE(logged) << "the later renderer init did not run";
 }
 
-// A frame that redraws only what changed on the kept picture shows what a whole redraw of the
-// same moment shows, through a played flow: the splash's fade, the record and how-to screens and
-// their pages, a stage cleared with flags and chords through its fireworks, popups and result, the
-// interstitial closed, the pause popup, a large board wheeled, dragged, gliding and in its
-// overview, and a trip to the background. The drawing run keeps its picture from frame to frame;
-// the run without drawing draws each screenshot's scene whole.
+// A frame that redraws only what changed since its buffer's picture shows what a whole redraw of
+// the same moment shows, through a played flow: the splash's fade, the record and how-to screens
+// and their pages, a stage cleared with flags and chords through its fireworks, popups and result,
+// the interstitial closed, the pause popup, a large board wheeled, dragged, gliding and in its
+// overview, and a trip to the background. The drawing runs draw into swap chains of one buffer
+// (the frame keeps its picture), two and three (each frame is drawn on the picture of two or three
+// frames ago); the run without drawing draws each screenshot's scene whole.
 TEST(HeadlessPicture, KeptPictureFramesMatchWholeRedrawsThroughAPlayedFlow) {
     if (!std::filesystem::exists(kAssets + "/stage_easy.json")) GTEST_SKIP() << "no assets";
     TempDir dir;
@@ -271,7 +274,8 @@ TEST(HeadlessPicture, KeptPictureFramesMatchWholeRedrawsThroughAPlayedFlow) {
     // every request unanswered: both runs meet the same ads.
     ember::test::LoopbackHttpServer refusing([](const std::string&) { return ember::test::LoopbackHttpServer::Reply::drop(); },
                                              std::chrono::seconds(120));
-    auto play = [&](const std::string& name, bool draw) {
+    auto play = [&](const std::string& name, int buffers) {
+        const bool draw = buffers > 0;
         std::string script;
         for (size_t i = 0; i < lines.size(); ++i)
             script += lines[i] + "\nscreenshot " + dir.file(name + std::to_string(i) + ".png") + "\n";
@@ -279,24 +283,39 @@ TEST(HeadlessPicture, KeptPictureFramesMatchWholeRedrawsThroughAPlayedFlow) {
         std::vector<std::string> args = {"--data", kAssets, "--store", dir.file(name + ".sqlite"), "--lang", "en",
                                          "--seed", "5", "--ad-server", refusing.url(), "--frame", "405x719"};
         if (!draw) args.push_back("--no-draw");
+        if (draw) args.insert(args.end(), {"--buffers", std::to_string(buffers), "--frame-stats", dir.file(name + ".stats")});
         auto run = runMine(args, dir.file(name + ".txt"), script);
         EXPECT_EQ(run.status, 0) << run.errors;
     };
-    play("kept", true);
-    play("whole", false);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        std::string kept = readText(dir.file("kept" + std::to_string(i) + ".png"));
-        ASSERT_FALSE(kept.empty()) << "no screenshot after: " << lines[i];
-        EXPECT_TRUE(kept == readText(dir.file("whole" + std::to_string(i) + ".png")))
-            << "the kept picture differs from a whole redraw after: " << lines[i];
+    play("whole", 0);
+    for (int buffers : {1, 2, 3}) {
+        SCOPED_TRACE(std::to_string(buffers) + " buffers");
+        const std::string name = "kept" + std::to_string(buffers) + "_";
+        play(name, buffers);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            std::string kept = readText(dir.file(name + std::to_string(i) + ".png"));
+            ASSERT_FALSE(kept.empty()) << "no screenshot after: " << lines[i];
+            EXPECT_TRUE(kept == readText(dir.file("whole" + std::to_string(i) + ".png")))
+                << "the kept picture differs from a whole redraw after: " << lines[i];
+        }
+        // The chain was really drawn on at its age, in part.
+        std::istringstream stats(readText(dir.file(name + ".stats")));
+        long long frame = 0, redrawn = 0, damaged = 0, pixels = 0, partial = 0;
+        int age = 0, oldest = 0;
+        while (stats >> frame >> age >> redrawn >> damaged >> pixels) {
+            oldest = std::max(oldest, age);
+            partial += redrawn < pixels;
+        }
+        EXPECT_EQ(oldest, buffers);
+        EXPECT_GT(partial, 0);
     }
-    EXPECT_EQ(storedInt(dir.file("kept.sqlite"), "KEY_CLEAR_COUNT_EASY"), 1) << "the flow did not clear the stage";
+    EXPECT_EQ(storedInt(dir.file("kept3_.sqlite"), "KEY_CLEAR_COUNT_EASY"), 1) << "the flow did not clear the stage";
     bool interstitial = false;
-    const auto dump = readDump(dir.file("kept.json"));
+    const auto dump = readDump(dir.file("kept3_.json"));
     for (auto& call : dump.at("host_calls").get<picojson::array>())
         interstitial |= call.get<std::string>() == "imobileInterSMenuAdDisp";
     EXPECT_TRUE(interstitial) << "the flow met no interstitial";
-    EXPECT_EQ(storedInt(dir.file("kept.sqlite"), "KEY_PLAY_COUNT_NORMAL"), 1) << "the flow did not reach the NORMAL board";
+    EXPECT_EQ(storedInt(dir.file("kept3_.sqlite"), "KEY_PLAY_COUNT_NORMAL"), 1) << "the flow did not reach the NORMAL board";
 }
 
 namespace {

@@ -257,6 +257,7 @@ void DesktopWindow::presentFrame() {
     eventSinceFrame_ = false;
     // Only a new picture is shown: a still screen swaps nothing.
     if (mustDraw_) client_->setDrawEveryFrame(true);
+    client_->setBufferAge(window_->bufferAge());  // the same age again is no news
     const bool drew = client_->drawFrame();
     if (mustDraw_) client_->setDrawEveryFrame(false);
     mustDraw_ = false;
@@ -270,7 +271,9 @@ void DesktopWindow::presentFrame() {
         shown_ = true;
     }
     if (drew) {
-        window_->swap();
+        int damage[4 * 4];
+        const int count = client_->frameDamage(damage, 4);
+        window_->swap(damage, count);
         ++framesSwapped_;
     }
 

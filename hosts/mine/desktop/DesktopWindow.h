@@ -52,8 +52,12 @@ public:
     // Milliseconds until the client next needs a frame: 0 = at once, -1 = not before input.
     // A client that does not say gets every frame.
     virtual int nextFrameIn() { return 0; }
-    // 1: the window's buffer still holds the last picture when a frame begins; 0: nothing known.
+    // The window's buffer age as a frame begins: 1 = the last picture, N = the one N frames ago,
+    // 0 = nothing known.
     virtual void setBufferAge(int) {}
+    // After a frame that drew: the rectangles it changed (x, y, width, height, frame pixels from
+    // the bottom left) into rects, room for `room` of them; how many (0 none, -1 unknown).
+    virtual int frameDamage(int* /*rects*/, int /*room*/) { return -1; }
     virtual void pause() = 0;
     virtual void resume() = 0;
     // Frame pixels, origin at the top left.

@@ -32,11 +32,23 @@ public final class EmberRenderer {
      */
     public native int nativeNextFrameIn();
     /**
-     * What the surface's buffer holds when a frame begins: 1 = the last frame's picture (a surface
-     * that preserves its buffer across swaps), 0 = nothing known (the default). On 1 a frame
-     * redraws only what changed.
+     * What the surface's buffer holds when a frame begins, its buffer age: N = the picture of N
+     * frames ago (1: a surface that preserves its buffer across swaps; 2 or 3: a swap chain's, as
+     * EGL_EXT_buffer_age answers it, said before every nativeRender), 0 = nothing known (the
+     * default: every frame is drawn whole). On an age the library knows a frame redraws only what
+     * changed in the pictures since.
      */
     public native void nativeSetBufferAge(int age);
+    /**
+     * After nativeRender, on the GL thread: what the frame changed against the picture shown
+     * before it, in surface pixels counted from the bottom left as EGL counts them, for a swap with
+     * damage (eglSwapBuffersWithDamageKHR). Writes x, y, width, height of each rectangle into rects
+     * and answers how many it wrote: 0 = nothing changed, -1 = unknown. A host that swaps passes the
+     * rectangles when there are some and swaps plainly otherwise (a swap with no rectangles damages
+     * the whole surface, which is never wrong). An array too short for every rectangle gets the one
+     * around them all; null is told the count.
+     */
+    public native int nativeFrameDamage(int[] rects);
     /** On: every frame draws its picture, changed or not (a surface that presents each frame). */
     public native void nativeSetDrawEveryFrame(boolean on);
     /** The activity pauses / resumes. */

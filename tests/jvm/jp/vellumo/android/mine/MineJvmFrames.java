@@ -52,6 +52,7 @@ public final class MineJvmFrames {
         });
         PhoneHost.compare(host.readPixels(), PhoneHost.toImage(before), "the frame after the context was made again");
         PhoneHost.check(!Arrays.equals(before, new int[before.length]), "the frame before the context went is empty");
+        frameDamageAsAHostReadsIt(host);
 
         measureFrames(host);
         newRendererThreadTakesOver(host);
@@ -88,6 +89,25 @@ public final class MineJvmFrames {
         PhoneHost.compare(frame, PhoneHost.toImage(picture), "the frame of the new renderer thread");
         PhoneHost.check(!host.onGl(() -> host.renderer.nativeRender()), "the old renderer thread still drew");
         second.submit(() -> host.renderer.nativeRender()).get();
+    }
+
+    /**
+     * The damage a host passes to a swap with damage: the whole surface for the first picture of a
+     * new context, nothing for a frame that drew nothing (though the frame before drew), unknown off
+     * the GL thread; an array too short for the rectangles learns their count and is left as it was.
+     */
+    static void frameDamageAsAHostReadsIt(PhoneHost host) {
+        int[] rects = new int[16];
+        int count = host.onGl(() -> host.renderer.nativeFrameDamage(rects));
+        PhoneHost.check(count == 1 && rects[0] == 0 && rects[1] == 0 && rects[2] == PhoneHost.WIDTH && rects[3] == PhoneHost.HEIGHT,
+                "the first picture of a new context damages the whole surface: " + count + " " + Arrays.toString(rects));
+        int[] tooShort = {7, 7, 7};
+        PhoneHost.check(host.onGl(() -> host.renderer.nativeFrameDamage(tooShort)) == 1 && tooShort[0] == 7,
+                "a short array is told the count and left alone: " + Arrays.toString(tooShort));
+        PhoneHost.check(host.renderer.nativeFrameDamage(rects) == -1, "off the GL thread the damage is unknown");
+        boolean drew = host.onGl(() -> host.renderer.nativeRender());
+        int still = host.onGl(() -> host.renderer.nativeFrameDamage(null));
+        PhoneHost.check(drew || still == 0, "a frame that drew nothing reports damage: " + still);
     }
 
     /** The busiest moment of this run (the opened board) through nativeRender, frame by frame. */
