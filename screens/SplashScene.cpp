@@ -46,6 +46,8 @@ void SplashScene::lookForSavedProgress(float dt) {
     waited_ += dt;
     if (ember::KeyValueStore::shared().valuesRead()) {
         unschedule(kLookKey);
+        // The volumes given at launch were the defaults: the player's are known only now.
+        Init::applyStoredVolumes();
         scene_top(0);
         return;
     }

@@ -80,12 +80,14 @@ int64_t Init::nowSeconds() {
 
 void Init::initProcess() {
     sharedInit();
-    const float music = getBGMVolume();
-    const float effects = getSEVolume();
+    applyStoredVolumes();
+    ember::AudioEngine::shared().preloadEffect(kButtonSound);
+}
+
+void Init::applyStoredVolumes() {
     auto& audio = ember::AudioEngine::shared();
-    audio.setBackgroundMusicVolume(music);
-    audio.setEffectsVolume(20.f * effects);  // the stored value is in twentieths
-    audio.preloadEffect(kButtonSound);
+    audio.setBackgroundMusicVolume(getBGMVolume());
+    audio.setEffectsVolume(20.f * getSEVolume());  // the stored value is in twentieths
 }
 
 void Init::playSEButton(const char* file) {

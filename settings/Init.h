@@ -16,6 +16,9 @@ public:
     // Start-up step: applies the stored music volume and 20 x the stored effect value to the
     // audio engine and preloads kButtonSound.
     static void initProcess();
+    // The stored music and effect volumes, given to the audio engine (again once a store that
+    // could not be read at launch has been read: until then they are the defaults).
+    static void applyStoredVolumes();
 
     // Plays a sound effect once when the sound switch is on.
     static void playSEButton(const char* file);

@@ -85,6 +85,8 @@ std::string dumpRunningScene(const DumpExtras& extras) {
     auto scene = ember::Director::shared().getRunningScene();
     root["scene"] = scene ? nodeValue(*scene) : value(object{});
     root["sounds"] = strings(ember::AudioEngine::shared().played());
+    root["volumes"] = value(object{{"music", value(static_cast<double>(ember::AudioEngine::shared().backgroundMusicVolume()))},
+                                   {"effects", value(static_cast<double>(ember::AudioEngine::shared().effectsVolume()))}});
     root["log"] = strings(ember::capturedLog());
     root["log_dropped"] = value(static_cast<double>(ember::droppedLogLines()));
     root["host_calls"] = strings(extras.hostCalls);

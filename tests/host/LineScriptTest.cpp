@@ -316,7 +316,7 @@ TEST_F(LineHostRun, TheGameEndingItselfIsSaidAsInFileMode) {
 // file after quitting, counted on top of the progress the file held.
 TEST_F(LineHostRun, AStoreLockedAtLaunchIsOpenedWhenTheLockClearsAndKeepsTheClear) {
     const std::string store = dir.file("store.sqlite");
-    writeStore(store, {{"KEY_CLEAR_COUNT_EASY", "57"}, {"KEY_PLAY_COUNT_EASY", "60"}});
+    writeStore(store, {{"KEY_CLEAR_COUNT_EASY", "57"}, {"KEY_PLAY_COUNT_EASY", "60"}, {"KEY_BGM_VOLUME", "0.25"}});
     int fd = ::open(store.c_str(), O_RDWR);
     ASSERT_GE(fd, 0);
     struct flock lk {};
@@ -341,6 +341,8 @@ TEST_F(LineHostRun, AStoreLockedAtLaunchIsOpenedWhenTheLockClearsAndKeepsTheClea
     ASSERT_GE(host.sendAll(testflow::toPlayScreen(1) + "frames 30\ntap 405 719\nframes 30"), 0);
     EXPECT_EQ(host.send("dump " + dir.file("board.json")), "ok");
     auto board = readDump(dir.file("board.json"));
+    // The music plays at the player's volume, read once the file could be read, not the default's.
+    EXPECT_DOUBLE_EQ(num(board.at("volumes").get<picojson::object>(), "music"), 0.25);
     int safe = 0;
     for (auto* n : allNodes(board.at("scene").get<picojson::object>()))
         if (str(*n, "image") == "back_panel.png" && num(*n, "tag") == 1) {
