@@ -21,23 +21,14 @@ protected:
         BuiltAssetsTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         // The built assets, with the test's own stage table in place of EASY's.
-        std::filesystem::create_directory(data());
-        for (const auto& e : std::filesystem::directory_iterator(kAssets))
-            if (e.path().filename() != "stage_easy.json") std::filesystem::create_symlink(e.path(), data() + "/" + e.path().filename().string());
+        linkAssetsButEasyStages(data());
         board(8, 8, 6);
     }
 
     std::string data() const { return dir.file("data"); }
     std::string store() const { return dir.file("store/progress.sqlite"); }
 
-    void board(int cols, int rows, int bombs) {
-        std::string table = "{";
-        for (int s = 1; s <= 10; ++s)
-            table += (s > 1 ? "," : "") + std::string("\"") + std::to_string(s) + "\":{\"name\":\"s\",\"banmen_x\":" +
-                     std::to_string(cols) + ",\"banmen_y\":" + std::to_string(rows) + ",\"bomb\":" + std::to_string(bombs) +
-                     ",\"getpoint\":1}";
-        writeText(data() + "/stage_easy.json", table + "}");
-    }
+    void board(int cols, int rows, int bombs) { writeText(data() + "/stage_easy.json", easyStageTable(cols, rows, bombs)); }
 
     // Values the store holds before the game starts (integers, or strings when quoted).
     void preset(const std::string& key, const std::string& value) { presets_[key] = value; }
@@ -56,22 +47,13 @@ protected:
     // names with a bare `dump` line, in order. The script starts on the play screen of `mode`,
     // or where the launch leads when toBoard is false.
     std::vector<Node> play(const std::string& body, const std::string& storePath, bool toBoard = true) {
-        std::string script = toBoard ? testflow::toPlayScreen(mode) : "";
         int dumps = 0;
-        for (size_t at = 0, line = 0; at < body.size(); at = line + 1) {
-            line = body.find('\n', at);
-            if (line == std::string::npos) line = body.size();
-            std::string text = body.substr(at, line - at);
-            if (text == "dump") text = "dump " + dir.file("dump" + std::to_string(dumps++) + ".json");
-            script += text + "\n";
-        }
+        const std::string script = (toBoard ? testflow::toPlayScreen(mode) : "") + numberedDumps(body, dir, dumps);
         writeStore(storePath);
         auto run = runMine(args(storePath), dir.file("script.txt"), script);
         EXPECT_EQ(run.status, 0) << run.errors;
         lastOutput = run.output;
-        std::vector<Node> out;
-        for (int i = 0; i < dumps; ++i) out.push_back(readDump(dir.file("dump" + std::to_string(i) + ".json")));
-        return out;
+        return readNumberedDumps(dir, dumps);
     }
 
     // The board after the first tap at the centre, from a game of its own on a store of its own.
