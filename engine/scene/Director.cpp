@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/FreeMemory.h"
 #include "engine/base/ShowAll.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/TextureCache.h"
@@ -135,6 +136,7 @@ void Director::setNextScene() {
         FontCache::shared().removeUnusedFonts();  // first: their pages then go with the images
         TextureCache::shared().removeUnusedTextures();
         if (renderer_) renderer_->screenChangeEnded();
+        freedByScreenChange_ = true;
     }
 }
 
@@ -259,6 +261,12 @@ void Director::drawScene() {
     if (running_) running_->visit(r, root);
     if (overlay_) overlay_->visit(r, root);
     r.endFrame();
+    // After the incoming screen's first picture: what outlived the old screen has moved off its
+    // pages by now, and what the new one did not take again goes back to the system.
+    if (freedByScreenChange_) {
+        freedByScreenChange_ = false;
+        giveBackFreeMemory();
+    }
 }
 
 }  // namespace ember

@@ -183,6 +183,7 @@ private:
     bool paused_ = false, animating_ = true, ended_ = false;
     unsigned long totalFrames_ = 0, drawnFrames_ = 0;
     bool drawEveryFrame_ = false;
+    bool freedByScreenChange_ = false;  // a screen change let go of memory since the last picture
 
     struct Hook {
         int id;

@@ -58,7 +58,7 @@ bool OffscreenSurface::screenshot(const std::string& path) const {
 void OffscreenSurface::present() {
     if (!chain_) return;
     chain_->present();
-    glFlush();
+    glFinish();
 }
 
 int OffscreenSurface::bufferAge() const { return chain_ ? chain_->age() : 0; }

@@ -31,8 +31,10 @@ public:
     std::vector<uint8_t> readPixels() const;
     // PNG unless the name ends in .jpg/.jpeg.
     bool screenshot(const std::string& path) const;
-    // Shows the frame's picture (the swap): the queued drawing goes to the driver (one call a frame
-    // keeps a software driver's queue short), and the frame holds the chain's next buffer.
+    // Shows the frame's picture (the swap): the host waits until the driver has drawn it, as the
+    // window's swap does and a swap chain holds back a game that runs ahead of the screen (a software
+    // driver never waited on queues frame after frame, more on a loaded machine, and keeps the
+    // memory of every frame it ever had queued), and the frame holds the chain's next buffer.
     void present();
     // The age of the buffer now in the frame, as EGL_EXT_buffer_age tells it (0: never drawn).
     int bufferAge() const;
