@@ -131,12 +131,13 @@ void Director::setNextScene() {
     }
     // Once a screen has gone for good, the images only it showed leave memory (the driver's copy
     // with them); going back to it decodes them again.
+    const bool screenLeft = old != nullptr;  // the first screen leaves nothing behind
     old.reset();
     if (!dynamic_cast<TransitionScene*>(running_.get())) {
         FontCache::shared().removeUnusedFonts();  // first: their pages then go with the images
         TextureCache::shared().removeUnusedTextures();
         if (renderer_) renderer_->screenChangeEnded();
-        freedByScreenChange_ = true;
+        if (screenLeft) freedByScreenChange_ = true;
     }
 }
 
