@@ -11,6 +11,7 @@
 #include "screens/ScreenParts.h"
 #include "screens/ScreenScene.h"
 #include "screens/Top.h"
+#include "platform/LocalizedText.h"
 #include "progress/StageSave.h"
 #include "settings/AdRatioService.h"
 #include "settings/Init.h"
@@ -56,7 +57,8 @@ void SplashScene::lookForSavedProgress(float dt) {
     auto& director = ember::Director::shared();
     const ember::Size size = director.getVisibleSize();
     const ember::Vec2 origin = director.getVisibleOrigin();
-    auto notice = ember::Label::createWithBMFont("Waiting for the saved progress...", "mine_howto_english.fnt");
+    auto notice = ember::Label::createWithBMFont(LocalizedText("KEYWAITPROGRESS"),
+                                                 isJapaneseText() ? "mine_howto.fnt" : "mine_howto_english.fnt");
     notice->setColor({80, 80, 80});
     // Well inside the screen's edges, whatever the font's width.
     const float width = notice->getContentSize().width;

@@ -406,6 +406,35 @@ TEST_F(LineHostRun, AQuitThatLeavesWritesUnsavedSaysWhichAndEndsWithStatusThree)
     }
 }
 
+// The notice while the store cannot be read speaks the game's language.
+TEST_F(LineHostRun, TheWaitingNoticeIsInTheGamesLanguage) {
+    for (const char* lang : {"en", "ja"}) {
+        SCOPED_TRACE(lang);
+        const std::string name = std::string("store-") + lang + ".sqlite";
+        const std::string store = dir.file(name);
+        writeStore(store, {{"KEY_CLEAR_COUNT_EASY", "57"}});
+        int fd = ::open(store.c_str(), O_RDWR);
+        ASSERT_GE(fd, 0);
+        struct flock lk {};
+        lk.l_type = F_WRLCK;
+        lk.l_whence = SEEK_SET;
+        ASSERT_EQ(fcntl(fd, F_SETLK, &lk), 0);
+        auto args = base(name);
+        args[5] = lang;  // --lang
+        LineHost host(args, dir.file("errors.txt"));
+        EXPECT_EQ(host.send("frames 90"), "ok");
+        EXPECT_EQ(host.send("dump " + dir.file("waiting.json")), "ok");
+        std::string notice;
+        const auto waiting = readDump(dir.file("waiting.json"));
+        for (auto* n : allNodes(waiting.at("scene").get<picojson::object>()))
+            if (str(*n, "kind") == "Label") notice = str(*n, "text");
+        EXPECT_EQ(notice, std::string(lang) == "ja" ? "セーブデータの読み込みを待っています…" : "Waiting for the saved progress...");
+        ::close(fd);
+        EXPECT_EQ(host.send("quit"), "ok");
+        host.finish();
+    }
+}
+
 // One game per store: a second game started on the store of a running one says so in one line and
 // ends at once with status 1, and the first one's records are as it leaves them.
 TEST_F(LineHostRun, ASecondGameOnTheSameStoreSaysSoAndEnds) {

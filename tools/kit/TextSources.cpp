@@ -151,6 +151,9 @@ std::map<std::string, std::vector<ShownText>> textsByFont(const std::string& ass
     // How-to pages.
     addLiterals(fonts["mine_howto.fnt"], "how-to page", howToLines(true));
     addLiterals(fonts["mine_howto_english.fnt"], "how-to page", howToLines(false));
+    // The splash's notice while the saved progress cannot be read yet, in the how-to's fonts.
+    addKeys(fonts["mine_howto.fnt"], ja, names.japanese, {"KEYWAITPROGRESS"});
+    addKeys(fonts["mine_howto_english.fnt"], en, names.english, {"KEYWAITPROGRESS"});
     return fonts;
 }
 
